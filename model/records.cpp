@@ -1,0 +1,8 @@
+#include "model/records.h"
+
+namespace df {
+
+TRocketParameters RocketParameters;
+TFlightResults FlightResults;
+
+} // namespace df
