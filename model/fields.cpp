@@ -1,0 +1,13 @@
+#include "model/fields.h"
+
+namespace df {
+
+std::array<std::string, kInputFieldCount> DefaultInputTexts() {
+    std::array<std::string, kInputFieldCount> texts;
+    for (std::size_t i = 0; i < kInputFieldCount; ++i) {
+        texts[i] = std::string(kInputFieldTexts[i].defaultText);
+    }
+    return texts;
+}
+
+} // namespace df

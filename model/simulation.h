@@ -1,0 +1,38 @@
+// The fill sweep, the thrust phase of each fill and the closed-form flight after burnout.
+#pragma once
+
+#include <cstdint>
+
+#include "model/records.h"
+
+namespace df {
+
+// Runs the fill sweep and the flight of the best fill and writes `results`.
+// `params` must hold what a successful ReadParameters stored. ZeroDivideError
+// for a DragFactor (first step) or NozzleArea (first slice) of 0,
+// OverflowError for a value beyond its format; `results` then keeps the fields
+// written before the error at their new values and the rest at their old ones.
+void Simulate(const TRocketParameters& params, TFlightResults& results);
+
+// First and last slice number of a fill; the slice j leaves the air volume
+// j * sliceVolume behind it. volume: bottle, m^3; water: fill, m^3;
+// sliceVolume: m^3 of water per slice.
+struct SliceRange {
+    std::int32_t first;
+    std::int32_t last;
+};
+SliceRange SliceBounds(float volume, double water, double sliceVolume);
+
+// How the thrust phase of one fill ends.
+struct FillOutcome {
+    double water;    // m^3, water filled in at launch
+    double time;     // s, thrust duration
+    double height;   // m, >= 0, at burnout
+    double velocity; // m/s, >= 0, at burnout
+};
+
+// Makes `fill` the best fill when its burnout velocity is strictly greater
+// than the stored one, so that of equally fast fills the first one stays.
+void KeepIfBest(const FillOutcome& fill, TFlightResults& results);
+
+} // namespace df
