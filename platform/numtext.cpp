@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <locale.h>
 #include <new>
+#include <utility>
 
 #include "platform/checked.h"
 #include "platform/errors.h"
@@ -114,12 +115,11 @@ Expansion ExactExpansion(long double x, int minDecimals) {
     Assert(length > 0 && static_cast<std::size_t>(length) < text.size(),
            "Dezimaldarstellung zu lang");
     text.resize(static_cast<std::size_t>(length));
-    const std::size_t point = text.find('.');
-    if (point == std::string::npos) {
-        return {text, text.size()};
+    const std::size_t point = std::min(text.find('.'), text.size());
+    if (point < text.size()) {
+        text.erase(point, 1);
     }
-    text.erase(point, 1);
-    return {text, point};
+    return {std::move(text), point};
 }
 
 // Keeps the first `count` digits (zeros appended where they run short), rounded
