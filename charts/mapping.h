@@ -1,0 +1,27 @@
+// The linear mapping of one chart from model values to pixels, and the plot
+// step that moves or draws to a mapped point.
+#pragma once
+
+#include "platform/canvas.h"
+
+namespace df {
+
+// Rewritten at the start of each drawing of its chart, kept until the next one.
+struct TChartMapping {
+    float ScaleX = 0;  // px per unit of the horizontal quantity
+    float ScaleY = 0;  // px per unit of the vertical quantity, negative: rows grow downwards
+    float OffsetX = 0; // px, column of the horizontal value 0
+    float OffsetY = 0; // px, row of the vertical value 0
+};
+
+// Column Round(h * ScaleX + OffsetX), row Round(v * ScaleY + OffsetY), formed in
+// extended precision, ties to even; RangeError outside int32, column first.
+Point MapToPixel(const TChartMapping& mapping, float h, float v);
+
+// The pixel of the values (0, 0).
+Point Origin(const TChartMapping& mapping);
+
+// LineTo the pixel of (h, v) if `draw`, else MoveTo it.
+void PlotStep(Canvas& canvas, const TChartMapping& mapping, bool draw, float h, float v);
+
+} // namespace df

@@ -1,0 +1,71 @@
+// The drawing primitives both charts share: ticks, arrow heads, axis lines,
+// tick series with their labels, the background and the rotated title.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/canvas.h"
+#include "platform/errors.h"
+
+namespace df {
+
+// 'X' for the horizontal axis, 'Y' for the vertical one; anything else fails
+// the assertion "Invalid axis".
+using Axis = char16_t;
+inline constexpr Axis kAxisX = u'X';
+inline constexpr Axis kAxisY = u'Y';
+
+// A tick series that would need more than kMaxTicks ticks, or whose next tick
+// value no longer grows (the 32-bit value has run out of digits), is refused
+// instead of drawing for minutes or for ever.
+inline constexpr int kMaxTicks = 100000;
+class TickLimitError : public Error {
+public:
+    TickLimitError();
+};
+
+// A 4 px tick from the pen position (down on 'X', left on 'Y'), then `text`
+// beside its end; the pen ends behind the text, or at the tick's end for "".
+void DrawTick(Axis axis, Canvas& canvas, std::string_view text);
+
+// A white-filled arrow head, 15 px long and 6 px wide, with its tip at the pen
+// position, pointing right on 'X' and up on 'Y'; leaves the brush clear.
+void DrawArrowHead(Axis axis, Canvas& canvas);
+
+// A line from `start` to `end` with the arrow head of `axis` at `end`.
+void DrawAxisLine(Canvas& canvas, Axis axis, Point start, Point end);
+
+// The general decimal format of the tick value: "10", "-20", "0,5".
+std::string LabelText(float value);
+
+// |x - trunc(x)| <= 1E-16, in extended precision.
+bool IsWhole(long double x);
+
+// step * (Round(v / step) + 1): the tick after v, recomputed from its index so
+// that no error accumulates; IntOverflowError if the index overflows.
+float NextTickValue(float v, float step);
+
+struct TickSeries {
+    Axis axis = kAxisX;
+    float first = 0;
+    float step = 0;
+    std::function<void(float v)> moveToTick; // the plot step, not drawing, to the tick of v
+    std::function<bool(float v)> labelled;   // whether the tick of v gets its label
+    std::function<bool(float next)> goesOn;  // whether the series goes on to `next`
+};
+
+// Each tick is a 4 px tick, continued by a second one with the label where
+// `labelled` holds; the first tick is always drawn.
+void DrawTickSeries(Canvas& canvas, const TickSeries& series);
+
+// Brush clear, then the silver-to-white gradient over the whole image.
+void DrawBackground(Canvas& canvas);
+
+// `title` reading upwards from (x, (image height + its width) div 2), so that
+// it is centred on the image height; the orientation is back at 0 afterwards.
+void DrawVerticalTitle(Canvas& canvas, std::int32_t x, std::string_view title);
+
+} // namespace df
