@@ -23,15 +23,15 @@ using SweepArray = CheckedArray<float, 0, kSweepLastIndex>;
 
 // The simulation outputs, SI units, heights and velocities positive upwards.
 struct TFlightResults {
-    float ImpactVelocity = 0;    // m/s, at landing, negative (downward)
-    float TerminalVelocity = 0;  // m/s, of the empty rocket, positive
-    float BurnoutVelocity = 0;   // m/s, of the best fill, >= 0
-    float BurnoutHeight = 0;     // m, of the best fill, >= 0
-    float BurnoutTime = 0;       // s, thrust duration of the best fill
-    float OptimalFill = 0;       // m^3, water volume of the best fill
-    PhaseArray PhaseEndTime;     // s since launch at the end of each phase
-    float MaxHeight = 0;         // m, apex height of the best fill
-    SweepArray ApexHeights;      // m, apex height of each sweep step's fill
+    float ImpactVelocity = 0;     // m/s, at landing, negative (downward)
+    float TerminalVelocity = 0;   // m/s, of the empty rocket, positive
+    float BurnoutVelocity = 0;    // m/s, of the best fill, >= 0
+    float BurnoutHeight = 0;      // m, of the best fill, >= 0
+    float BurnoutTime = 0;        // s, thrust duration of the best fill
+    float OptimalFill = 0;        // m^3, water volume of the best fill
+    PhaseArray PhaseEndTime;      // s since launch at the end of each phase
+    float MaxHeight = 0;          // m, apex height of the best fill
+    SweepArray ApexHeights;       // m, apex height of each sweep step's fill
     SweepArray BurnoutVelocities; // m/s, burnout velocity of each sweep step's fill
 };
 
