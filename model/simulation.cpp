@@ -12,8 +12,10 @@ namespace {
 // is stored: 64-bit for the working values, 32-bit for the results.
 using Extended = long double;
 
-constexpr Extended kGravity = 9.81L;         // m/s^2
-constexpr Extended kKappaMinus1 = 1.4L - 1;  // adiabatic exponent of air, minus 1
+constexpr Extended kGravity = 9.81L; // m/s^2
+// Adiabatic exponent of air minus 1, formed as the difference: one unit in the
+// last place below 0.4L.
+constexpr Extended kKappaMinus1 = 1.4L - 1;
 constexpr Extended kLaunchTemperature = 293; // K
 constexpr Extended kHeatCapacity = 720;      // J/(kg K), of air at constant volume
 constexpr Extended kAirMassDivisor = 83505;  // J/kg = 285 J/(kg K) * 293 K
@@ -67,14 +69,15 @@ FillOutcome ThrustPhase(const TRocketParameters& params, std::int32_t step) {
         const double exhaust = ToDouble(std::sqrt( // m/s
             (Power(1 - sliceVolume / Ext(airVolume), -kKappaMinus1) - 1) *
             (((2 * Ext(airMass)) * kHeatCapacity) * temperature) / sliceMass));
-        const double duration = ToDouble(sliceVolume / (Extended{params.NozzleArea} * exhaust));
+        const double duration = // s, for the slice to leave through the nozzle
+            ToDouble(sliceVolume / (Extended{params.NozzleArea} * exhaust));
         time = ToDouble(Ext(time) + duration);
         const double thrust = ToDouble((Ext(sliceMass) * exhaust) / duration); // N
         // Drag acts with the velocity at the start of the slice, on the mass after it.
-        double next = ToDouble((((thrust / Ext(mass)) - kGravity) -
-                                ((Ext(velocity) * velocity) * params.DragFactor) / mass) *
-                                   duration +
-                               velocity);
+        const Extended acceleration = // m/s^2, upwards
+            ((thrust / Ext(mass)) - kGravity) -
+            ((Ext(velocity) * velocity) * params.DragFactor) / mass;
+        double next = ToDouble(acceleration * duration + velocity); // m/s, at the end of the slice
         // A rocket too heavy to rise stays on the ground; one that has slowed to 0
         // keeps its height.
         if (!(next >= 0)) {
