@@ -21,13 +21,15 @@ std::string RectText(const Rect& r) {
     return Coords({r.left, r.top, r.right, r.bottom});
 }
 
-} // namespace
-
+// "$BBGGRR", as the log writes colours.
 std::string ColorText(Color color) {
     char text[8];
     std::snprintf(text, sizeof text, "$%06X", static_cast<unsigned>(color & 0xFFFFFF));
     return text;
 }
+
+} // namespace
+
 
 RecordingCanvas::RecordingCanvas(Size image, int charWidth, int lineHeight)
     : image_(image), charWidth_(charWidth), lineHeight_(lineHeight) {}

@@ -54,9 +54,6 @@ private:
     int orientation_ = 0;
 };
 
-// "$BBGGRR", as the log writes colours.
-std::string ColorText(Color color);
-
 using CallLog = std::vector<std::string>;
 
 // The index of the first entry equal to `entry` at or after `from`; log.size() if none.

@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <cfenv>
+#include <climits>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "charts/crosshair.h"
+#include "platform/checked.h"
+#include "platform/fonts.h"
+#include "platform/qimage_canvas.h"
+
+namespace df {
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "test_qimage_canvas";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QGuiApplication> app_;
+};
+const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+using PixelSet = std::set<std::pair<int, int>>;
+constexpr QRgb kGround = 0xFF123456; // a background no operation paints
+
+// A 40 x 30 image of kGround and its canvas.
+class ImageCanvas : public ::testing::Test {
+protected:
+    QImage image{40, 30, QImage::Format_RGB32};
+    std::unique_ptr<QImageCanvas> canvas;
+
+    void SetUp() override {
+        image.fill(kGround);
+        canvas = std::make_unique<QImageCanvas>(image);
+    }
+    // The pixels that differ from `before`.
+    PixelSet Changed(const QImage& before) const {
+        PixelSet changed;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != before.pixel(x, y)) {
+                    changed.insert({x, y});
+                }
+            }
+        }
+        return changed;
+    }
+    PixelSet Painted() const {
+        QImage ground(image.size(), image.format());
+        ground.fill(kGround);
+        return Changed(ground);
+    }
+    // A pattern in which neighbouring pixels differ.
+    void FillPattern() {
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                image.setPixel(x, y, qRgb(7 * x % 256, 11 * y % 256, (x * y) % 256));
+            }
+        }
+    }
+};
+
+std::string Describe(const PixelSet& pixels) {
+    std::string s;
+    for (const auto& [x, y] : pixels) {
+        s += "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+    }
+    return s;
+}
+
+TEST_F(ImageCanvas, AFreshCanvasHasABlackPenAndFontAndASolidBrush) {
+    EXPECT_EQ(canvas->PenColor(), kBlack);
+    EXPECT_EQ(canvas->FontColor(), kBlack);
+    EXPECT_EQ(canvas->Brush(), BrushStyle::Solid);
+    EXPECT_EQ(canvas->FontOrientation(), 0);
+    EXPECT_EQ(canvas->PenPos(), (Point{0, 0}));
+    EXPECT_EQ(canvas->ImageSize(), (Size{40, 30}));
+}
+
+TEST_F(ImageCanvas, LineToPaintsEveryPixelButTheEndPoint) {
+    struct Case {
+        Point from;
+        Point to;
+        PixelSet pixels;
+    };
+    const std::vector<Case> cases = {
+        {{2, 3}, {6, 3}, {{2, 3}, {3, 3}, {4, 3}, {5, 3}}},
+        {{6, 3}, {2, 3}, {{6, 3}, {5, 3}, {4, 3}, {3, 3}}},
+        {{5, 1}, {5, 4}, {{5, 1}, {5, 2}, {5, 3}}},
+        {{0, 0}, {3, 3}, {{0, 0}, {1, 1}, {2, 2}}},
+        {{0, 0}, {4, 2}, {{0, 0}, {1, 1}, {2, 1}, {3, 2}}}, // halves round downwards on screen
+        {{7, 7}, {7, 7}, {}},
+    };
+    for (const Case& c : cases) {
+        image.fill(kGround);
+        canvas->SetPenColor(kRed);
+        canvas->MoveTo(c.from.x, c.from.y);
+        canvas->LineTo(c.to.x, c.to.y);
+        EXPECT_EQ(Painted(), c.pixels) << Describe(Painted());
+        EXPECT_EQ(canvas->PenPos(), c.to);
+        for (const auto& [x, y] : Painted()) {
+            EXPECT_EQ(image.pixel(x, y), qRgb(255, 0, 0));
+        }
+    }
+}
+
+TEST_F(ImageCanvas, LinesFarOutsideAreClippedWithoutWalkingThem) {
+    struct Case {
+        Point from;
+        Point to;
+        std::size_t pixels;
+        bool (*on)(int x, int y);
+    };
+    const std::vector<Case> cases = {
+        {{-2000000000, 5}, {2000000000, 5}, 40, [](int, int y) { return y == 5; }},
+        {{7, INT_MIN}, {7, INT_MAX}, 30, [](int x, int) { return x == 7; }},
+        {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, 30, [](int x, int y) { return x == y; }},
+        {{-100, -100}, {-50, 2000000000}, 0, [](int, int) { return false; }},
+    };
+    for (const Case& c : cases) {
+        image.fill(kGround);
+        canvas->MoveTo(c.from.x, c.from.y);
+        canvas->LineTo(c.to.x, c.to.y);
+        const PixelSet painted = Painted();
+        EXPECT_EQ(painted.size(), c.pixels) << Describe(painted);
+        for (const auto& [x, y] : painted) {
+            EXPECT_TRUE(c.on(x, y)) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(ImageCanvas, DrawFocusRectInvertsADottedFrameAndRestoresItOnTheSecondCall) {
+    const std::vector<Rect> rects = {
+        {5, 5, 15, 12},   {0, 0, 40, 30},    {-1, -1, 41, 31},  {3, 3, 4, 10},  {3, 3, 3, 10},
+        {10, 10, 20, 11}, {-1, -1, 800, 17}, {-1, -1, 25, 600}, {15, 12, 5, 5}, {39, 29, 40, 30},
+    };
+    FillPattern();
+    const QImage original = image.copy();
+    for (const Rect& r : rects) {
+        canvas->DrawFocusRect(r);
+        PixelSet expected;
+        for (int y = std::max(r.top, 0); y < std::min(r.bottom, 30); ++y) {
+            for (int x = std::max(r.left, 0); x < std::min(r.right, 40); ++x) {
+                const bool border =
+                    x == r.left || x == r.right - 1 || y == r.top || y == r.bottom - 1;
+                if (border && (x + y) % 2 == 0) {
+                    expected.insert({x, y});
+                }
+            }
+        }
+        EXPECT_EQ(Changed(original), expected) << r.left << "," << r.top << "," << r.right << ","
+                                               << r.bottom << ": " << Describe(Changed(original));
+        for (const auto& [x, y] : Changed(original)) {
+            EXPECT_EQ(image.pixel(x, y), original.pixel(x, y) ^ 0xFFFFFFu);
+        }
+        canvas->DrawFocusRect(r);
+        EXPECT_TRUE(Changed(original).empty()) << Describe(Changed(original));
+    }
+}
+
+TEST_F(ImageCanvas, GradientRowsRunFromTheTopColourToTheBottomColour) {
+    canvas->GradientFillVertical({0, 0, 40, 30}, kSilver, kWhite);
+    EXPECT_EQ(image.pixel(0, 0), 0xFFC0C0C0);
+    EXPECT_EQ(image.pixel(39, 29), 0xFFFFFFFF);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 1; x < 40; ++x) {
+            ASSERT_EQ(image.pixel(x, y), image.pixel(0, y)) << x << "," << y;
+        }
+        const QRgb c = image.pixel(0, y);
+        EXPECT_TRUE(qRed(c) == qGreen(c) && qGreen(c) == qBlue(c)) << std::hex << c;
+        if (y > 0) {
+            EXPECT_GE(qRed(c), qRed(image.pixel(0, y - 1))) << y;
+        }
+    }
+    EXPECT_EQ(qRed(image.pixel(0, 15)), 0xC0 + (0x3F * 15 + 14) / 29);
+}
+
+TEST_F(ImageCanvas, RectangleOutlinesInsideItsEdgesAndFillsWhenSolid) {
+    canvas->SetPenColor(kRed);
+    canvas->Rectangle({2, 2, 10, 8});
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const bool inside = x >= 2 && x < 10 && y >= 2 && y < 8;
+            const bool edge = inside && (x == 2 || x == 9 || y == 2 || y == 7);
+            const QRgb expected = edge ? qRgb(255, 0, 0) : inside ? qRgb(255, 255, 255) : kGround;
+            ASSERT_EQ(image.pixel(x, y), expected) << x << "," << y;
+        }
+    }
+    image.fill(kGround);
+    canvas->SetBrush(BrushStyle::Clear);
+    canvas->Rectangle({2, 2, 10, 8});
+    EXPECT_EQ(Painted().size(), 2u * 8 + 2u * 4);
+}
+
+TEST_F(ImageCanvas, PolygonFillsWhiteOutlinesClosedAndKeepsThePen) {
+    canvas->MoveTo(1, 1);
+    const std::vector<Point> triangle = {{10, 5}, {20, 5}, {10, 15}};
+    canvas->Polygon(triangle);
+    EXPECT_EQ(canvas->PenPos(), (Point{1, 1}));
+    EXPECT_EQ(image.pixel(12, 7), qRgb(255, 255, 255));
+    for (const Point p : {Point{10, 5}, Point{19, 5}, Point{20, 5}, Point{10, 15}, Point{10, 10}}) {
+        EXPECT_EQ(image.pixel(p.x, p.y), qRgb(0, 0, 0)) << p.x << "," << p.y;
+    }
+    EXPECT_EQ(image.pixel(16, 12), kGround);
+    // A triangle of int32 extremes that covers the image: filled, quickly.
+    const std::vector<Point> huge = {
+        {-2000000000, -2000000000}, {2000000000, -2000000000}, {0, 2000000000}};
+    canvas->Polygon(huge);
+    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(39, 29), qRgb(255, 255, 255));
+}
+
+TEST_F(ImageCanvas, AnArrowHeadWithItsTipOnTheWidthLosesOnlyTheTipColumn) {
+    canvas->SetBrush(BrushStyle::Clear);
+    const std::vector<Point> head = {{40, 10}, {25, 7}, {25, 13}};
+    canvas->Polygon(head);
+    const PixelSet painted = Painted();
+    EXPECT_TRUE(painted.contains({39, 10})) << Describe(painted);
+    EXPECT_TRUE(painted.contains({25, 7}));
+    EXPECT_TRUE(painted.contains({25, 12}));
+}
+
+// The bounding box of the painted pixels: left, top, right, bottom (exclusive).
+Rect BoundsOf(const PixelSet& pixels) {
+    Rect r{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (const auto& [x, y] : pixels) {
+        r = {std::min(r.left, x), std::min(r.top, y), std::max(r.right, x + 1),
+             std::max(r.bottom, y + 1)};
+    }
+    return r;
+}
+
+TEST_F(ImageCanvas, TextOutWritesFromTheTopLeftCornerAndMovesThePenByItsWidth) {
+    QImage wide(200, 120, QImage::Format_RGB32);
+    wide.fill(kGround);
+    image = wide;
+    canvas = std::make_unique<QImageCanvas>(image);
+    const Size extent = canvas->TextExtent("ZEIT 40");
+    ASSERT_GT(extent.cx, 0);
+    ASSERT_GT(extent.cy, 8);
+    canvas->SetBrush(BrushStyle::Clear);
+    canvas->TextOut(20, 30, "ZEIT 40");
+    EXPECT_EQ(canvas->PenPos(), (Point{20 + extent.cx, 30}));
+    Rect ink = BoundsOf(Painted());
+    EXPECT_TRUE(ink.left >= 20 && ink.right <= 20 + extent.cx && ink.top >= 30 &&
+                ink.bottom <= 30 + extent.cy)
+        << ink.left << "," << ink.top << "," << ink.right << "," << ink.bottom;
+
+    image.fill(kGround);
+    canvas->SetFontOrientation(900);
+    canvas->TextOut(20, 100, "ZEIT 40");
+    EXPECT_EQ(canvas->PenPos(), (Point{20 + extent.cx, 100}));
+    ink = BoundsOf(Painted());
+    EXPECT_TRUE(ink.left >= 20 && ink.right <= 20 + extent.cy && ink.top >= 100 - extent.cx &&
+                ink.bottom <= 100)
+        << ink.left << "," << ink.top << "," << ink.right << "," << ink.bottom;
+    EXPECT_GT(ink.bottom - ink.top, ink.right - ink.left); // reads upwards
+
+    image.fill(kGround);
+    canvas->SetFontOrientation(0);
+    canvas->SetBrush(BrushStyle::Solid);
+    canvas->TextOut(20, 30, "ZEIT 40");
+    for (const auto& [x, y] : Painted()) {
+        ASSERT_TRUE(x >= 20 && x < 20 + extent.cx && y >= 30 && y < 30 + extent.cy)
+            << x << "," << y;
+    }
+    EXPECT_EQ(Painted().size(), std::size_t(extent.cx) * std::size_t(extent.cy)); // an opaque cell
+}
+
+TEST_F(ImageCanvas, TheEmptyTextMeasuresNothingAndLeavesThePen) {
+    EXPECT_EQ(canvas->TextExtent(""), (Size{0, 0}));
+    canvas->TextOut(5, 6, "");
+    EXPECT_EQ(canvas->PenPos(), (Point{5, 6}));
+    EXPECT_TRUE(Painted().empty());
+    canvas->TextOut(INT_MAX - 2, INT_MIN, "");
+    EXPECT_THROW(canvas->TextOut(INT_MAX - 2, 0, "W"), IntOverflowError);
+}
+
+TEST_F(ImageCanvas, TextRectIsClippedToItsRectangleOnAWhiteBackground) {
+    canvas->TextRect({2, 3, 12, 9}, "WWWWWWWW");
+    for (const auto& [x, y] : Painted()) {
+        ASSERT_TRUE(x >= 2 && x < 12 && y >= 3 && y < 9) << x << "," << y;
+    }
+    EXPECT_EQ(Painted().size(), 60u); // every pixel of the rectangle: white or ink
+    EXPECT_EQ(canvas->PenPos(), (Point{0, 0}));
+}
+
+TEST_F(ImageCanvas, DrawingKeepsTheFloatingPointStatusFlags) {
+    for (const int pending : {0, FE_DIVBYZERO}) {
+        ClearFpuFlags();
+        std::feraiseexcept(pending);
+        canvas->TextExtent("Z E I T  [s]");
+        canvas->SetFontOrientation(900);
+        canvas->TextOut(3, 25, "H Ö H E");
+        canvas->SetFontOrientation(0);
+        canvas->TextRect({0, 0, 30, 10}, "—— H (W) ——");
+        canvas->GradientFillVertical({0, 0, 40, 30}, kSilver, kWhite);
+        const std::vector<Point> head = {{40, 10}, {25, 7}, {25, 13}};
+        canvas->Polygon(head);
+        EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), pending);
+    }
+    ClearFpuFlags();
+}
+
+TEST(Fonts, TheWindowFontIsTahomaAt11PxWhereFontsWineIsInstalled) {
+    const QFont font = WindowFont();
+    EXPECT_EQ(font.pixelSize(), 11);
+    if (std::filesystem::exists("/usr/share/wine/fonts/tahoma.ttf")) {
+        EXPECT_EQ(QFontInfo(font).family().toStdString(), "Tahoma");
+    }
+    if (std::filesystem::exists("/usr/share/wine/fonts/ms_sans_serif.ttf")) {
+        EXPECT_EQ(QFontInfo(AboutFont()).family().toStdString(), "MS Sans Serif");
+    }
+}
+
+// The crosshair on a real image: the row above and the column left of the
+// mouse, dotted; their crossing pixel is inverted twice and shows unchanged.
+class Crosshair : public ImageCanvas {
+protected:
+    static constexpr Size kWindow{800, 600}; // px, the main window's outer size
+    Point mouse{-1, -1};
+
+    PixelSet CrosshairAt(Point p) const {
+        PixelSet pixels;
+        for (int x = 0; x < 40; ++x) {
+            if ((x + p.y - 1) % 2 == 0 && p.y >= 1) {
+                pixels.insert({x, p.y - 1});
+            }
+        }
+        for (int y = 0; y < 30; ++y) {
+            if ((p.x - 1 + y) % 2 == 0 && p.x >= 1 && !pixels.erase({p.x - 1, y})) {
+                pixels.insert({p.x - 1, y});
+            }
+        }
+        return pixels;
+    }
+};
+
+TEST_F(Crosshair, TheFirstMoveDrawsExactlyOneCrosshair) {
+    FillPattern();
+    const QImage chart = image.copy();
+    MoveCrosshair(*canvas, mouse, {30, 20}, kWindow);
+    EXPECT_EQ(Changed(chart), CrosshairAt({30, 20})) << Describe(Changed(chart));
+    const QImage once = image.copy();
+    MoveCrosshair(*canvas, mouse, {30, 20}, kWindow);
+    EXPECT_EQ(image, once);
+    MoveCrosshair(*canvas, mouse, {7, 4}, kWindow);
+    EXPECT_EQ(Changed(chart), CrosshairAt({7, 4})) << Describe(Changed(chart));
+}
+
+TEST_F(Crosshair, AMoveToTheCornerShowsNothing) {
+    FillPattern();
+    const QImage chart = image.copy();
+    MoveCrosshair(*canvas, mouse, {0, 0}, kWindow);
+    EXPECT_EQ(image, chart);
+    MoveCrosshair(*canvas, mouse, {12, 9}, kWindow);
+    EXPECT_EQ(Changed(chart), CrosshairAt({12, 9}));
+}
+
+} // namespace
+} // namespace df
