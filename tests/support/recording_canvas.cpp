@@ -30,7 +30,6 @@ std::string ColorText(Color color) {
 
 } // namespace
 
-
 RecordingCanvas::RecordingCanvas(Size image, int charWidth, int lineHeight)
     : image_(image), charWidth_(charWidth), lineHeight_(lineHeight) {}
 
