@@ -1,0 +1,80 @@
+// The window program's tests: one QtTest class over several files, with a
+// started main window as the fixture.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include <QDialog>
+#include <QImage>
+#include <QObject>
+#include <QStringList>
+
+#include "ui/main_window.h"
+
+class UiTest : public QObject {
+    Q_OBJECT
+private slots:
+    // test_start.cpp
+    void startUpShowsResultsChartsAndButtons_data();
+    void startUpShowsResultsChartsAndButtons();
+    void splashOutlivesFadeAndClosesByItsTimer();
+    void badFieldLeavesEverythingAndWarnsFirst_data();
+    void badFieldLeavesEverythingAndWarnsFirst();
+    void overflowingStartIsReportedAndProgramGoesOn();
+    void errorEscapingAnEventIsReported();
+
+    // test_input_panel.cpp
+    void stepperMovesItsFieldByATenth_data();
+    void stepperMovesItsFieldByATenth();
+    void stepperErrorKeepsField_data();
+    void stepperErrorKeepsField();
+    void stepperAtItsLimitDoesNothing();
+    void massSpinner_data();
+    void massSpinner();
+    void massOfThousandGramsReadsBack();
+    void massFieldTakesDigitsOnly();
+
+    // test_crosshair.cpp
+    void crosshairFollowsTheMouse();
+    void crosshairPrecondition();
+
+    // test_about.cpp
+    void aboutBoxIsCreatedOnceAndKeepsItsText();
+};
+
+// The input fields, top to bottom.
+inline constexpr const char* kInputNames[] = {"EdVol",    "EdMass",  "EdPress",
+                                              "EdDiaRak", "EdDiaDü", "EdCw"};
+
+// The main window after its start-up, with both durations 0.
+struct StartedForm {
+    df::TForm1 form{std::chrono::milliseconds(0), std::chrono::milliseconds(0)};
+
+    // The control of that object name; a missing one fails the test.
+    template <typename T = QWidget> T& Get(const char* name) const {
+        T* control = form.findChild<T*>(QString::fromUtf8(name));
+        if (control == nullptr) {
+            throw std::runtime_error(std::string("no control named ") + name);
+        }
+        return *control;
+    }
+    QString Text(const char* name) const;
+    void SetText(const char* name, const QString& text) const;
+    // The seven result texts, top to bottom.
+    QStringList Results() const;
+    // The six input texts, top to bottom.
+    QStringList Inputs() const;
+    bool FlightTabVisible() const;
+    const QImage& Picture(const char* name) const;
+};
+
+// Runs `action`; each modal dialog it opens is handed to `onModal`, then
+// closed unless `onModal` closed it. Returns how many dialogs opened.
+int WithModals(const std::function<void()>& action,
+               const std::function<void(QDialog&)>& onModal = {});
+
+// The texts of the message boxes that `action` shows.
+QStringList MessagesOf(const std::function<void()>& action);

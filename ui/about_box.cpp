@@ -1,0 +1,85 @@
+#include "ui/about_box.h"
+
+#include <QFile>
+#include <QVBoxLayout>
+
+#include "platform/errors.h"
+#include "platform/fonts.h"
+#include "ui/application.h"
+
+// The About document lives in a resource of this static library; the linker
+// keeps its initialiser only when something calls it.
+static void InitAboutResource() {
+    Q_INIT_RESOURCE(about);
+}
+
+namespace df {
+
+namespace {
+
+constexpr int kSplashBorder = 3; // px of panel colour between the bevel and the text
+
+} // namespace
+
+TAboutBox::TAboutBox(std::chrono::milliseconds timerInterval)
+    : Panel1(new QFrame(this)), RichEdit1(new QTextEdit(Panel1)),
+      BitBtn1(
+          new BitBtn(Panel1, QStringLiteral("BitBtn1"), BitBtn::Kind::Ok, QStringLiteral("OK"))),
+      Timer1(new QTimer(this)) {
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QString::fromUtf8(kProgramCaption));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_QuitOnClose, false); // only the main window ends the program
+    setFixedSize(458, 598);
+    setFont(AboutFont());
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setGeometry(rect());
+    auto* layout = new QVBoxLayout(Panel1);
+    layout->addWidget(RichEdit1);
+    SetPanelBorder(0);
+
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    BitBtn1->setGeometry(368, 568, 75, 25);
+    BitBtn1->raise();
+
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(timerInterval);
+    connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
+
+    Guarded([this] { FormCreate(); });
+}
+
+void TAboutBox::SetPanelBorder(int width) {
+    Panel1->layout()->setContentsMargins(width, width, width, width);
+}
+
+void TAboutBox::FormCreate() {
+    InitAboutResource();
+    QFile document(QStringLiteral(":/about.html"));
+    Assert(document.open(QIODevice::ReadOnly));
+    RichEdit1->clear();
+    RichEdit1->setHtml(QString::fromUtf8(document.readAll()));
+}
+
+void TAboutBox::MakeSplash() {
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    BitBtn1->hide();
+    SetPanelBorder(kSplashBorder);
+    show();
+    repaint();
+}
+
+void TAboutBox::Timer1Timer() {
+    close();
+    deleteLater();
+}
+
+} // namespace df

@@ -1,0 +1,40 @@
+// The About box, also shown as the splash screen at start-up.
+#pragma once
+
+#include <chrono>
+
+#include <QDialog>
+#include <QFrame>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "ui/bit_btn.h"
+
+namespace df {
+
+// The splash time and the fade-in time of the program.
+inline constexpr std::chrono::milliseconds kStartUpTime{5000};
+
+class TAboutBox : public QDialog {
+    Q_OBJECT
+public:
+    // `timerInterval`: how long a splash stays up; always kStartUpTime in the program.
+    explicit TAboutBox(std::chrono::milliseconds timerInterval = kStartUpTime);
+
+    // Turns the box into the splash screen: no frame, stays on top, no OK
+    // button, a 3 px band around the text; shows and paints it at once.
+    void MakeSplash();
+
+    QFrame* Panel1;
+    QTextEdit* RichEdit1;
+    BitBtn* BitBtn1;
+    // Disabled; enabled from outside on the splash only.
+    QTimer* Timer1;
+
+private:
+    void FormCreate();
+    void Timer1Timer();
+    void SetPanelBorder(int width);
+};
+
+} // namespace df

@@ -1,0 +1,30 @@
+#include "ui/application.h"
+
+#include <QMessageBox>
+
+#include "platform/fonts.h"
+
+namespace df {
+
+void ReportError(const std::exception& error) {
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kProgramCaption),
+                    QString::fromUtf8(error.what()), QMessageBox::Ok);
+    box.exec();
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("druckflieger"));
+    setDesktopFileName(QStringLiteral("druckflieger"));
+    LoadProgramFonts();
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ReportError(error);
+        return false;
+    }
+}
+
+} // namespace df

@@ -1,0 +1,38 @@
+// The application object and the one report of an error that leaves an event handler.
+#pragma once
+
+#include <exception>
+
+#include <QApplication>
+
+#include "platform/checked.h"
+
+namespace df {
+
+// The caption of the main window and the About box, and the title of the error report.
+inline constexpr char kProgramCaption[] = "Druckflieger nach Velkmar";
+
+// Shows the error's German message in a modal message box; the program goes on.
+void ReportError(const std::exception& error);
+
+// Runs the body of an event handler. An error that leaves it is reported here
+// and never reaches Qt's event loop. Every handler starts from clear
+// floating-point flags, since Qt's own arithmetic between events may leave some set.
+template <typename Body> void Guarded(Body&& body) noexcept {
+    try {
+        ClearFpuFlags();
+        body();
+    } catch (const std::exception& error) {
+        ReportError(error);
+    }
+}
+
+// Loads the program's fonts; reports what an event handler let escape all the
+// same, as a backstop behind Guarded.
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+} // namespace df

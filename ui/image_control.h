@@ -1,0 +1,39 @@
+// An image control: a fixed-size RGB bitmap with a persistent canvas, shown
+// 1:1 at its logical size so that high-dpi scaling never moves a chart pixel.
+#pragma once
+
+#include <functional>
+
+#include <QImage>
+#include <QWidget>
+
+#include "platform/qimage_canvas.h"
+
+namespace df {
+
+class ImageControl : public QWidget {
+    Q_OBJECT
+public:
+    ImageControl(QWidget* parent, const QString& name, const QSize& size);
+
+    const QImage& Picture() const { return image_; }
+
+    // Runs `draw` on the bitmap's canvas, whose pen, font and brush persist
+    // between drawings, and repaints the control also when `draw` fails
+    // midway: what was drawn stays visible.
+    void DrawWith(const std::function<void(Canvas&)>& draw);
+
+signals:
+    // Every mouse move over the control, in the pixel coordinates of the bitmap.
+    void MouseMove(Qt::KeyboardModifiers shift, QPoint position);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    QImage image_;
+    QImageCanvas canvas_;
+};
+
+} // namespace df

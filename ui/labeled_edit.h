@@ -1,0 +1,25 @@
+// An edit with its caption label above it, 3 px apart.
+#pragma once
+
+#include <string_view>
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace df {
+
+class LabeledEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    // `caption` is UTF-8; "\r\n" breaks it into two lines. The edit takes no
+    // tab stop (click focus only) and carries `tag`.
+    LabeledEdit(QWidget* parent, const QString& name, int tag, const QRect& geometry,
+                std::string_view caption, Qt::Alignment alignment);
+
+    QLabel* EditLabel() const { return label_; }
+
+private:
+    QLabel* label_;
+};
+
+} // namespace df

@@ -1,0 +1,212 @@
+#include "ui/main_window.h"
+
+#include <QLabel>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+#include "platform/fonts.h"
+#include "ui/application.h"
+#include "ui/tag.h"
+
+namespace df {
+
+namespace {
+
+constexpr int kEditWidth = 58;  // px, every input and result field
+constexpr int kEditHeight = 21; // px
+constexpr int kInputLeft = 28;  // px from Panel1's left edge
+constexpr int kImageSide = 492; // px, both chart bitmaps are square
+
+struct InputLayout {
+    const char* edit;
+    int tag; // ties the field to its stepper
+    int top; // px in Panel1
+    const char* stepper;
+    QRect stepperGeometry; // px in Panel1
+};
+
+// Indexed by InputField.
+const std::array<InputLayout, kInputFieldCount> kInputLayout = {{
+    {"EdVol", 1, 39, "UpDVol", QRect(86, 39, 17, 21)},
+    {"EdMass", 0, 98, "UpDMass", QRect(86, 98, 16, 21)},
+    {"EdPress", 2, 156, "UpDPress", QRect(86, 156, 17, 21)},
+    {"EdDiaRak", 3, 216, "UpDRak", QRect(85, 216, 17, 25)},
+    {"EdDiaDü", 4, 288, "UpDDü", QRect(85, 284, 17, 25)},
+    {"EdCw", 5, 350, "UpDcw", QRect(85, 346, 17, 25)},
+}};
+
+constexpr int kTenthRange = 99999; // the tenth-steppers count in -99999 .. 99999
+constexpr int kMassMin = 1;        // g, the mass spinner's range
+constexpr int kMassMax = 9999;     // g
+constexpr int kMassStart = 214;    // g, the default text of EdMass
+
+struct ResultLayout {
+    const char* edit;
+    QPoint topLeft; // px in Panel2
+    Qt::Alignment alignment;
+};
+
+// In the order of ResultTexts.
+const std::array<ResultLayout, kResultFieldCount> kResultLayout = {{
+    {"EdOptFill", QPoint(30, 33), Qt::AlignHCenter},
+    {"EdHmax", QPoint(29, 82), Qt::AlignLeft},
+    {"EdVel", QPoint(29, 135), Qt::AlignHCenter},
+    {"EdTtot", QPoint(30, 200), Qt::AlignLeft},
+    {"EdTasc", QPoint(30, 258), Qt::AlignHCenter},
+    {"EdTdesc", QPoint(30, 320), Qt::AlignLeft},
+    {"EdVtouch", QPoint(30, 376), Qt::AlignLeft},
+}};
+
+QFrame* NewPanel(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QString::fromUtf8(name));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setGeometry(geometry);
+    return panel;
+}
+
+void SetColor(QWidget* widget, QPalette::ColorRole role, Qt::GlobalColor color) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, color);
+    widget->setPalette(palette);
+}
+
+void SetBold(QWidget* widget) {
+    QFont font = widget->font();
+    font.setBold(true);
+    widget->setFont(font);
+}
+
+} // namespace
+
+TForm1::TForm1(std::chrono::milliseconds splashTime, std::chrono::milliseconds fadeTime)
+    : splashTime_(splashTime), fadeTime_(fadeTime) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromUtf8(kProgramCaption));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    move(313, 133);
+    setFixedSize(743, 524);
+    setFont(WindowFont());
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+
+    CreatePanel1();
+    CreatePanel2();
+    CreatePageControl();
+
+    Guarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreatePanel1() {
+    Panel1 = NewPanel(this, "Panel1", QRect(0, 0, 133, 520));
+    for (InputField field :
+         {InputField::Volume, InputField::Mass, InputField::Pressure, InputField::RocketDiameter,
+          InputField::NozzleDiameter, InputField::Cw}) {
+        AddInput(field);
+        AddStepper(field);
+    }
+    BtnStart = AddButton(Panel1, "BtnStart", QStringLiteral("&Start"), QRect(28, 388, 75, 25));
+    SetBold(BtnStart);
+    SetColor(BtnStart, QPalette::ButtonText, Qt::red);
+    BtnInfo = AddButton(Panel1, "BtnInfo", QStringLiteral("&Flugmappe\nDruckflieger"),
+                        QRect(28, 437, 75, 33));
+    BtnInfo->setFocusPolicy(Qt::ClickFocus);
+    SetColor(BtnInfo, QPalette::ButtonText, Qt::black);
+    connect(BtnStart, &QPushButton::clicked, this,
+            [this] { Guarded([this] { BtnStartClick(); }); });
+    connect(BtnInfo, &QPushButton::clicked, this, [this] { Guarded([this] { BtnInfoClick(); }); });
+}
+
+void TForm1::AddInput(InputField field) {
+    const InputLayout& layout = kInputLayout[Index(field)];
+    auto* edit = new LabeledEdit(Panel1, QString::fromUtf8(layout.edit), layout.tag,
+                                 QRect(kInputLeft, layout.top, kEditWidth, kEditHeight),
+                                 TextsOf(field).caption, Qt::AlignHCenter);
+    const std::string_view text = TextsOf(field).defaultText;
+    edit->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    inputEdits_[Index(field)] = edit;
+}
+
+void TForm1::AddStepper(InputField field) {
+    const InputLayout& layout = kInputLayout[Index(field)];
+    const bool isMass = field == InputField::Mass;
+    auto* stepper = new UpDown(Panel1, layout.stepperGeometry, isMass ? kMassMin : -kTenthRange,
+                               isMass ? kMassMax : kTenthRange, isMass ? kMassStart : 0);
+    stepper->setObjectName(QString::fromUtf8(layout.stepper));
+    SetTag(stepper, layout.tag);
+    if (isMass) {
+        UpDMass = stepper;
+        LabeledEdit* edMass = inputEdits_[Index(field)];
+        edMass->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edMass));
+        UpDMass->Associate(edMass);
+        return;
+    }
+    connect(stepper, &UpDown::Click, this, [this, stepper](UpDown::Button button) {
+        Guarded([&] { UpDownClick(stepper, button); });
+    });
+}
+
+QPushButton* TForm1::AddButton(QWidget* parent, const char* name, const QString& caption,
+                               const QRect& geometry) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromUtf8(name));
+    button->setGeometry(geometry);
+    button->hide(); // FormCreate reveals the buttons
+    return button;
+}
+
+void TForm1::CreatePanel2() {
+    Panel2 = NewPanel(this, "Panel2", QRect(626, 0, 117, 520));
+    for (std::size_t i = 0; i < kResultFieldCount; ++i) {
+        const ResultLayout& layout = kResultLayout[i];
+        auto* edit = new LabeledEdit(Panel2, QString::fromUtf8(layout.edit), 0,
+                                     QRect(layout.topLeft, QSize(kEditWidth, kEditHeight)),
+                                     kResultCaptions[i], layout.alignment);
+        edit->setReadOnly(true);
+        resultEdits_[i] = edit;
+    }
+    QLabel* heightLabel = resultEdits_[1]->EditLabel();
+    heightLabel->setAutoFillBackground(true);
+    SetColor(heightLabel, heightLabel->backgroundRole(), Qt::yellow);
+
+    BtnAbout = AddButton(Panel2, "BtnAbout", QStringLiteral("About"), QRect(21, 432, 75, 25));
+    connect(BtnAbout, &QPushButton::clicked, this,
+            [this] { Guarded([this] { BtnAboutClick(); }); });
+    BtnClose = new BitBtn(Panel2, QStringLiteral("BtnClose"), BitBtn::Kind::Close,
+                          QStringLiteral("S&chließen"));
+    BtnClose->setGeometry(17, 481, 82, 25);
+    SetBold(BtnClose);
+    BtnClose->hide();
+}
+
+void TForm1::CreatePageControl() {
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setGeometry(125, 1, 500, 520);
+
+    TabSheetF = new QWidget;
+    TabSheetF->setObjectName(QStringLiteral("TabSheetF"));
+    ImageF = new ImageControl(TabSheetF, QStringLiteral("ImageF"), QSize(kImageSide, kImageSide));
+    ImageF->setMouseTracking(true);
+    connect(ImageF, &ImageControl::MouseMove, this,
+            [this](Qt::KeyboardModifiers shift, QPoint position) {
+                Guarded([&] { ImageFMouseMove(ImageF, shift, position.x(), position.y()); });
+            });
+    PageControl1->addTab(TabSheetF, QStringLiteral("Flugcharakteristik"));
+
+    TabSheetO = new QWidget;
+    TabSheetO->setObjectName(QStringLiteral("TabSheetO"));
+    ImageO = new ImageControl(TabSheetO, QStringLiteral("ImageO"), QSize(kImageSide, kImageSide));
+    PageControl1->addTab(TabSheetO, QStringLiteral("Optimale Füllung"));
+
+    // The flight chart's tab appears with the first Start.
+    PageControl1->setCurrentWidget(TabSheetO);
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheetF), false);
+}
+
+} // namespace df

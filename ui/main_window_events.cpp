@@ -1,0 +1,151 @@
+// The main window's start-up sequence and event handlers.
+#include <string>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+#include <QUrl>
+
+#include "charts/crosshair.h"
+#include "charts/flight_chart.h"
+#include "charts/optimum_chart.h"
+#include "model/records.h"
+#include "model/result_texts.h"
+#include "model/simulation.h"
+#include "platform/checked.h"
+#include "platform/errors.h"
+#include "ui/application.h"
+#include "ui/main_window.h"
+#include "ui/step_tenth.h"
+#include "ui/tag.h"
+
+namespace df {
+
+namespace {
+
+constexpr unsigned long kFadeStepMs = 15; // ms between two opacity steps of the fade-in
+
+// Window systems whose windows can be translucent; elsewhere the fade-in is
+// only its wait.
+bool SupportsWindowOpacity() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform == QLatin1String("windows") ||
+           platform == QLatin1String("cocoa");
+}
+
+} // namespace
+
+void TForm1::FormCreate() {
+    hide();
+    // Nothing refers to the splash; it frees itself at its timer's first tick.
+    auto* splash = new TAboutBox(splashTime_);
+    splash->MakeSplash();
+    splash->Timer1->start();
+    FadeIn();
+    // The push buttons; BtnClose is a button of a kind and comes by itself.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        if (qobject_cast<BitBtn*>(button) == nullptr) {
+            button->show();
+        }
+    }
+    BtnClose->show();
+    BtnInfo->setVisible(QFileInfo::exists(QStringLiteral("Info.pdf")));
+    BtnStart->click();
+}
+
+void TForm1::FadeIn() {
+    const auto setOpacity = [this, translucent = SupportsWindowOpacity()](double opacity) {
+        if (translucent) {
+            setWindowOpacity(opacity);
+        }
+    };
+    setOpacity(0.0);
+    show();
+    QElapsedTimer clock;
+    clock.start();
+    const auto total = static_cast<double>(fadeTime_.count());
+    while (clock.elapsed() < fadeTime_.count()) {
+        setOpacity(static_cast<double>(clock.elapsed()) / total);
+        // Paint and expose only: the window takes no input during the fade, and
+        // no timer ticks, so the splash stays up until the loop runs.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::X11ExcludeTimers);
+        QThread::msleep(kFadeStepMs);
+    }
+    setOpacity(1.0);
+}
+
+void TForm1::BtnStartClick() {
+    std::array<std::string, kInputFieldCount> texts;
+    for (std::size_t i = 0; i < kInputFieldCount; ++i) {
+        texts[i] = inputEdits_[i]->text().toStdString();
+    }
+    if (!ReadParameters(texts, *this, RocketParameters)) {
+        return;
+    }
+    Simulate(RocketParameters, FlightResults);
+    ShowResults();
+    ImageF->DrawWith([this](Canvas& canvas) {
+        DrawFlightChart(FlightResults, canvas, FlightMapping, MousePos);
+    });
+    ImageO->DrawWith([this](Canvas& canvas) {
+        DrawOptimumChart(FlightResults, RocketParameters.Volume, canvas, OptimumMapping);
+    });
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheetF), true);
+}
+
+void TForm1::ShowResults() {
+    const std::array<std::string, kResultFieldCount> texts = ResultTexts(FlightResults);
+    // Qt's text layout must not leave floating-point flags for the charts.
+    const FpuFlagsKeeper keeper;
+    for (std::size_t i = 0; i < kResultFieldCount; ++i) {
+        resultEdits_[i]->setText(QString::fromStdString(texts[i]));
+    }
+}
+
+void TForm1::Warn(InputField field) {
+    const FpuFlagsKeeper keeper;
+    QApplication::beep();
+    inputEdits_[Index(field)]->setFocus();
+}
+
+void TForm1::UpDownClick(QObject* Sender, UpDown::Button Button) {
+    const int tag = TagOf(Sender);
+    for (LabeledEdit* edit : findChildren<LabeledEdit*>()) {
+        if (TagOf(edit) == tag) {
+            const std::string stepped =
+                StepTenth(edit->text().toStdString(), Button == UpDown::btNext);
+            edit->setText(QString::fromStdString(stepped));
+            return;
+        }
+    }
+}
+
+void TForm1::ImageFMouseMove(QObject* Sender, Qt::KeyboardModifiers /*Shift*/, int X, int Y) {
+    auto* image = qobject_cast<ImageControl*>(Sender);
+    Assert(image != nullptr);
+    // The far ends of the crosshair's frames lie beyond the bitmap, which is
+    // always smaller than the window around it.
+    const QSize outer = frameGeometry().size();
+    image->DrawWith([&](Canvas& canvas) {
+        MoveCrosshair(canvas, MousePos, Point{X, Y}, Size{outer.width(), outer.height()});
+    });
+}
+
+void TForm1::BtnAboutClick() {
+    if (!AboutBox) {
+        AboutBox = std::make_unique<TAboutBox>();
+    }
+    AboutBox->exec();
+}
+
+void TForm1::BtnInfoClick() {
+    // A failure is silent: no viewer, or the file has gone since start-up.
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("Info.pdf"))));
+}
+
+} // namespace df
