@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "cli/chart_export.h"
 #include "model/fields.h"
 #include "model/parameters.h"
 #include "model/records.h"
@@ -40,6 +41,9 @@ constexpr std::array<InputOption, kInputFieldCount> kInputOptions = {{
 }};
 
 constexpr const char* kJsonOption = "json";
+constexpr const char* kFlightChartOption = "flight-chart";
+constexpr const char* kOptimumChartOption = "optimum-chart";
+constexpr const char* kSizeOption = "size";
 
 // A command line that the tool cannot follow; the message is German.
 class UsageError : public std::runtime_error {
@@ -51,6 +55,7 @@ struct Request {
     std::array<std::string, kInputFieldCount> texts = DefaultInputTexts();
     bool json = false;
     bool help = false;
+    ChartRequest charts;
 };
 
 std::string Quoted(const QString& text) {
@@ -66,6 +71,9 @@ Request ParseArguments(const QStringList& arguments) {
     for (const InputOption& input : kInputOptions) {
         parser.addOption(QCommandLineOption(input.name, {}, "TEXT"));
     }
+    parser.addOption(QCommandLineOption(kFlightChartOption, {}, "FILE"));
+    parser.addOption(QCommandLineOption(kOptimumChartOption, {}, "FILE"));
+    parser.addOption(QCommandLineOption(kSizeOption, {}, "WxH"));
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
@@ -85,6 +93,18 @@ Request ParseArguments(const QStringList& arguments) {
         if (parser.isSet(input.name)) {
             request.texts[Index(input.field)] = parser.value(input.name).toStdString();
         }
+    }
+    request.charts.flightChart = parser.value(kFlightChartOption);
+    request.charts.optimumChart = parser.value(kOptimumChartOption);
+    if (parser.isSet(kSizeOption)) {
+        const QString size = parser.value(kSizeOption);
+        const auto parsed = ParseChartSize(size);
+        if (!parsed) {
+            throw UsageError("Ungültige Bildgröße " + Quoted(size) +
+                             ": erwartet BREITExHÖHE in Pixeln, je 1 bis " +
+                             std::to_string(kMaxChartSide) + ", z. B. 492x492");
+        }
+        request.charts.size = *parsed;
     }
     return request;
 }
@@ -106,6 +126,9 @@ std::string HelpText() {
     }
     text += "  --json                  Eingaben in SI-Einheiten, alle Ergebnisse und die\n"
             "                          sieben Ergebnistexte als ein JSON-Objekt\n"
+            "  --flight-chart=FILE     Flugcharakteristik als PNG-Bild speichern\n"
+            "  --optimum-chart=FILE    Optimierungsdiagramm als PNG-Bild speichern\n"
+            "  --size=WxH              Bildgröße in Pixeln (Vorgabe 492x492)\n"
             "  -h, --help              diese Hilfe\n\n"
             "Exit-Status: 0 Erfolg, 1 Fehler bei der Berechnung (z. B. Gleitkommaüberlauf),\n"
             "2 ungültige Eingabe oder ungültiger Aufruf.\n";
@@ -199,6 +222,9 @@ int Compute(const Request& request, std::string& report, std::ostream& err) {
     TFlightResults results;
     Simulate(params, results);
     const auto texts = ResultTexts(results);
+    if (request.charts.Any()) {
+        ExportCharts(request.charts, params, results);
+    }
     report = request.json ? JsonReport(params, results, texts) : TextReport(texts);
     return kExitSuccess;
 }

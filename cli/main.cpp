@@ -1,14 +1,23 @@
 #include <iostream>
 
-#include <QString>
-#include <QStringList>
+#include <QGuiApplication>
 
 #include "cli/cli.h"
 
-int main(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments << QString::fromLocal8Bit(argv[i]);
+namespace {
+// The tool speaks only through its own German messages; Qt's notes about the
+// headless session (no runtime folder, no screen) are no concern of its users.
+void KeepQtQuiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::cerr << message.toStdString() << '\n';
     }
-    return df::RunCli(arguments, std::cout, std::cerr);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    // Headless: the charts are drawn into pictures, never onto a screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(KeepQtQuiet);
+    const QGuiApplication app(argc, argv);
+    return df::RunCli(QCoreApplication::arguments(), std::cout, std::cerr);
 }

@@ -1,8 +1,12 @@
 #include "platform/fonts.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QRawFont>
+
 #include <QString>
 #include <QStringList>
+#include <cmath>
 
 #include "platform/checked.h"
 
@@ -50,6 +54,28 @@ void LoadProgramFonts() {
 QFont WindowFont() {
     FpuFlagsKeeper keep;
     return FontOrSansSerif(QStringLiteral("Tahoma"));
+}
+
+LineMetrics WindowsLineMetrics(const QFont& font) {
+    FpuFlagsKeeper keep;
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray os2 = raw.fontTable("OS/2");
+    const QByteArray head = raw.fontTable("head");
+    constexpr int kWinAscent = 74; // byte offsets of usWinAscent, usWinDescent and unitsPerEm
+    constexpr int kWinDescent = 76;
+    constexpr int kUnitsPerEm = 18;
+    const auto u16 = [](const QByteArray& table, int at) {
+        return (static_cast<unsigned char>(table[at]) << 8) |
+               static_cast<unsigned char>(table[at + 1]);
+    };
+    if (os2.size() < kWinDescent + 2 || head.size() < kUnitsPerEm + 2 ||
+        u16(head, kUnitsPerEm) == 0) {
+        const QFontMetrics metrics(font);
+        return {metrics.ascent(), metrics.descent()};
+    }
+    const double pxPerUnit = raw.pixelSize() / u16(head, kUnitsPerEm);
+    return {static_cast<int>(std::lround(u16(os2, kWinAscent) * pxPerUnit)),
+            static_cast<int>(std::lround(u16(os2, kWinDescent) * pxPerUnit))};
 }
 
 QFont AboutFont() {

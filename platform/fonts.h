@@ -13,6 +13,15 @@ void LoadProgramFonts();
 // The window font: Tahoma 8 point at 96 dpi (11 px), else the system's sans-serif.
 QFont WindowFont();
 
+// Ascent and descent in px as the Windows font engine measures a line: from
+// the font's OS/2 "win" metrics, which cover accents above capitals (Qt's own
+// metrics may take the smaller typographic ones and cut off the dots of "Ü").
+struct LineMetrics {
+    int ascent = 0;  // px above the baseline
+    int descent = 0; // px below the baseline
+};
+LineMetrics WindowsLineMetrics(const QFont& font);
+
 // The About box font: MS Sans Serif 11 px, else the system's sans-serif.
 QFont AboutFont();
 

@@ -50,6 +50,7 @@ QImageCanvas::QImageCanvas(QImage& image) : image_(image) {
     Assert(image.isNull() || image.format() == QImage::Format_RGB32);
     FpuFlagsKeeper keep;
     font_ = WindowFont();
+    line_ = WindowsLineMetrics(font_);
 }
 
 Size QImageCanvas::ImageSize() const {
@@ -226,7 +227,7 @@ Size QImageCanvas::Extent(const QString& text) const {
         return {};
     }
     const QFontMetrics metrics(font_);
-    return {metrics.horizontalAdvance(text), metrics.height()};
+    return {metrics.horizontalAdvance(text), line_.ascent + line_.descent};
 }
 
 Size QImageCanvas::TextExtent(std::string_view text) {
@@ -278,7 +279,7 @@ void QImageCanvas::PaintText(Point at, const QString& text, bool opaque, const R
     }
     painter.setFont(font_);
     painter.setPen(QColor(ToQRgb(fontColor_)));
-    painter.drawText(QPointF(0, QFontMetrics(font_).ascent()), text);
+    painter.drawText(QPointF(0, line_.ascent), text);
 }
 
 } // namespace df

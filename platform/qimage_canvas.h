@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "platform/canvas.h"
+#include "platform/fonts.h"
 
 namespace df {
 
@@ -42,6 +43,7 @@ public:
 private:
     QImage& image_;
     QFont font_;
+    LineMetrics line_;
     Point pen_{};
     Color penColor_ = kBlack;
     Color fontColor_ = kBlack; // the window-text colour

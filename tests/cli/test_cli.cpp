@@ -200,6 +200,7 @@ TEST(CliProgram, RunsFromTheCommandLine) {
     EXPECT_EQ(tool.exitCode(), kExitSuccess);
     const QString firstLine = QString::fromUtf8(tool.readAllStandardOutput()).section('\n', 0, 0);
     EXPECT_EQ(firstLine.toStdString(), "opt. Füllung\t 0,74 l");
+    EXPECT_EQ(tool.readAllStandardError().toStdString(), "");
 }
 
 } // namespace

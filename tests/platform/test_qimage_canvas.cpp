@@ -327,6 +327,23 @@ TEST(Fonts, TheWindowFontIsTahomaAt11PxWhereFontsWineIsInstalled) {
     }
 }
 
+// Windows measures a line of Tahoma 8 pt as 11 px above and 2 px below the
+// baseline; Qt's typographic metrics say 9 and would cut off the dots of "Ü".
+TEST_F(ImageCanvas, TahomaLinesAreMeasuredLikeWindowsAndKeepTheUmlautDots) {
+    if (!std::filesystem::exists("/usr/share/wine/fonts/tahoma.ttf")) {
+        GTEST_SKIP() << "fonts-wine is not installed";
+    }
+    EXPECT_EQ(canvas->TextExtent("Ü").cy, 13);
+    canvas->TextOut(2, 0, "Ü");
+    bool dotsPainted = false;
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            dotsPainted = dotsPainted || image.pixel(x, y) != kGround;
+        }
+    }
+    EXPECT_TRUE(dotsPainted) << Describe(Painted());
+}
+
 // The crosshair on a real image: the row above and the column left of the
 // mouse, dotted; their crossing pixel is inverted twice and shows unchanged.
 class Crosshair : public ImageCanvas {
