@@ -50,7 +50,8 @@ private:
                            const QRect& geometry);
 
     void FormCreate();
-    void FadeIn();
+    // Shows the window, fading it in over fadeTime_ with the splash kept above it.
+    void FadeIn(QWidget& splash);
     void ShowResults();
     void Warn(InputField field) override;
 

@@ -44,7 +44,7 @@ void TForm1::FormCreate() {
     auto* splash = new TAboutBox(splashTime_);
     splash->MakeSplash();
     splash->Timer1->start();
-    FadeIn();
+    FadeIn(*splash);
     // The push buttons; BtnClose is a button of a kind and comes by itself.
     for (QPushButton* button : findChildren<QPushButton*>()) {
         if (qobject_cast<BitBtn*>(button) == nullptr) {
@@ -56,7 +56,7 @@ void TForm1::FormCreate() {
     BtnStart->click();
 }
 
-void TForm1::FadeIn() {
+void TForm1::FadeIn(QWidget& splash) {
     const auto setOpacity = [this, translucent = SupportsWindowOpacity()](double opacity) {
         if (translucent) {
             setWindowOpacity(opacity);
@@ -64,6 +64,8 @@ void TForm1::FadeIn() {
     };
     setOpacity(0.0);
     show();
+    // Without a window manager nothing keeps the stay-on-top splash above us.
+    splash.raise();
     QElapsedTimer clock;
     clock.start();
     const auto total = static_cast<double>(fadeTime_.count());

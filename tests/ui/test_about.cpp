@@ -30,6 +30,7 @@ void UiTest::aboutBoxIsCreatedOnceAndKeepsItsText() {
                        QVERIFY(box != nullptr);
                        QVERIFY(box->BitBtn1->isVisible());
                        QVERIFY(!box->windowFlags().testFlag(Qt::FramelessWindowHint));
+                       QVERIFY(!box->Timer1->isActive());
                        shown << box;
                        texts << box->RichEdit1->toPlainText();
                        box->RichEdit1->append(QStringLiteral("Notiz"));

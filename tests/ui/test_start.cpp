@@ -1,4 +1,5 @@
 // Start-up, the Start action and the error report.
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -26,8 +27,10 @@ public:
     WorkingDirectory(const WorkingDirectory&) = delete;
     WorkingDirectory& operator=(const WorkingDirectory&) = delete;
 
+    QString InfoPdf() const { return folder_.filePath(QStringLiteral("Info.pdf")); }
+
     void SetInfoPdf(bool present) const {
-        QFile file(folder_.filePath(QStringLiteral("Info.pdf")));
+        QFile file(InfoPdf());
         if (present) {
             QVERIFY(file.open(QIODevice::WriteOnly));
         } else {
@@ -142,6 +145,23 @@ void UiTest::badFieldLeavesEverythingAndWarnsFirst() {
     QVERIFY(started.Picture("ImageO") == optimum);
     QVERIFY(!started.FlightTabVisible());
     QCOMPARE(started.form.focusWidget()->objectName(), warned);
+}
+
+void UiTest::infoButtonOpensTheLocalFile() {
+    const WorkingDirectory folder;
+    folder.SetInfoPdf(true);
+    const StartedForm started;
+    UrlCatcher desktop;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "Open");
+    started.Get<QPushButton>("BtnInfo").click();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(desktop.urls, QList<QUrl>{QUrl::fromLocalFile(folder.InfoPdf())});
+}
+
+void UiTest::closeButtonClosesTheWindow() {
+    const StartedForm started;
+    started.Get<QPushButton>("BtnClose").click();
+    QVERIFY(!started.form.isVisible());
 }
 
 void UiTest::overflowingStartIsReportedAndProgramGoesOn() {

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QObject>
 #include <QStringList>
+#include <QUrl>
 
 #include "ui/main_window.h"
 
@@ -23,6 +24,8 @@ private slots:
     void splashOutlivesFadeAndClosesByItsTimer();
     void badFieldLeavesEverythingAndWarnsFirst_data();
     void badFieldLeavesEverythingAndWarnsFirst();
+    void infoButtonOpensTheLocalFile();
+    void closeButtonClosesTheWindow();
     void overflowingStartIsReportedAndProgramGoesOn();
     void errorEscapingAnEventIsReported();
 
@@ -48,6 +51,16 @@ private slots:
 // The input fields, top to bottom.
 inline constexpr const char* kInputNames[] = {"EdVol",    "EdMass",  "EdPress",
                                               "EdDiaRak", "EdDiaDü", "EdCw"};
+
+// Takes the URLs that QDesktopServices would hand to the desktop.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public slots:
+    void Open(const QUrl& url) { urls << url; }
+
+public:
+    QList<QUrl> urls;
+};
 
 // The main window after its start-up, with both durations 0.
 struct StartedForm {
