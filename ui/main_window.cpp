@@ -139,11 +139,10 @@ void TForm1::AddStepper(InputField field) {
     stepper->setObjectName(QString::fromUtf8(layout.stepper));
     SetTag(stepper, layout.tag);
     if (isMass) {
-        UpDMass = stepper;
         LabeledEdit* edMass = inputEdits_[Index(field)];
         edMass->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edMass));
-        UpDMass->Associate(edMass);
+        stepper->Associate(edMass);
         return;
     }
     connect(stepper, &UpDown::Click, this, [this, stepper](UpDown::Button button) {

@@ -66,7 +66,6 @@ private:
     ImageControl* ImageF = nullptr;
     ImageControl* ImageO = nullptr;
     std::array<LabeledEdit*, kInputFieldCount> inputEdits_{};
-    UpDown* UpDMass = nullptr;
     std::array<LabeledEdit*, kResultFieldCount> resultEdits_{};
     QPushButton* BtnStart = nullptr;
     QPushButton* BtnInfo = nullptr;
