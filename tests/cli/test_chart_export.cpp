@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/gui_environment.h"
+
 #include "cli/chart_export.h"
 #include "cli/cli.h"
 
@@ -15,20 +17,7 @@ namespace df {
 namespace {
 
 // Drawing text needs a QGuiApplication.
-class GuiEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "cli_test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QGuiApplication> app_;
-};
-const auto* const kGui = testing::AddGlobalTestEnvironment(new GuiEnvironment);
+const auto* const kGui = WithGui();
 
 struct ToolRun {
     int status;
@@ -49,7 +38,8 @@ protected:
 };
 
 TEST_F(ChartExport, SavesBothChartsAtThePageSize) {
-    const ToolRun run = Tool({"--flight-chart=" + Path("f.png"), "--optimum-chart=" + Path("o.png")});
+    const ToolRun run =
+        Tool({"--flight-chart=" + Path("f.png"), "--optimum-chart=" + Path("o.png")});
     ASSERT_EQ(run.status, kExitSuccess) << run.err;
     EXPECT_NE(run.out.find("-22,01 m/s"), std::string::npos) << run.out;
     for (const char* name : {"f.png", "o.png"}) {
@@ -85,7 +75,7 @@ TEST_F(ChartExport, RejectsABadSize) {
 // chart divides by zero before it draws, and no picture may be left behind.
 TEST_F(ChartExport, DrawingErrorLeavesNoPicture) {
     const ToolRun run = Tool({"--mass=5000", "--pressure=0,5", "--flight-chart=" + Path("f.png"),
-                          "--optimum-chart=" + Path("o.png")});
+                              "--optimum-chart=" + Path("o.png")});
     EXPECT_EQ(run.status, kExitFailed);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "Gleitkommadivision durch Null\n");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/gui_environment.h"
+
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -19,20 +21,8 @@
 namespace df {
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "test_qimage_canvas";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QGuiApplication> app_;
-};
-const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+// Drawing text needs a QGuiApplication.
+const auto* const kGui = WithGui();
 
 using PixelSet = std::set<std::pair<int, int>>;
 constexpr QRgb kGround = 0xFF123456; // a background no operation paints
