@@ -24,7 +24,8 @@ float CircleArea(float diameter) {
 
 float ReadField(std::string_view text, InputField field, FieldWarner& warner) {
     const Extended entered = TextToFloatDef(text, 0);
-    // Whatever the conversion left in the flags is not ours: only the store counts.
+    // Flags left by earlier work (the window, the text layout) are not this
+    // field's: only the store of its value counts.
     ClearFpuFlags();
     const float value = ToSingle(entered);
     if (!(value > 0)) {
