@@ -2,7 +2,7 @@
 // drawn by inverting pixels, so that drawing it again erases it.
 #pragma once
 
-#include "platform/canvas.h"
+#include "canvas/canvas.h"
 
 namespace df {
 

@@ -4,7 +4,7 @@
 
 #include "charts/mapping.h"
 #include "model/records.h"
-#include "platform/canvas.h"
+#include "canvas/canvas.h"
 #include "platform/checked.h"
 
 namespace df {

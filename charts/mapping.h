@@ -2,7 +2,7 @@
 // step that moves or draws to a mapped point.
 #pragma once
 
-#include "platform/canvas.h"
+#include "canvas/canvas.h"
 
 namespace df {
 

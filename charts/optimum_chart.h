@@ -6,7 +6,7 @@
 
 #include "charts/mapping.h"
 #include "model/records.h"
-#include "platform/canvas.h"
+#include "canvas/canvas.h"
 
 namespace df {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/canvas.h"
+#include "canvas/canvas.h"
 #include "platform/errors.h"
 
 namespace df {

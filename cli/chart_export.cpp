@@ -8,8 +8,8 @@
 #include "charts/mapping.h"
 #include "charts/optimum_chart.h"
 #include "platform/errors.h"
-#include "platform/fonts.h"
-#include "platform/qimage_canvas.h"
+#include "canvas/fonts.h"
+#include "canvas/qimage_canvas.h"
 
 namespace df {
 

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "platform/errors.h"
-#include "platform/fonts.h"
+#include "canvas/fonts.h"
 #include "ui/application.h"
 
 // The About document lives in a resource of this static library; the linker

@@ -2,7 +2,7 @@
 
 #include <QMessageBox>
 
-#include "platform/fonts.h"
+#include "canvas/fonts.h"
 
 namespace df {
 

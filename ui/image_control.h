@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "platform/qimage_canvas.h"
+#include "canvas/qimage_canvas.h"
 
 namespace df {
 

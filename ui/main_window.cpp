@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
-#include "platform/fonts.h"
+#include "canvas/fonts.h"
 #include "ui/application.h"
 #include "ui/tag.h"
 

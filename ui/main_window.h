@@ -14,7 +14,7 @@
 #include "charts/mapping.h"
 #include "model/fields.h"
 #include "model/parameters.h"
-#include "platform/canvas.h"
+#include "canvas/canvas.h"
 #include "ui/about_box.h"
 #include "ui/bit_btn.h"
 #include "ui/image_control.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/canvas.h"
+#include "canvas/canvas.h"
 
 namespace df::test {
 

@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "canvas/fonts.h"
+#include "canvas/qimage_canvas.h"
 #include "charts/crosshair.h"
 #include "platform/checked.h"
-#include "platform/fonts.h"
-#include "platform/qimage_canvas.h"
 
 namespace df {
 namespace {

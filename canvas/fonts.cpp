@@ -1,4 +1,4 @@
-#include "platform/fonts.h"
+#include "canvas/fonts.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -76,6 +76,18 @@ LineMetrics WindowsLineMetrics(const QFont& font) {
     const double pxPerUnit = raw.pixelSize() / u16(head, kUnitsPerEm);
     return {static_cast<int>(std::lround(u16(os2, kWinAscent) * pxPerUnit)),
             static_cast<int>(std::lround(u16(os2, kWinDescent) * pxPerUnit))};
+}
+
+Size MeasureText(const QFont& font, const LineMetrics& line, const QString& text) {
+    if (text.isEmpty()) {
+        return {};
+    }
+    const QFontMetrics metrics(font);
+    return {metrics.horizontalAdvance(text), line.ascent + line.descent};
+}
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QFont AboutFont() {

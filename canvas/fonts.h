@@ -3,6 +3,10 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
+#include <string_view>
+
+#include "canvas/canvas.h"
 
 namespace df {
 
@@ -21,6 +25,12 @@ struct LineMetrics {
     int descent = 0; // px below the baseline
 };
 LineMetrics WindowsLineMetrics(const QFont& font);
+
+// Width and height of one unrotated line of text in px, as every canvas
+// measures it; 0 by 0 for the empty text.
+Size MeasureText(const QFont& font, const LineMetrics& line, const QString& text);
+
+QString FromUtf8(std::string_view text);
 
 // The About box font: MS Sans Serif 11 px, else the system's sans-serif.
 QFont AboutFont();

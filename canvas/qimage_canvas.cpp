@@ -1,14 +1,13 @@
-#include "platform/qimage_canvas.h"
+#include "canvas/qimage_canvas.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
+#include "canvas/fonts.h"
 #include "platform/checked.h"
-#include "platform/fonts.h"
 
 namespace df {
 
@@ -29,10 +28,6 @@ Wide FloorDiv(Wide a, Wide b) { // b > 0
 Wide CeilDiv(Wide a, Wide b) {
     return -FloorDiv(-a, b);
 } // b > 0
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // One channel of the gradient on row j of rows 0..last: exact at both ends.
 int Blend(Color top, Color bottom, int shift, std::int64_t j, std::int64_t last) {
@@ -223,11 +218,7 @@ void QImageCanvas::GradientFillVertical(const Rect& r, Color top, Color bottom) 
 }
 
 Size QImageCanvas::Extent(const QString& text) const {
-    if (text.isEmpty()) {
-        return {};
-    }
-    const QFontMetrics metrics(font_);
-    return {metrics.horizontalAdvance(text), line_.ascent + line_.descent};
+    return MeasureText(font_, line_, text);
 }
 
 Size QImageCanvas::TextExtent(std::string_view text) {

@@ -8,8 +8,8 @@
 #include <QImage>
 #include <QString>
 
-#include "platform/canvas.h"
-#include "platform/fonts.h"
+#include "canvas/canvas.h"
+#include "canvas/fonts.h"
 
 namespace df {
 
