@@ -1,16 +1,15 @@
 #include "charts/flight_chart.h"
 
-#include <cmath>
 #include <cstdint>
 #include <string_view>
 
 #include "charts/primitives.h"
+#include "model/flight_laws.h"
 
 namespace df {
 
 namespace {
 
-constexpr long double kGravity = 9.81L; // m/s^2
 constexpr float kTimeStep = 0.2f;       // s, between time ticks
 constexpr float kValueStep = 2;         // m or m/s, between value ticks
 constexpr std::int32_t kLeft = 40;      // px, column of time 0
@@ -43,8 +42,7 @@ void DrawFlightChart(const TFlightResults& results, Canvas& canvas, TChartMappin
     // m or m/s: the top of the value range
     const float top =
         results.MaxHeight > results.BurnoutVelocity ? results.MaxHeight : results.BurnoutVelocity;
-    const float landing = results.PhaseEndTime[3];  // s
-    const float apexTime = results.PhaseEndTime[2]; // s
+    const float landing = results.PhaseEndTime[3]; // s
 
     mapping.ScaleX = ToSingle(
         static_cast<long double>(SubChecked(SubChecked(image.cx, kLeft), kRight)) / landing);
@@ -75,24 +73,12 @@ void DrawFlightChart(const TFlightResults& results, Canvas& canvas, TChartMappin
                     [&](float next) { return next <= top + 2.0L; }});
 
     canvas.SetBrush(BrushStyle::Solid);
-    // The thrust phase follows h = a * t^n (h in m, t in s), through the burnout
-    // point with the burnout velocity as its slope.
-    float n = ToSingle(static_cast<long double>(results.BurnoutVelocity) * results.BurnoutTime /
-                       results.BurnoutHeight);
-    float a =
-        ToSingle(results.BurnoutHeight * std::pow(static_cast<long double>(results.BurnoutTime),
-                                                  -static_cast<long double>(n)));
-    const long double terminal = results.TerminalVelocity;                   // m/s, > 0
-    const float fallLength = ToSingle(terminal * terminal / kGravity);       // m
-    const float rate = ToSingle(kGravity / terminal);                        // 1/s
+    const FlightLaws laws(results);
     const float dt = ToSingle(static_cast<long double>(landing) / image.cx); // s per column
 
-    auto thrustLaw = [&](float t) {
-        return a * std::pow(static_cast<long double>(t), static_cast<long double>(n));
-    };
     // One point per column from dt on; the phase index advances at most once
     // per point, and PhaseColor range-checks an advance beyond the descent.
-    auto drawCurve = [&](auto coastLaw, auto descentLaw) {
+    auto drawCurve = [&](const PowerLaw& thrustLaw, auto coastLaw, auto descentLaw) {
         float t = dt;
         plot(false, 0, 0);
         int phase = 1;
@@ -110,26 +96,12 @@ void DrawFlightChart(const TFlightResults& results, Canvas& canvas, TChartMappin
     };
     // Height in m.
     drawCurve(
-        [&](float t) {
-            return fallLength *
-                       std::log(std::cos((static_cast<long double>(t) - apexTime) * rate)) +
-                   results.MaxHeight;
-        },
-        [&](float t) {
-            return results.MaxHeight -
-                   fallLength *
-                       std::log(std::cosh((static_cast<long double>(t) - apexTime) * rate));
-        });
+        laws.ThrustHeight(), [&](float t) { return laws.CoastHeight(t); },
+        [&](float t) { return laws.DescentHeight(t); });
     // Velocity in m/s, positive upwards: the derivative of the height.
-    a = ToSingle(static_cast<long double>(a) * n);
-    n = ToSingle(static_cast<long double>(n) - 1);
     drawCurve(
-        [&](float t) {
-            return std::tan((apexTime - static_cast<long double>(t)) * rate) * terminal;
-        },
-        [&](float t) {
-            return std::tanh((apexTime - static_cast<long double>(t)) * rate) * terminal;
-        });
+        laws.ThrustVelocity(), [&](float t) { return laws.CoastVelocity(t); },
+        [&](float t) { return laws.DescentVelocity(t); });
     plot(true, landing, 0); // down to the time axis at landing
     canvas.SetPenColor(kBlack);
 }

@@ -1,0 +1,100 @@
+#include "model/flight_laws.h"
+
+#include <cmath>
+
+#include "platform/checked.h"
+
+namespace df {
+
+namespace {
+
+constexpr long double kGravity = 9.81L; // m/s^2
+
+long double Ext(float x) {
+    return x;
+}
+
+} // namespace
+
+long double PowerLaw::operator()(float t) const {
+    return a * std::pow(Ext(t), Ext(n));
+}
+
+FlightLaws::FlightLaws(const TFlightResults& results) : results_(results) {
+    thrust_.n =
+        ToSingle(Ext(results.BurnoutVelocity) * results.BurnoutTime / results.BurnoutHeight);
+    thrust_.a =
+        ToSingle(results.BurnoutHeight * std::pow(Ext(results.BurnoutTime), -Ext(thrust_.n)));
+    terminal_ = results.TerminalVelocity;
+    fallLength_ = ToSingle(terminal_ * terminal_ / kGravity);
+    rate_ = ToSingle(kGravity / terminal_);
+}
+
+PowerLaw FlightLaws::ThrustVelocity() const {
+    return {ToSingle(Ext(thrust_.a) * thrust_.n), ToSingle(Ext(thrust_.n) - 1)};
+}
+
+long double FlightLaws::CoastHeight(float t) const {
+    return fallLength_ * std::log(std::cos((Ext(t) - results_.PhaseEndTime[2]) * rate_)) +
+           results_.MaxHeight;
+}
+
+long double FlightLaws::DescentHeight(float t) const {
+    return results_.MaxHeight -
+           fallLength_ * std::log(std::cosh((Ext(t) - results_.PhaseEndTime[2]) * rate_));
+}
+
+long double FlightLaws::CoastVelocity(float t) const {
+    return std::tan((results_.PhaseEndTime[2] - Ext(t)) * rate_) * terminal_;
+}
+
+long double FlightLaws::DescentVelocity(float t) const {
+    return std::tanh((results_.PhaseEndTime[2] - Ext(t)) * rate_) * terminal_;
+}
+
+int PhaseAt(const TFlightResults& results, float t) {
+    if (t <= results.PhaseEndTime[1]) {
+        return 1;
+    }
+    return t <= results.PhaseEndTime[2] ? 2 : 3;
+}
+
+FlightPoint FlightAt(const TFlightResults& results, float t) {
+    const FlightLaws laws(results);
+    FlightPoint point{t, 0, 0, PhaseAt(results, t)};
+    if (t <= 0) {
+        return point;
+    }
+    if (t >= results.PhaseEndTime[3]) {
+        point.velocity = results.ImpactVelocity;
+        return point;
+    }
+    switch (point.phase) {
+    case 1:
+        point.height = ToSingle(laws.ThrustHeight()(t));
+        point.velocity = ToSingle(laws.ThrustVelocity()(t));
+        break;
+    case 2:
+        point.height = ToSingle(laws.CoastHeight(t));
+        point.velocity = ToSingle(laws.CoastVelocity(t));
+        break;
+    default:
+        point.height = ToSingle(laws.DescentHeight(t));
+        point.velocity = ToSingle(laws.DescentVelocity(t));
+        break;
+    }
+    return point;
+}
+
+std::vector<FlightPoint> FlightTable(const TFlightResults& results, int steps) {
+    Assert(steps > 0);
+    std::vector<FlightPoint> table;
+    table.reserve(static_cast<std::size_t>(steps) + 1);
+    const long double landing = results.PhaseEndTime[3]; // s
+    for (int k = 0; k <= steps; ++k) {
+        table.push_back(FlightAt(results, ToSingle(landing * k / steps)));
+    }
+    return table;
+}
+
+} // namespace df

@@ -1,0 +1,81 @@
+#include "model/value_tables.h"
+
+#include <charconv>
+#include <system_error>
+
+#include "model/flight_laws.h"
+#include "platform/checked.h"
+
+namespace df {
+
+namespace {
+
+constexpr const char* kBom = "\xEF\xBB\xBF";
+constexpr const char* kLineEnd = "\r\n";
+constexpr int kLitresPerCubicMetre = 1000;
+constexpr int kSweepDivisor = 200; // sweep step i fills i / 200 of the bottle
+
+void AppendRow(std::string& out, std::initializer_list<std::string> cells) {
+    bool first = true;
+    for (const std::string& cell : cells) {
+        if (!first) {
+            out += ';';
+        }
+        out += cell;
+        first = false;
+    }
+    out += kLineEnd;
+}
+
+} // namespace
+
+std::string CsvNumber(float value) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    Assert(ec == std::errc{});
+    std::string text(buffer, end);
+    for (char& c : text) {
+        if (c == '.') {
+            c = ',';
+        } else if (c == 'e') {
+            c = 'E';
+        }
+    }
+    return text;
+}
+
+const char* PhaseName(int phase) {
+    switch (phase) {
+    case 1:
+        return "Antrieb";
+    case 2:
+        return "Steigflug";
+    default:
+        return "Fall";
+    }
+}
+
+std::string SweepCsv(const TFlightResults& results, float volume) {
+    std::string out = kBom;
+    AppendRow(out, {"Wasser in l", "Gipfelhöhe in m", "Brennschlussgeschwindigkeit in m/s"});
+    for (int n = 0; n <= kSweepLastIndex; ++n) {
+        const long double water =
+            static_cast<long double>(n + kSweepFirstStep) * volume / kSweepDivisor; // m^3
+        AppendRow(out,
+                  {CsvNumber(ToSingle(water * kLitresPerCubicMetre)),
+                   CsvNumber(results.ApexHeights[n]), CsvNumber(results.BurnoutVelocities[n])});
+    }
+    return out;
+}
+
+std::string FlightCsv(const TFlightResults& results, int steps) {
+    std::string out = kBom;
+    AppendRow(out, {"Zeit in s", "Höhe in m", "Geschwindigkeit in m/s", "Phase"});
+    for (const FlightPoint& p : FlightTable(results, steps)) {
+        AppendRow(out, {CsvNumber(p.time), CsvNumber(p.height), CsvNumber(p.velocity),
+                        PhaseName(p.phase)});
+    }
+    return out;
+}
+
+} // namespace df

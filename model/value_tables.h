@@ -1,0 +1,28 @@
+// The values behind the two charts as CSV that a German spreadsheet opens as
+// it stands: UTF-8 with a byte order mark, semicolons between the columns,
+// decimal commas, CRLF line ends, a header row with the units.
+#pragma once
+
+#include <string>
+
+#include "model/records.h"
+
+namespace df {
+
+// Shortest text that reads back as the same 32-bit float, with the decimal
+// comma ("0,7425", "-22,00548", "1,5E-07").
+std::string CsvNumber(float value);
+
+// The fill sweep: one row per sweep step with the water (l), the apex height
+// (m) and the burnout velocity (m/s); `volume` is the bottle volume in m^3.
+std::string SweepCsv(const TFlightResults& results, float volume);
+
+// The flight in `steps` equal time steps from launch to landing: time (s),
+// height (m), velocity (m/s, positive upwards) and the phase's name. Raises
+// what the flight laws raise (a rocket that never lifted off has none).
+std::string FlightCsv(const TFlightResults& results, int steps);
+
+// Names of the phases 1 to 3 as the tables write them.
+const char* PhaseName(int phase);
+
+} // namespace df
