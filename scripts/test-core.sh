@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds and tests the computing core (platform and model) as a machine
+# without Qt would: any reach for Qt fails the configuration or the build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake -S . -B build-core -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DDF_CORE_ONLY=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
+cmake --build build-core -j"$(nproc)"
+ctest --test-dir build-core --output-on-failure -j"$(nproc)"
