@@ -113,6 +113,18 @@ private:
     double sliceVolume_;
 };
 
+// An extended value kept as the sum of two doubles: loads faster than 80 bits.
+struct SplitExtended {
+    double high;
+    double low;
+
+    static SplitExtended Of(Extended x) {
+        const double high = static_cast<double>(x);
+        return {high, static_cast<double>(x - high)}; // x - high is exact and fits
+    }
+    Extended Joined() const { return Ext(high) + low; }
+};
+
 // Per slice number j, the powers of the slice's two bases (launch air / air
 // and 1 - sliceVolume / air) in the shape they take when the air volume is
 // exactly j * sliceVolume, built once per process. The slice numbers of any
@@ -124,12 +136,10 @@ public:
     static constexpr std::int32_t kLast = 20100;
 
     struct Entry {
-        Extended jPower;  // j^-0.4
-        Extended inverse; // 1 / j
-        Extended base;    // 1 - 1 / j, rounded
-        Extended gain;    // base^-0.4 - 1
-        double inverseShort;
-        double gainSlope; // d gain / d base
+        SplitExtended jPower;  // j^-0.4
+        SplitExtended inverse; // 1 / j; base = 1 - inverse, rounded
+        SplitExtended gain;    // base^-0.4 - 1
+        double gainSlope;      // d gain / d base
     };
 
     static const SliceTable& Instance() {
@@ -150,13 +160,14 @@ private:
     SliceTable() : entries_(static_cast<std::size_t>(kLast - kFirst + 1)) {
         for (std::int32_t j = kFirst; j <= kLast; ++j) {
             const Extended slice = j;
-            Entry& e = entries_[static_cast<std::size_t>(j - kFirst)];
-            e.jPower = Power(slice, -kKappaMinus1);
-            e.inverse = 1 / slice;
-            e.inverseShort = static_cast<double>(e.inverse);
-            e.base = 1 - e.inverse;
-            e.gain = std::expm1(-kKappaMinus1 * std::log1p(e.base - 1));
-            e.gainSlope = static_cast<double>(-kKappaMinus1 * Power(e.base, -kKappaMinus1 - 1));
+            const Extended inverse = 1 / slice;
+            const Extended base = 1 - inverse;
+            entries_[static_cast<std::size_t>(j - kFirst)] = {
+                SplitExtended::Of(Power(slice, -kKappaMinus1)),
+                SplitExtended::Of(inverse),
+                SplitExtended::Of(std::expm1(-kKappaMinus1 * std::log1p(-inverse))),
+                static_cast<double>(-kKappaMinus1 * Power(base, -kKappaMinus1 - 1)),
+            };
         }
     }
 };
@@ -176,14 +187,15 @@ public:
           inverseSlice_(Rounded(1 / Ext(fill.sliceVolume))) {}
 
     Extended Temperature(const SliceAir& air) const {
-        const Extended scaled = temperatureScale_ * table_[air.j].jPower;
+        const Extended scaled = temperatureScale_ * table_[air.j].jPower.Joined();
         return scaled + scaled * (kKappaMinus1 * Shortfall(air));
     }
     Extended EnergyShare(const SliceAir& air) const {
         const SliceTable::Entry& e = table_[air.j];
+        const Extended inverse = e.inverse.Joined();
         // 1 - sliceVolume / air, rounded as the evaluation of record rounds it.
-        const Extended base = 1 - (e.inverse + e.inverseShort * Shortfall(air));
-        return (1 + (e.gain + e.gainSlope * (base - e.base))) - 1;
+        const Extended base = 1 - (inverse + e.inverse.high * Shortfall(air));
+        return (1 + (e.gain.Joined() + e.gainSlope * (base - (1 - inverse)))) - 1;
     }
 
 private:
@@ -193,7 +205,7 @@ private:
 
     // (exact - stored) / exact, no unit.
     double Shortfall(const SliceAir& air) const {
-        return Rounded(air.exact - air.stored) * inverseSlice_ * table_[air.j].inverseShort;
+        return Rounded(air.exact - air.stored) * inverseSlice_ * table_[air.j].inverse.high;
     }
 };
 
