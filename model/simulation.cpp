@@ -295,10 +295,12 @@ void IntegrateFills(const TRocketParameters& params, FastFills& fills) {
                 FastThrustPhase(params, n + kSweepFirstStep, table);
         }
     };
-    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    // Beyond a few threads the start of each costs more than its share of the fills.
+    constexpr unsigned kMostThreads = 16;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, kMostThreads);
     std::vector<std::thread> helpers;
     try {
-        while (helpers.size() + 1 < cores) {
+        while (helpers.size() + 1 < threads) {
             helpers.emplace_back(work);
         }
     } catch (const std::system_error&) {
