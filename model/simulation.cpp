@@ -59,6 +59,13 @@ double Rounded(Extended x) {
     return static_cast<double>(x);
 }
 
+// Makes the compiler read `value` from its 64-bit home at the next use instead
+// of keeping an 80-bit copy, which it would spill and reload in 80 bits: on
+// x87 those two take several times as long as a 64-bit load.
+void ReadAfresh(double& value) {
+    asm("" : "+m"(value));
+}
+
 // The values a fill starts from, each stored through Store.
 struct FillStart {
     double water;       // m^3, filled in at launch
@@ -182,13 +189,18 @@ private:
 class TabledExpansion {
 public:
     TabledExpansion(const FillStart& fill, const SliceTable& table)
-        : table_(table), temperatureScale_(kLaunchTemperature *
-                                           Power(fill.launchAir / fill.sliceVolume, kKappaMinus1)),
+        : table_(table),
+          temperatureScale_(SplitExtended::Of(
+              kLaunchTemperature * Power(fill.launchAir / fill.sliceVolume, kKappaMinus1))),
           inverseSlice_(Rounded(1 / Ext(fill.sliceVolume))) {}
 
     Extended Temperature(const SliceAir& air) const {
-        const Extended scaled = temperatureScale_ * table_[air.j].jPower.Joined();
-        return scaled + scaled * (kKappaMinus1 * Shortfall(air));
+        // Joined afresh each time: a joined copy kept for the whole fill costs more.
+        SplitExtended scale = temperatureScale_;
+        ReadAfresh(scale.high);
+        ReadAfresh(scale.low);
+        const Extended scaled = scale.Joined() * table_[air.j].jPower.Joined();
+        return scaled + scaled * (kKappaMinus1Short * Shortfall(air));
     }
     Extended EnergyShare(const SliceAir& air) const {
         const SliceTable::Entry& e = table_[air.j];
@@ -200,8 +212,10 @@ public:
 
 private:
     const SliceTable& table_;
-    Extended temperatureScale_; // K, 293 * (launch air / sliceVolume)^0.4
-    double inverseSlice_;       // 1/m^3
+    SplitExtended temperatureScale_; // K, 293 * (launch air / sliceVolume)^0.4
+    // Precise enough for a correction of the order of 1e-16.
+    static constexpr double kKappaMinus1Short = 0.4;
+    double inverseSlice_; // 1/m^3
 
     // (exact - stored) / exact, no unit.
     double Shortfall(const SliceAir& air) const {
@@ -213,13 +227,18 @@ private:
 template <double (*Store)(Extended), typename Expansion>
 FillOutcome ThrustPhase(const TRocketParameters& params, const FillStart& fill,
                         const Expansion& expansion) {
-    const double sliceVolume = fill.sliceVolume; // m^3
-    const double sliceMass = fill.sliceMass;     // kg
-    double mass = fill.mass;                     // kg
-    double time = 0;                             // s
-    double height = 0;                           // m
-    double velocity = 0;                         // m/s, upwards
+    double sliceVolume = fill.sliceVolume;   // m^3
+    const double sliceMass = fill.sliceMass; // kg
+    double airMass = fill.airMass;           // kg
+    double mass = fill.mass;                 // kg
+    double time = 0;                         // s
+    double height = 0;                       // m
+    double velocity = 0;                     // m/s, upwards
     for (std::int32_t j = fill.slices.first; j <= fill.slices.last; ++j) {
+        // Each slice loads these from their 64-bit homes; see ReadAfresh.
+        ReadAfresh(sliceVolume);
+        ReadAfresh(airMass);
+        ReadAfresh(velocity);
         const Extended exactAir = Ext(j) * sliceVolume;
         const SliceAir air{j, exactAir, Store(exactAir)}; // m^3, once the slice has left
         mass = Store(Ext(mass) - sliceMass);
@@ -227,7 +246,7 @@ FillOutcome ThrustPhase(const TRocketParameters& params, const FillStart& fill,
         // All the internal energy that the air gives up in expanding by the slice
         // becomes kinetic energy of the slice.
         const double exhaust = Store(std::sqrt( // m/s
-            expansion.EnergyShare(air) * (((2 * Ext(fill.airMass)) * kHeatCapacity) * temperature) /
+            expansion.EnergyShare(air) * (((2 * Ext(airMass)) * kHeatCapacity) * temperature) /
             sliceMass));
         const double duration = // s, for the slice to leave through the nozzle
             Store(sliceVolume / (Extended{params.NozzleArea} * exhaust));
