@@ -1,6 +1,14 @@
 #include "model/simulation.h"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cfenv>
 #include <cmath>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/checked.h"
 
@@ -45,66 +53,282 @@ Extended CoastHeight(double ratio, const TRocketParameters& params) {
            (Extended{params.EmptyMass} / (2 * Extended{params.DragFactor}));
 }
 
-// Integrates the thrust phase of the fill of sweep step `step` slice by slice.
-FillOutcome ThrustPhase(const TRocketParameters& params, std::int32_t step) {
-    const Extended volume = params.Volume; // m^3
-    const double water = ToDouble(step * volume / kSweepDivisor);
-    const Extended launchAir = volume - water; // m^3, air volume at launch
-    const double airMass = ToDouble(launchAir * params.Overpressure / kAirMassDivisor); // kg
-    double mass = ToDouble(kWaterDensity * water + params.EmptyMass); // kg, take-off mass
-    const double sliceVolume = ToDouble(Ext(water) / kSlicesPerFill); // m^3
-    const double sliceMass = ToDouble(kWaterDensity * sliceVolume);   // kg
-    double time = 0;                                                  // s
-    double height = 0;                                                // m
-    double velocity = 0;                                              // m/s, upwards
+// A store into a working value without the flag check: the fast evaluation of
+// a fill tests the flags once at its end.
+double Rounded(Extended x) {
+    return static_cast<double>(x);
+}
 
-    const SliceRange slices = SliceBounds(params.Volume, water, sliceVolume);
-    for (std::int32_t j = slices.first; j <= slices.last; ++j) {
-        const double airVolume = ToDouble(Ext(j) * sliceVolume); // m^3, once the slice has left
-        mass = ToDouble(Ext(mass) - sliceMass);
-        const double temperature = // K, after expanding adiabatically to airVolume
-            ToDouble(kLaunchTemperature * Power(launchAir / airVolume, kKappaMinus1));
+// Makes the compiler read `value` from its 64-bit home at the next use instead
+// of keeping an 80-bit copy, which it would spill and reload in 80 bits: on
+// x87 those two take several times as long as a 64-bit load.
+void ReadAfresh(double& value) {
+    asm("" : "+m"(value));
+}
+
+// The values a fill starts from, each stored through Store.
+struct FillStart {
+    double water;       // m^3, filled in at launch
+    Extended launchAir; // m^3, air volume at launch
+    double airMass;     // kg, of the enclosed air at launch
+    double mass;        // kg, take-off mass
+    double sliceVolume; // m^3, of water per slice
+    double sliceMass;   // kg, of water per slice
+    SliceRange slices;
+};
+
+template <double (*Store)(Extended)>
+FillStart StartFill(const TRocketParameters& params, std::int32_t step) {
+    const Extended volume = params.Volume; // m^3
+    FillStart fill{};
+    fill.water = Store(step * volume / kSweepDivisor);
+    fill.launchAir = volume - fill.water;
+    fill.airMass = Store(fill.launchAir * params.Overpressure / kAirMassDivisor);
+    fill.mass = Store(kWaterDensity * fill.water + params.EmptyMass);
+    fill.sliceVolume = Store(Ext(fill.water) / kSlicesPerFill);
+    fill.sliceMass = Store(kWaterDensity * fill.sliceVolume);
+    fill.slices = SliceBounds(params.Volume, fill.water, fill.sliceVolume);
+    return fill;
+}
+
+// The air volume once slice j has left the bottle, m^3: j * sliceVolume before
+// and after its store.
+struct SliceAir {
+    std::int32_t j;
+    Extended exact;
+    double stored;
+};
+
+// The two powers of a slice as exp(y ln b), the evaluation of record.
+class PowerExpansion {
+public:
+    explicit PowerExpansion(const FillStart& fill)
+        : launchAir_(fill.launchAir), sliceVolume_(fill.sliceVolume) {}
+
+    // K, after expanding adiabatically from the launch air volume to air.stored.
+    Extended Temperature(const SliceAir& air) const {
+        return kLaunchTemperature * Power(launchAir_ / air.stored, kKappaMinus1);
+    }
+    // (1 - sliceVolume / air)^-0.4 - 1, no unit: times the internal energy of
+    // the air, what the air gives up in expanding by the slice.
+    Extended EnergyShare(const SliceAir& air) const {
+        return Power(1 - sliceVolume_ / Ext(air.stored), -kKappaMinus1) - 1;
+    }
+
+private:
+    Extended launchAir_;
+    double sliceVolume_;
+};
+
+// An extended value kept as the sum of two doubles: loads faster than 80 bits.
+struct SplitExtended {
+    double high;
+    double low;
+
+    static SplitExtended Of(Extended x) {
+        const double high = static_cast<double>(x);
+        return {high, static_cast<double>(x - high)}; // x - high is exact and fits
+    }
+    Extended Joined() const { return Ext(high) + low; }
+};
+
+// Per slice number j, the powers of the slice's two bases (launch air / air
+// and 1 - sliceVolume / air) in the shape they take when the air volume is
+// exactly j * sliceVolume, built once per process. The slice numbers of any
+// sweep lie within about 112 and 20000: the quotients of SliceBounds are
+// 200000 / i - 1000 and 200000 / i up to rounding.
+class SliceTable {
+public:
+    static constexpr std::int32_t kFirst = 100;
+    static constexpr std::int32_t kLast = 20100;
+
+    struct Entry {
+        SplitExtended jPower;  // j^-0.4
+        SplitExtended inverse; // 1 / j; base = 1 - inverse, rounded
+        SplitExtended gain;    // base^-0.4 - 1
+        double gainSlope;      // d gain / d base
+    };
+
+    static const SliceTable& Instance() {
+        static const SliceTable table;
+        return table;
+    }
+
+    bool Covers(const SliceRange& slices) const {
+        return slices.first >= kFirst && slices.last <= kLast;
+    }
+    const Entry& operator[](std::int32_t j) const {
+        return entries_[static_cast<std::size_t>(j - kFirst)];
+    }
+
+private:
+    std::vector<Entry> entries_;
+
+    SliceTable() : entries_(static_cast<std::size_t>(kLast - kFirst + 1)) {
+        for (std::int32_t j = kFirst; j <= kLast; ++j) {
+            const Extended slice = j;
+            const Extended inverse = 1 / slice;
+            const Extended base = 1 - inverse;
+            entries_[static_cast<std::size_t>(j - kFirst)] = {
+                SplitExtended::Of(Power(slice, -kKappaMinus1)),
+                SplitExtended::Of(inverse),
+                SplitExtended::Of(std::expm1(-kKappaMinus1 * std::log1p(-inverse))),
+                static_cast<double>(-kKappaMinus1 * Power(base, -kKappaMinus1 - 1)),
+            };
+        }
+    }
+};
+
+// The two powers of a slice from the table and one power per fill. The stored
+// air volume falls short of j * sliceVolume by a relative amount of the order of
+// 1e-16, which enters to first order. The energy share follows the evaluation
+// of record through its two roundings that matter: of the base 1 - sliceVolume
+// / air, and of the power near 1 before 1 is taken off. So the slice's
+// temperature and exhaust velocity come out as that evaluation stores them in
+// all but about one slice in 1500, and then one unit in the last place apart.
+class TabledExpansion {
+public:
+    TabledExpansion(const FillStart& fill, const SliceTable& table)
+        : table_(table),
+          temperatureScale_(SplitExtended::Of(
+              kLaunchTemperature * Power(fill.launchAir / fill.sliceVolume, kKappaMinus1))),
+          inverseSlice_(Rounded(1 / Ext(fill.sliceVolume))) {}
+
+    Extended Temperature(const SliceAir& air) const {
+        // Joined afresh each time: a joined copy kept for the whole fill costs more.
+        SplitExtended scale = temperatureScale_;
+        ReadAfresh(scale.high);
+        ReadAfresh(scale.low);
+        const Extended scaled = scale.Joined() * table_[air.j].jPower.Joined();
+        return scaled + scaled * (kKappaMinus1Short * Shortfall(air));
+    }
+    Extended EnergyShare(const SliceAir& air) const {
+        const SliceTable::Entry& e = table_[air.j];
+        const Extended inverse = e.inverse.Joined();
+        // 1 - sliceVolume / air, rounded as the evaluation of record rounds it.
+        const Extended base = 1 - (inverse + e.inverse.high * Shortfall(air));
+        return (1 + (e.gain.Joined() + e.gainSlope * (base - (1 - inverse)))) - 1;
+    }
+
+private:
+    const SliceTable& table_;
+    SplitExtended temperatureScale_; // K, 293 * (launch air / sliceVolume)^0.4
+    // Precise enough for a correction of the order of 1e-16.
+    static constexpr double kKappaMinus1Short = 0.4;
+    double inverseSlice_; // 1/m^3
+
+    // (exact - stored) / exact, no unit.
+    double Shortfall(const SliceAir& air) const {
+        return Rounded(air.exact - air.stored) * inverseSlice_ * table_[air.j].inverse.high;
+    }
+};
+
+// Integrates the thrust phase of a fill slice by slice, storing through Store.
+template <double (*Store)(Extended), typename Expansion>
+FillOutcome ThrustPhase(const TRocketParameters& params, const FillStart& fill,
+                        const Expansion& expansion) {
+    double sliceVolume = fill.sliceVolume;   // m^3
+    const double sliceMass = fill.sliceMass; // kg
+    double airMass = fill.airMass;           // kg
+    double mass = fill.mass;                 // kg
+    double time = 0;                         // s
+    double height = 0;                       // m
+    double velocity = 0;                     // m/s, upwards
+    for (std::int32_t j = fill.slices.first; j <= fill.slices.last; ++j) {
+        // Each slice loads these from their 64-bit homes; see ReadAfresh.
+        ReadAfresh(sliceVolume);
+        ReadAfresh(airMass);
+        ReadAfresh(velocity);
+        const Extended exactAir = Ext(j) * sliceVolume;
+        const SliceAir air{j, exactAir, Store(exactAir)}; // m^3, once the slice has left
+        mass = Store(Ext(mass) - sliceMass);
+        const double temperature = Store(expansion.Temperature(air)); // K
         // All the internal energy that the air gives up in expanding by the slice
         // becomes kinetic energy of the slice.
-        const double exhaust = ToDouble(std::sqrt( // m/s
-            (Power(1 - sliceVolume / Ext(airVolume), -kKappaMinus1) - 1) *
-            (((2 * Ext(airMass)) * kHeatCapacity) * temperature) / sliceMass));
+        const double exhaust = Store(std::sqrt( // m/s
+            expansion.EnergyShare(air) * (((2 * Ext(airMass)) * kHeatCapacity) * temperature) /
+            sliceMass));
         const double duration = // s, for the slice to leave through the nozzle
-            ToDouble(sliceVolume / (Extended{params.NozzleArea} * exhaust));
-        time = ToDouble(Ext(time) + duration);
-        const double thrust = ToDouble((Ext(sliceMass) * exhaust) / duration); // N
+            Store(sliceVolume / (Extended{params.NozzleArea} * exhaust));
+        time = Store(Ext(time) + duration);
+        const double thrust = Store((Ext(sliceMass) * exhaust) / duration); // N
         // Drag acts with the velocity at the start of the slice, on the mass after it.
         const Extended acceleration = // m/s^2, upwards
             ((thrust / Ext(mass)) - kGravity) -
             ((Ext(velocity) * velocity) * params.DragFactor) / mass;
-        double next = ToDouble(acceleration * duration + velocity); // m/s, at the end of the slice
+        double next = Store(acceleration * duration + velocity); // m/s, at the end of the slice
         // A rocket too heavy to rise stays on the ground; one that has slowed to 0
         // keeps its height.
         if (!(next >= 0)) {
             next = 0;
         }
-        height = ToDouble(((Ext(next) + velocity) / 2) * duration + height);
+        height = Store(((Ext(next) + velocity) / 2) * duration + height);
         velocity = next;
     }
-    return {water, time, height, velocity};
+    return {fill.water, time, height, velocity};
 }
 
-// The closed-form flight of the empty rocket after the best fill's burnout.
-void CoastAndFall(const TRocketParameters& params, TFlightResults& results) {
-    const Extended terminal = results.TerminalVelocity; // m/s
-    results.PhaseEndTime[1] = results.BurnoutTime;
-    const double ratio = ToDouble(Extended{results.BurnoutVelocity} / terminal);
-    results.PhaseEndTime[2] =
-        ToSingle(std::atan(Ext(ratio)) * (terminal / kGravity) + results.BurnoutTime);
-    results.MaxHeight = ToSingle(CoastHeight(ratio, params) + results.BurnoutHeight);
-    // exp(g * MaxHeight / TerminalVelocity^2), no unit, >= 1: sets the fall.
-    const double fallFactor =
-        ToDouble(std::exp((kGravity / (terminal * terminal)) * results.MaxHeight));
-    results.PhaseEndTime[3] =
-        ToSingle(Arcosh(fallFactor) * (terminal / kGravity) + results.PhaseEndTime[2]);
-    // Negative (downwards); -0 when the rocket never left the ground.
-    results.ImpactVelocity =
-        ToSingle(std::sqrt(1 - 1 / (Ext(fallFactor) * fallFactor)) * -terminal);
+// The fill of sweep step `step` with every store checked, as the error it
+// raises and the values it leaves are defined.
+FillOutcome CheckedThrustPhase(const TRocketParameters& params, std::int32_t step) {
+    const FillStart fill = StartFill<ToDouble>(params, step);
+    return ThrustPhase<ToDouble>(params, fill, PowerExpansion(fill));
+}
+
+// The fill of sweep step `step` by the table, the flags tested once at its end.
+// Nothing when a flag or an error came up or the slices lie beyond the table:
+// that fill must run again checked, to raise its error at the same store.
+std::optional<FillOutcome> FastThrustPhase(const TRocketParameters& params, std::int32_t step,
+                                           const SliceTable& table) {
+    ClearFpuFlags();
+    try {
+        const FillStart fill = StartFill<Rounded>(params, step);
+        if (!table.Covers(fill.slices)) {
+            return std::nullopt;
+        }
+        const FillOutcome outcome =
+            ThrustPhase<Rounded>(params, fill, TabledExpansion(fill, table));
+        if (FpuErrorPending()) {
+            return std::nullopt;
+        }
+        return outcome;
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
+using FastFills = std::array<std::optional<FillOutcome>, kSweepLastIndex + 1>;
+
+// The fast fills of the whole sweep on all cores. Each thread takes the
+// floating-point environment (rounding, precision) of the caller and keeps its
+// own flags.
+void IntegrateFills(const TRocketParameters& params, FastFills& fills) {
+    const SliceTable& table = SliceTable::Instance();
+    std::fenv_t environment;
+    std::fegetenv(&environment);
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        std::fesetenv(&environment);
+        for (int n = next++; n <= kSweepLastIndex; n = next++) {
+            fills[static_cast<std::size_t>(n)] =
+                FastThrustPhase(params, n + kSweepFirstStep, table);
+        }
+    };
+    // Beyond a few threads the start of each costs more than its share of the fills.
+    constexpr unsigned kMostThreads = 16;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, kMostThreads);
+    std::vector<std::thread> helpers;
+    try {
+        while (helpers.size() + 1 < threads) {
+            helpers.emplace_back(work);
+        }
+    } catch (const std::system_error&) {
+        // Fewer threads than cores: those running share the fills.
+    }
+    work();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
 }
 
 } // namespace
@@ -125,18 +349,49 @@ void KeepIfBest(const FillOutcome& fill, TFlightResults& results) {
     results.OptimalFill = ToSingle(fill.water);
 }
 
-void Simulate(const TRocketParameters& params, TFlightResults& results) {
-    ClearFpuFlags();
+void StartSweep(const TRocketParameters& params, TFlightResults& results) {
     results.TerminalVelocity =
         ToSingle(std::sqrt((kGravity * params.EmptyMass) / Extended{params.DragFactor}));
     results.BurnoutVelocity = 0;
     results.BurnoutHeight = 0;
+}
+
+void StoreFill(const TRocketParameters& params, int index, const FillOutcome& fill,
+               TFlightResults& results) {
+    const double ratio = ToDouble(Ext(fill.velocity) / results.TerminalVelocity);
+    results.ApexHeights[index] = ToSingle(CoastHeight(ratio, params) + fill.height);
+    results.BurnoutVelocities[index] = ToSingle(fill.velocity);
+    KeepIfBest(fill, results);
+}
+
+void CoastAndFall(const TRocketParameters& params, TFlightResults& results) {
+    const Extended terminal = results.TerminalVelocity; // m/s
+    results.PhaseEndTime[1] = results.BurnoutTime;
+    const double ratio = ToDouble(Extended{results.BurnoutVelocity} / terminal);
+    results.PhaseEndTime[2] =
+        ToSingle(std::atan(Ext(ratio)) * (terminal / kGravity) + results.BurnoutTime);
+    results.MaxHeight = ToSingle(CoastHeight(ratio, params) + results.BurnoutHeight);
+    // exp(g * MaxHeight / TerminalVelocity^2), no unit, >= 1: sets the fall.
+    const double fallFactor =
+        ToDouble(std::exp((kGravity / (terminal * terminal)) * results.MaxHeight));
+    results.PhaseEndTime[3] =
+        ToSingle(Arcosh(fallFactor) * (terminal / kGravity) + results.PhaseEndTime[2]);
+    // Negative (downwards); -0 when the rocket never left the ground.
+    results.ImpactVelocity =
+        ToSingle(std::sqrt(1 - 1 / (Ext(fallFactor) * fallFactor)) * -terminal);
+}
+
+void Simulate(const TRocketParameters& params, TFlightResults& results) {
+    ClearFpuFlags();
+    StartSweep(params, results);
+    FastFills fills;
+    IntegrateFills(params, fills);
+    // Flags of a fill that failed fast belong to no store of ours.
+    ClearFpuFlags();
     for (int n = 0; n <= kSweepLastIndex; ++n) {
-        const FillOutcome fill = ThrustPhase(params, n + kSweepFirstStep);
-        const double ratio = ToDouble(Ext(fill.velocity) / results.TerminalVelocity);
-        results.ApexHeights[n] = ToSingle(CoastHeight(ratio, params) + fill.height);
-        results.BurnoutVelocities[n] = ToSingle(fill.velocity);
-        KeepIfBest(fill, results);
+        const std::optional<FillOutcome>& fast = fills[static_cast<std::size_t>(n)];
+        StoreFill(params, n, fast ? *fast : CheckedThrustPhase(params, n + kSweepFirstStep),
+                  results);
     }
     CoastAndFall(params, results);
 }

@@ -12,6 +12,8 @@ namespace df {
 // for a DragFactor (first step) or NozzleArea (first slice) of 0,
 // OverflowError for a value beyond its format; `results` then keeps the fields
 // written before the error at their new values and the rest at their old ones.
+// The fills are integrated on all cores and stored in fill order, so an error
+// leaves exactly what a fill-by-fill run leaves.
 void Simulate(const TRocketParameters& params, TFlightResults& results);
 
 // First and last slice number of a fill; the slice j leaves the air volume
@@ -34,5 +36,15 @@ struct FillOutcome {
 // Makes `fill` the best fill when its burnout velocity is strictly greater
 // than the stored one, so that of equally fast fills the first one stays.
 void KeepIfBest(const FillOutcome& fill, TFlightResults& results);
+
+// The steps of Simulate around the thrust phases, for other evaluations of the
+// fills (the straightforward sweep of the benchmarks and tests):
+// TerminalVelocity, and BurnoutVelocity and BurnoutHeight reset to 0;
+void StartSweep(const TRocketParameters& params, TFlightResults& results);
+// the apex height and burnout velocity of the fill of array index `index`, and KeepIfBest;
+void StoreFill(const TRocketParameters& params, int index, const FillOutcome& fill,
+               TFlightResults& results);
+// the closed-form flight of the best fill.
+void CoastAndFall(const TRocketParameters& params, TFlightResults& results);
 
 } // namespace df

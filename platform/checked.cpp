@@ -9,7 +9,13 @@ constexpr int kErrorFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 constexpr long double kTwo63 = 9223372036854775808.0L;
 } // namespace
 
-void ClearFpuFlags() { std::feclearexcept(FE_ALL_EXCEPT); }
+void ClearFpuFlags() {
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+bool FpuErrorPending() {
+    return std::fetestexcept(kErrorFlags) != 0;
+}
 
 void CheckFpu() {
     const int raised = std::fetestexcept(kErrorFlags);
@@ -26,8 +32,12 @@ void CheckFpu() {
     throw OverflowError();
 }
 
-FpuFlagsKeeper::FpuFlagsKeeper() { std::fegetexceptflag(&saved_, FE_ALL_EXCEPT); }
-FpuFlagsKeeper::~FpuFlagsKeeper() { std::fesetexceptflag(&saved_, FE_ALL_EXCEPT); }
+FpuFlagsKeeper::FpuFlagsKeeper() {
+    std::fegetexceptflag(&saved_, FE_ALL_EXCEPT);
+}
+FpuFlagsKeeper::~FpuFlagsKeeper() {
+    std::fesetexceptflag(&saved_, FE_ALL_EXCEPT);
+}
 
 // The volatile store makes the rounding happen before the flags are read.
 float ToSingle(long double x) {
@@ -57,7 +67,9 @@ std::int64_t Round64(long double x) {
     return static_cast<std::int64_t>(r);
 }
 
-std::int32_t Round32(long double x) { return RangeCheck32(Round64(x)); }
+std::int32_t Round32(long double x) {
+    return RangeCheck32(Round64(x));
+}
 
 std::int64_t Trunc64(long double x) {
     CheckFpu();

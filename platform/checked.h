@@ -14,6 +14,9 @@ namespace df {
 // Forgets every pending floating-point status flag.
 void ClearFpuFlags();
 
+// True when invalid operation, division by zero or overflow is pending.
+bool FpuErrorPending();
+
 // Raises the error of a pending flag (invalid operation, then division by zero,
 // then overflow) and clears the flags; underflow and inexact raise nothing.
 void CheckFpu();
@@ -71,7 +74,9 @@ template <typename T> T MulChecked(T a, T b) {
     }
     return r;
 }
-template <typename T> T NegChecked(T a) { return SubChecked<T>(0, a); }
+template <typename T> T NegChecked(T a) {
+    return SubChecked<T>(0, a);
+}
 // Integer division that truncates toward zero; the one overflow is MIN / -1.
 template <typename T> T DivChecked(T a, T b) {
     if (b == -1 && a == std::numeric_limits<T>::min()) {

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +69,42 @@ inline std::string ErrorOf(const std::function<void()>& action) {
         return e.what();
     }
     return {};
+}
+
+// Calls visit(name, a, b) for every stored float of the two records, each
+// entry of an array on its own.
+template <typename Visit>
+void ForEachStoredFloat(const TFlightResults& a, const TFlightResults& b, Visit visit) {
+    const std::pair<const char*, float TFlightResults::*> scalars[] = {
+        {"ImpactVelocity", &TFlightResults::ImpactVelocity},
+        {"TerminalVelocity", &TFlightResults::TerminalVelocity},
+        {"BurnoutVelocity", &TFlightResults::BurnoutVelocity},
+        {"BurnoutHeight", &TFlightResults::BurnoutHeight},
+        {"BurnoutTime", &TFlightResults::BurnoutTime},
+        {"OptimalFill", &TFlightResults::OptimalFill},
+        {"MaxHeight", &TFlightResults::MaxHeight},
+    };
+    for (const auto& [name, member] : scalars) {
+        visit(name, a.*member, b.*member);
+    }
+    for (int phase = 1; phase <= 3; ++phase) {
+        visit("PhaseEndTime", a.PhaseEndTime[phase], b.PhaseEndTime[phase]);
+    }
+    for (int n = 0; n <= kSweepLastIndex; ++n) {
+        visit("ApexHeights", a.ApexHeights[n], b.ApexHeights[n]);
+        visit("BurnoutVelocities", a.BurnoutVelocities[n], b.BurnoutVelocities[n]);
+    }
+}
+
+// The fields in which two records differ (a zero's sign counts), with both values.
+inline std::string Differences(const TFlightResults& actual, const TFlightResults& expected) {
+    std::ostringstream out;
+    ForEachStoredFloat(actual, expected, [&](const char* name, float a, float e) {
+        if (a != e || std::signbit(a) != std::signbit(e)) {
+            out << name << " is " << a << ", expected " << e << "; ";
+        }
+    });
+    return out.str();
 }
 
 // Reads `texts` into `params` and simulates into `results`; the texts must be accepted.

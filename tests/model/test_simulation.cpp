@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -246,36 +245,6 @@ TEST_F(BestFill, IsComparedAt64BitsAgainstTheStored32Bits) {
     EXPECT_EQ(results_.BurnoutHeight, 2.0f);
     EXPECT_EQ(results_.BurnoutTime, 0.09f);
     EXPECT_EQ(results_.BurnoutVelocity, 30.0f);
-}
-
-// The fields in which two records differ, with both values.
-std::string Differences(const TFlightResults& actual, const TFlightResults& expected) {
-    std::ostringstream out;
-    const auto compare = [&](const char* name, float a, float e) {
-        if (a != e || std::signbit(a) != std::signbit(e)) {
-            out << name << " is " << a << ", expected " << e << "; ";
-        }
-    };
-    const std::pair<const char*, float TFlightResults::*> scalars[] = {
-        {"ImpactVelocity", &TFlightResults::ImpactVelocity},
-        {"TerminalVelocity", &TFlightResults::TerminalVelocity},
-        {"BurnoutVelocity", &TFlightResults::BurnoutVelocity},
-        {"BurnoutHeight", &TFlightResults::BurnoutHeight},
-        {"BurnoutTime", &TFlightResults::BurnoutTime},
-        {"OptimalFill", &TFlightResults::OptimalFill},
-        {"MaxHeight", &TFlightResults::MaxHeight},
-    };
-    for (const auto& [name, member] : scalars) {
-        compare(name, actual.*member, expected.*member);
-    }
-    for (int phase = 1; phase <= 3; ++phase) {
-        compare("PhaseEndTime", actual.PhaseEndTime[phase], expected.PhaseEndTime[phase]);
-    }
-    for (int n = 0; n <= kSweepLastIndex; ++n) {
-        compare("ApexHeights", actual.ApexHeights[n], expected.ApexHeights[n]);
-        compare("BurnoutVelocities", actual.BurnoutVelocities[n], expected.BurnoutVelocities[n]);
-    }
-    return out.str();
 }
 
 // An aborted run after a run with the large bottle.
