@@ -231,11 +231,36 @@ TEST_F(FlightChart, AZeroBurnoutHeightFailsAfterTheTicks) {
     EXPECT_EQ(test::TicksIn(Log(), TicksBegin(), Log().size()).size(), 63u);
 }
 
-TEST_F(FlightChart, TooManyTimeTicksAreRefused) {
+TEST_F(FlightChart, TooManyTicksAreRefusedBeforeAnythingChanges) {
+    struct Case {
+        const char* what;
+        float landing; // s
+        float impact;  // m/s
+    };
+    const std::vector<Case> cases = {
+        {"50 000 time ticks of 0.2 s", 10000, -22.01f},
+        {"15 000 value ticks of 2 m/s", 5.818f, -30000},
+        // the index of the first value tick exceeds 64 bits, after the time ticks
+    };
+    for (const Case& c : cases) {
+        canvas.ClearLog();
+        TFlightResults r = WorkedExample();
+        r.PhaseEndTime[3] = c.landing;
+        r.ImpactVelocity = c.impact;
+        EXPECT_THROW(Draw(r), TickLimitError) << c.what;
+        EXPECT_TRUE(Log().empty()) << c.what << ": " << Log().front();
+        EXPECT_EQ(mapping.ScaleX, kOldMapping.ScaleX) << c.what;
+        EXPECT_EQ(mapping.OffsetY, kOldMapping.OffsetY) << c.what;
+        EXPECT_EQ(mouse, (Point{100, 100})) << c.what; // the old crosshair is still there
+    }
+}
+
+TEST_F(FlightChart, AnImpactVelocityBeyond64BitsFailsAfterTheTimeTicks) {
     TFlightResults r = WorkedExample();
-    r.PhaseEndTime[3] = 30000; // s: 150 000 ticks of 0.2 s
-    EXPECT_THROW(Draw(r), TickLimitError);
-    EXPECT_EQ(canvas.Brush(), BrushStyle::Clear);
+    r.ImpactVelocity = -1e20f; // m/s: trunc(v / 2) leaves the 64-bit range
+    EXPECT_THROW(Draw(r), InvalidOpError);
+    EXPECT_EQ(test::TicksIn(Log(), TicksBegin(), Log().size()).size(), 30u);
+    EXPECT_EQ(mouse, (Point{-1, -1}));
 }
 
 } // namespace

@@ -208,9 +208,25 @@ TEST_F(OptimumChart, ARangeFarBelowTheFirstTickIsARangeError) {
     EXPECT_EQ(TicksBegin(), Log().size());
 }
 
-TEST_F(OptimumChart, ExtremeRangesAreRefusedInsteadOfDrawnForMinutes) {
-    EXPECT_THROW(Draw(Sweep(40, 1e6f, 80, 1e6f)), TickLimitError); // 525 000 value ticks
-    EXPECT_THROW(Draw(Sweep(40, 37, 80, 40), Volume(1e7L)), TickLimitError);
+TEST_F(OptimumChart, ExtremeRangesAreRefusedBeforeAnythingIsDrawn) {
+    struct Case {
+        const char* what;
+        TFlightResults sweep;
+        float volume; // m^3
+    };
+    const std::vector<Case> cases = {
+        {"10 500 value ticks", Sweep(40, 20000, 80, 20000), Volume(1.5L)},
+        {"10 002 fill ticks", Sweep(40, 37, 80, 40), Volume(1000.2L)},
+    };
+    for (const Case& c : cases) {
+        mapping = kOldMapping;
+        EXPECT_THROW(Draw(c.sweep, c.volume), TickLimitError) << c.what;
+        EXPECT_TRUE(Log().empty()) << c.what << ": " << Log().front();
+        EXPECT_EQ(mapping.ScaleX, kOldMapping.ScaleX) << c.what;
+        EXPECT_EQ(mapping.ScaleY, kOldMapping.ScaleY) << c.what;
+    }
+    Draw(Sweep(40, 37, 80, 40), Volume(1000)); // 21 value ticks and 10 000 fill ticks
+    EXPECT_EQ(test::TicksIn(Log(), TicksBegin(), TicksEnd()).size(), 21u + 10000u);
 }
 
 TEST(ArrayMax, ReturnsTheMaximumAndItsFirstIndex) {
