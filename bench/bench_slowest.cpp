@@ -8,7 +8,6 @@
 #include <QImage>
 #include <array>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "canvas/fonts.h"
@@ -41,8 +40,8 @@ void EnsureGui() {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     }
-    static const std::unique_ptr<QGuiApplication> app =
-        std::make_unique<QGuiApplication>(argc, argv);
+    // Never destroyed: Qt's own clean-up at exit would come after it.
+    new QGuiApplication(argc, argv);
     df::LoadProgramFonts();
 }
 
@@ -52,26 +51,24 @@ struct SlowInput {
 };
 
 // volume l, mass g, overpressure bar, rocket and nozzle diameter cm, cw
-const std::array<SlowInput, 4> kSlowInputs = {{
+const std::array<SlowInput, 5> kSlowInputs = {{
     {"defaults", {"1,5", "214", "6,0", "9,0", "2,2", "0,7"}},
-    // The fill ticks of 10 000 l reach the tick limit; the rocket barely drags.
-    {"10000 l, 1 g, 1 bar, 0,011 cm, 1 cm, cw 0,01",
-     {"10000", "1", "1", "0,011", "1", "0,01"}},
+    // Flights of hours and thousands of kilometres: tick series beyond the limit.
+    {"10000 l, 1 g, 1 bar, 0,011 cm, 1 cm, cw 0,01", {"10000", "1", "1", "0,011", "1", "0,01"}},
     {"10000 l, 1 g, cw 0,01", {"10000", "1", "6,0", "9,0", "2,2", "0,01"}},
     {"0,2 g at 20E5 bar", {"1,5", "0,2", "20E5", "9,0", "2,2", "0,7"}},
+    // Just below the limit: about 1600 time, 9500 and 10 000 value and 9990 fill ticks.
+    {"999 l, 10 g, 4800 bar, 30 cm, cw 0,1", {"999", "10", "4800", "30", "2,2", "0,1"}},
 }};
 
 void BM_SlowestStartRoad(benchmark::State& state) {
     EnsureGui();
     const SlowInput& input = kSlowInputs.at(static_cast<std::size_t>(state.range(0)));
     state.SetLabel(input.name);
-    // The window's two images keep their canvases from Start to Start.
     QImage flightImage(492, 492, QImage::Format_RGB32);
     QImage optimumImage(492, 492, QImage::Format_RGB32);
     flightImage.fill(Qt::white);
     optimumImage.fill(Qt::white);
-    df::QImageCanvas flightCanvas(flightImage);
-    df::QImageCanvas optimumCanvas(optimumImage);
     df::TChartMapping flightMapping;
     df::TChartMapping optimumMapping;
     df::Point mousePos;
@@ -79,6 +76,10 @@ void BM_SlowestStartRoad(benchmark::State& state) {
     df::TRocketParameters params;
     df::TFlightResults results;
     for (auto _ : state) {
+        // Fresh canvases, so that no text width is known yet: the first Start
+        // with these inputs.
+        df::QImageCanvas flightCanvas(flightImage);
+        df::QImageCanvas optimumCanvas(optimumImage);
         // An error ends the Start where it arises, as in the window.
         try {
             if (!df::ReadParameters(input.texts, warner, params)) {
