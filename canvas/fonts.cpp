@@ -98,8 +98,8 @@ Size TextWidths::Measure(const QFont& font, const LineMetrics& line, const QStri
         widths_.clear();
     }
     const auto known = widths_.constFind(text);
-    const int width = known != widths_.cend() ? *known
-                                              : *widths_.insert(text, MeasureText(font, line, text).cx);
+    const int width =
+        known != widths_.cend() ? *known : *widths_.insert(text, MeasureText(font, line, text).cx);
     return {width, line.ascent + line.descent};
 }
 

@@ -2,9 +2,9 @@
 // landing, on one shared vertical scale, each curve coloured by flight phase.
 #pragma once
 
+#include "canvas/canvas.h"
 #include "charts/mapping.h"
 #include "model/records.h"
-#include "canvas/canvas.h"
 #include "platform/checked.h"
 
 namespace df {

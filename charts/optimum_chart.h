@@ -4,9 +4,9 @@
 
 #include <string_view>
 
+#include "canvas/canvas.h"
 #include "charts/mapping.h"
 #include "model/records.h"
-#include "canvas/canvas.h"
 
 namespace df {
 

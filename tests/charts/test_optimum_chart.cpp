@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,35 @@ TEST_F(OptimumChart, MarkerCurvesAndLegend) {
     EXPECT_EQ(test::CountPrefix(Log(), "LineTo", red, Log().size()), 170u);
     EXPECT_EQ(canvas.Brush(), BrushStyle::Solid);
     EXPECT_EQ(canvas.FontColor(), kRed);
+}
+
+TEST_F(OptimumChart, EachCurveRunsThroughItsOwnArrayAndPeaksAtItsMaximum) {
+    // Velocity at its best at index 40 (fill unit 50), height at index 120.
+    const TFlightResults r = Sweep(40, 37, 120, 40);
+    Draw(r);
+    struct Case {
+        const char* pen;
+        const SweepArray* values;
+    };
+    for (const Case& c :
+         {Case{"Pen=$800000", &r.ApexHeights}, Case{"Pen=$0000FF", &r.BurnoutVelocities}}) {
+        const std::size_t from = test::Find(Log(), c.pen, TicksEnd());
+        ASSERT_LT(from + 171, Log().size()) << c.pen;
+        std::vector<Point> vertices;
+        for (std::size_t i = from + 1; i <= from + 171; ++i) {
+            vertices.push_back(test::PointOf(Log()[i]));
+        }
+        for (int k = 0; k <= kSweepLastIndex; ++k) {
+            EXPECT_EQ(vertices[std::size_t(k)], MapToPixel(mapping, float(k + 10), (*c.values)[k]))
+                << c.pen << ", index " << k;
+        }
+        // The highest vertex: the largest value of the array, at its fill.
+        const float* begin = &(*c.values)[0];
+        const float* peak = std::max_element(begin, begin + kSweepLastIndex + 1);
+        const auto top = std::min_element(vertices.begin(), vertices.end(),
+                                          [](Point a, Point b) { return a.y < b.y; });
+        EXPECT_EQ(*top, MapToPixel(mapping, float(peak - begin + 10), *peak)) << c.pen;
+    }
 }
 
 TEST_F(OptimumChart, BothOptimaAtOneFillGiveAZeroWidthMarker) {

@@ -193,8 +193,8 @@ TEST(TickSeries, RefusesASeriesThatWouldNotEndOrTakeTooLongBeforeDrawingAnything
         RecordingCanvas canvas;
         try {
             // The second series is refused: the first one is not drawn either.
-            const TickPlan plan({CountingSeries(canvas, 1, 1, 3),
-                                 CountingSeries(canvas, c.first, c.step, c.last)});
+            const TickPlan plan(
+                {CountingSeries(canvas, 1, 1, 3), CountingSeries(canvas, c.first, c.step, c.last)});
             ADD_FAILURE() << c.what << " were planned";
         } catch (const TickLimitError& e) {
             EXPECT_STREQ(e.what(), "Zu viele Teilstriche: Die Achse kann für diese Werte nicht "
