@@ -297,7 +297,6 @@ TEST_F(FlightChart, TooManyTicksAreRefusedBeforeAnythingChanges) {
     const std::vector<Case> cases = {
         {"50 000 time ticks of 0.2 s", 10000, -22.01f},
         {"15 000 value ticks of 2 m/s", 5.818f, -30000},
-        // the index of the first value tick exceeds 64 bits, after the time ticks
     };
     for (const Case& c : cases) {
         canvas.ClearLog();
