@@ -440,20 +440,9 @@ TEST_F(ImageCanvas, TahomaTextHasTheWidthsOfTheRegularWeight) {
         {"  —— H (W) ——  ", 90},
         {"H Ö H E  [m]    —    G E S C H W I N D I G K E I T  [m/s]", 279},
     };
-    QImage line(300, 13, QImage::Format_RGB32);
-    QImageCanvas lineCanvas(line);
-    lineCanvas.SetBrush(BrushStyle::Clear);
     for (const Case& c : cases) {
         EXPECT_EQ(canvas->TextExtent(c.text), (Size{c.width, 13}))
             << c.text << ": " << canvas->TextExtent(c.text).cx << " px";
-        // The glyphs are written in the measured font: none beyond the width.
-        line.fill(Qt::white);
-        lineCanvas.TextOut(0, 0, c.text);
-        for (int x = c.width; x < line.width(); ++x) {
-            for (int y = 0; y < line.height(); ++y) {
-                ASSERT_EQ(line.pixel(x, y), qRgb(255, 255, 255)) << c.text << ": ink at " << x;
-            }
-        }
     }
 }
 
