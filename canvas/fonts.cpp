@@ -86,6 +86,23 @@ Size MeasureText(const QFont& font, const LineMetrics& line, const QString& text
     return {metrics.horizontalAdvance(text), line.ascent + line.descent};
 }
 
+Size TextWidths::Measure(const QFont& font, const LineMetrics& line, const QString& text) {
+    // Enough for the labels of every tick series of both charts; a run of
+    // Starts with ever new labels starts afresh rather than growing for ever.
+    constexpr qsizetype kMaxTexts = 1 << 16;
+    if (text.isEmpty()) {
+        return {};
+    }
+    if (!(font == font_) || widths_.size() >= kMaxTexts) {
+        font_ = font;
+        widths_.clear();
+    }
+    const auto known = widths_.constFind(text);
+    const int width =
+        known != widths_.cend() ? *known : *widths_.insert(text, MeasureText(font, line, text).cx);
+    return {width, line.ascent + line.descent};
+}
+
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }

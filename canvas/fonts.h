@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QString>
 #include <string_view>
 
@@ -29,6 +30,18 @@ LineMetrics WindowsLineMetrics(const QFont& font);
 // Width and height of one unrotated line of text in px, as every canvas
 // measures it; 0 by 0 for the empty text.
 Size MeasureText(const QFont& font, const LineMetrics& line, const QString& text);
+
+// MeasureText that remembers the widths it measured with the last font: a tick
+// label is measured up to three times in one drawing and comes again at the
+// next Start, and shaping a text costs far more than looking it up.
+class TextWidths {
+public:
+    Size Measure(const QFont& font, const LineMetrics& line, const QString& text);
+
+private:
+    QFont font_;
+    QHash<QString, int> widths_; // px, in font_
+};
 
 QString FromUtf8(std::string_view text);
 

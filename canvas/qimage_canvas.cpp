@@ -218,7 +218,7 @@ void QImageCanvas::GradientFillVertical(const Rect& r, Color top, Color bottom) 
 }
 
 Size QImageCanvas::Extent(const QString& text) const {
-    return MeasureText(font_, line_, text);
+    return widths_.Measure(font_, line_, text);
 }
 
 Size QImageCanvas::TextExtent(std::string_view text) {

@@ -44,6 +44,7 @@ private:
     QImage& image_;
     QFont font_;
     LineMetrics line_;
+    mutable TextWidths widths_;
     Point pen_{};
     Color penColor_ = kBlack;
     Color fontColor_ = kBlack; // the window-text colour

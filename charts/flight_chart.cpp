@@ -37,13 +37,28 @@ const CheckedArray<Color, 1, 3> PhaseColor = MakePhaseColors();
 void DrawFlightChart(const TFlightResults& results, Canvas& canvas, TChartMapping& mapping,
                      Point& mousePos) {
     ClearFpuFlags();
-    mousePos = {-1, -1};
     const Size image = canvas.ImageSize();
     // m or m/s: the top of the value range
     const float top =
         results.MaxHeight > results.BurnoutVelocity ? results.MaxHeight : results.BurnoutVelocity;
     const float landing = results.PhaseEndTime[3]; // s
+    auto plot = [&](bool draw, float t, float v) { PlotStep(canvas, mapping, draw, t, v); };
+    // A refused tick series leaves the chart, its mapping and the crosshair as they were.
+    const TickPlan ticks({
+        {kAxisX, [] { return kTimeStep; }, kTimeStep, [&](float t) { plot(false, t, 0); },
+         [](float t) { return IsWhole(t); }, [&](float next) { return next <= landing + 0.2L; }},
+        // From the first even value at or above a negative impact velocity.
+        {kAxisY,
+         [&] {
+             return ToSingle(static_cast<long double>(
+                 MulChecked<std::int64_t>(Trunc64(results.ImpactVelocity / 2.0L), 2)));
+         },
+         kValueStep, [&](float v) { plot(false, 0, v); },
+         [](float v) { return IsWhole(v / 10.0L); },
+         [&](float next) { return next <= top + 2.0L; }},
+    });
 
+    mousePos = {-1, -1};
     mapping.ScaleX = ToSingle(
         static_cast<long double>(SubChecked(SubChecked(image.cx, kLeft), kRight)) / landing);
     mapping.ScaleY = ToSingle(static_cast<long double>(SubChecked(2 * kTopBottom, image.cy)) /
@@ -51,7 +66,6 @@ void DrawFlightChart(const TFlightResults& results, Canvas& canvas, TChartMappin
     mapping.OffsetX = kLeft;
     mapping.OffsetY = ToSingle(kTopBottom - static_cast<long double>(mapping.ScaleY) * top);
     const Point origin = Origin(mapping);
-    auto plot = [&](bool draw, float t, float v) { PlotStep(canvas, mapping, draw, t, v); };
 
     DrawBackground(canvas);
     const Size title = canvas.TextExtent(kTimeTitle);
@@ -60,17 +74,7 @@ void DrawFlightChart(const TFlightResults& results, Canvas& canvas, TChartMappin
     DrawVerticalTitle(canvas, kTitleLeft, kValueTitle);
     DrawAxisLine(canvas, kAxisX, origin, {image.cx, origin.y});
     DrawAxisLine(canvas, kAxisY, {kLeft, SubChecked(image.cy, kTopBottom)}, {kLeft, kAxisTop});
-
-    DrawTickSeries(canvas, {kAxisX, kTimeStep, kTimeStep, [&](float t) { plot(false, t, 0); },
-                            [](float t) { return IsWhole(t); },
-                            [&](float next) { return next <= landing + 0.2L; }});
-    // The first even value at or above a negative impact velocity.
-    const std::int64_t firstValue =
-        MulChecked<std::int64_t>(Trunc64(results.ImpactVelocity / 2.0L), 2);
-    DrawTickSeries(canvas,
-                   {kAxisY, ToSingle(static_cast<long double>(firstValue)), kValueStep,
-                    [&](float v) { plot(false, 0, v); }, [](float v) { return IsWhole(v / 10.0L); },
-                    [&](float next) { return next <= top + 2.0L; }});
+    ticks.Draw(canvas);
 
     canvas.SetBrush(BrushStyle::Solid);
     const FlightLaws laws(results);

@@ -49,13 +49,22 @@ void DrawOptimumChart(const TFlightResults& results, float volume, Canvas& canva
     const std::int32_t iV = AddChecked(velocityIndex, kSweepFirstStep);
     const std::int32_t iH = AddChecked(heightIndex, kSweepFirstStep);
     const std::int32_t axisRow = SubChecked(image.cy, kMargin);
+    const long double litres = static_cast<long double>(volume) * 1000; // bottle volume in l
+    auto plot = [&](bool draw, float x, float y) { PlotStep(canvas, mapping, draw, x, y); };
+    // A refused tick series leaves the chart and its mapping as they were.
+    const TickPlan ticks({
+        {kAxisY, [] { return kValueStep; }, kValueStep, [&](float v) { plot(false, 0, v); },
+         [](float v) { return IsWhole(v / 10.0L); }, [&](float next) { return next <= yMax; }},
+        {kAxisX, [] { return kFillStep; }, kFillStep,
+         [&](float w) { plot(false, ToSingle(w / litres * 200), 0); },
+         [](float w) { return IsWhole(w * 2.0L); }, [&](float next) { return litres >= next; }},
+    });
 
     mapping.ScaleX = ToSingle(static_cast<long double>(SubChecked(image.cx, kMargin)) / kFillUnits);
     mapping.OffsetX = kMargin;
     mapping.ScaleY = ToSingle(static_cast<long double>(NegChecked(axisRow)) / yMax);
     mapping.OffsetY = ToSingle(axisRow);
     const Point origin = Origin(mapping);
-    auto plot = [&](bool draw, float x, float y) { PlotStep(canvas, mapping, draw, x, y); };
 
     canvas.SetPenColor(kBlack);
     canvas.SetFontColor(kBlack);
@@ -66,15 +75,7 @@ void DrawOptimumChart(const TFlightResults& results, float volume, Canvas& canva
     DrawVerticalTitle(canvas, kTitleLeft, kValueTitle);
     DrawAxisLine(canvas, kAxisX, origin, {image.cx, origin.y});
     DrawAxisLine(canvas, kAxisY, origin, {origin.x, kAxisTop});
-
-    DrawTickSeries(canvas, {kAxisY, kValueStep, kValueStep, [&](float v) { plot(false, 0, v); },
-                            [](float v) { return IsWhole(v / 10.0L); },
-                            [&](float next) { return next <= yMax; }});
-    const long double litres = static_cast<long double>(volume) * 1000; // bottle volume in l
-    DrawTickSeries(canvas, {kAxisX, kFillStep, kFillStep,
-                            [&](float w) { plot(false, ToSingle(w / litres * 200), 0); },
-                            [](float w) { return IsWhole(w * 2.0L); },
-                            [&](float next) { return litres >= next; }});
+    ticks.Draw(canvas);
 
     canvas.SetBrush(BrushStyle::Solid);
     Assert(iV <= iH);

@@ -4,9 +4,9 @@
 
 #include <string_view>
 
+#include "canvas/canvas.h"
 #include "charts/mapping.h"
 #include "model/records.h"
-#include "canvas/canvas.h"
 
 namespace df {
 
@@ -21,7 +21,9 @@ float ArrayMax(const SweepArray& values, int& index);
 // Draws the chart of the sweep arrays of `results` for a bottle of `volume`
 // (m^3) over the whole canvas and rewrites `mapping` (fill units, where 200
 // are the full bottle, and m or m/s to px). Leaves the brush solid, the pen
-// black and the font red; an error leaves what was drawn so far.
+// black and the font red; an error leaves what was drawn so far. Too many
+// ticks (TickLimitError) are refused before anything is drawn or `mapping`
+// changes.
 void DrawOptimumChart(const TFlightResults& results, float volume, Canvas& canvas,
                       TChartMapping& mapping);
 

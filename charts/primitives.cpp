@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "platform/checked.h"
 #include "platform/numtext.h"
@@ -80,22 +81,44 @@ float NextTickValue(float v, float step) {
     return ToSingle(static_cast<long double>(step) * static_cast<long double>(index));
 }
 
-void DrawTickSeries(Canvas& canvas, const TickSeries& series) {
-    float v = series.first;
-    for (int drawn = 1;; ++drawn) {
-        series.moveToTick(v);
-        DrawTick(series.axis, canvas, "");
-        if (series.labelled(v)) {
-            DrawTick(series.axis, canvas, LabelText(v));
-        }
-        const float next = NextTickValue(v, series.step);
-        if (!series.goesOn(next)) {
+TickPlan::TickPlan(std::vector<TickSeries> series) : series_(std::move(series)) {
+    for (const TickSeries& s : series_) {
+        std::vector<float>& values = values_.emplace_back();
+        try {
+            float v = s.first();
+            for (;;) {
+                values.push_back(v);
+                const float next = NextTickValue(v, s.step);
+                if (!s.goesOn(next)) {
+                    break;
+                }
+                if (values.size() == static_cast<std::size_t>(kMaxTicks) || !(next > v)) {
+                    throw TickLimitError();
+                }
+                v = next;
+            }
+        } catch (const TickLimitError&) {
+            throw;
+        } catch (const Error&) {
+            error_ = std::current_exception();
             return;
         }
-        if (drawn == kMaxTicks || !(next > v)) {
-            throw TickLimitError();
+    }
+}
+
+void TickPlan::Draw(Canvas& canvas) const {
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+        const TickSeries& s = series_[i];
+        for (const float v : values_[i]) {
+            s.moveToTick(v);
+            DrawTick(s.axis, canvas, "");
+            if (s.labelled(v)) {
+                DrawTick(s.axis, canvas, LabelText(v));
+            }
         }
-        v = next;
+    }
+    if (error_) {
+        std::rethrow_exception(error_);
     }
 }
 

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "canvas/canvas.h"
 #include "platform/errors.h"
@@ -20,8 +22,10 @@ inline constexpr Axis kAxisY = u'Y';
 
 // A tick series that would need more than kMaxTicks ticks, or whose next tick
 // value no longer grows (the 32-bit value has run out of digits), is refused
-// instead of drawing for minutes or for ever.
-inline constexpr int kMaxTicks = 100000;
+// before its chart draws anything, instead of drawing for seconds or for ever.
+// 10 000 ticks are 1000 l of bottle, 2000 s of flight or 20 km (or km/s) of
+// value range: far beyond any water rocket, and 20 ticks to a pixel already.
+inline constexpr int kMaxTicks = 10000;
 class TickLimitError : public Error {
 public:
     TickLimitError();
@@ -50,16 +54,33 @@ float NextTickValue(float v, float step);
 
 struct TickSeries {
     Axis axis = kAxisX;
-    float first = 0;
+    std::function<float()> first; // the first tick value, worked out when the plan is made
     float step = 0;
     std::function<void(float v)> moveToTick; // the plot step, not drawing, to the tick of v
     std::function<bool(float v)> labelled;   // whether the tick of v gets its label
     std::function<bool(float next)> goesOn;  // whether the series goes on to `next`
 };
 
-// Each tick is a 4 px tick, continued by a second one with the label where
-// `labelled` holds; the first tick is always drawn.
-void DrawTickSeries(Canvas& canvas, const TickSeries& series);
+// The tick series of one chart with their values worked out before the chart
+// draws anything, so that a refused series leaves the canvas as it was.
+class TickPlan {
+public:
+    // Works out the values of each series in turn, as drawing them would:
+    // TickLimitError for a refused series. Any other error of this arithmetic
+    // is kept with the values before it; the series after it are not reached.
+    explicit TickPlan(std::vector<TickSeries> series);
+
+    // Draws each series in turn, then raises the kept error, so that it comes
+    // after the same ticks as without a plan. Each tick is a 4 px tick,
+    // continued by a second one with the label where `labelled` holds; the
+    // first tick of a series is always drawn.
+    void Draw(Canvas& canvas) const;
+
+private:
+    std::vector<TickSeries> series_;
+    std::vector<std::vector<float>> values_; // per series reached
+    std::exception_ptr error_;
+};
 
 // Brush clear, then the silver-to-white gradient over the whole image.
 void DrawBackground(Canvas& canvas);

@@ -5,17 +5,27 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <array>
 #include <cfenv>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "canvas/fonts.h"
 #include "canvas/qimage_canvas.h"
 #include "charts/crosshair.h"
+#include "charts/flight_chart.h"
+#include "charts/optimum_chart.h"
+#include "charts/primitives.h"
+#include "model/fields.h"
+#include "model/parameters.h"
+#include "model/simulation.h"
 #include "platform/checked.h"
 
 namespace df {
@@ -289,6 +299,81 @@ TEST_F(ImageCanvas, TextRectIsClippedToItsRectangleOnAWhiteBackground) {
     EXPECT_EQ(canvas->PenPos(), (Point{0, 0}));
 }
 
+// Whether `pixel` lies on the way from `ground` to `ink`, as anti-aliased ink
+// does: every channel the same fraction of the way, give or take rounding.
+bool IsBlend(QRgb pixel, QRgb ground, QRgb ink) {
+    const int channels[3][3] = {{qRed(pixel), qRed(ground), qRed(ink)},
+                                {qGreen(pixel), qGreen(ground), qGreen(ink)},
+                                {qBlue(pixel), qBlue(ground), qBlue(ink)}};
+    int widest = 0;
+    for (int c = 1; c < 3; ++c) {
+        if (std::abs(channels[c][2] - channels[c][1]) >
+            std::abs(channels[widest][2] - channels[widest][1])) {
+            widest = c;
+        }
+    }
+    const double share = double(channels[widest][0] - channels[widest][1]) /
+                         double(channels[widest][2] - channels[widest][1]);
+    if (share < -0.01 || share > 1.01) {
+        return false;
+    }
+    for (const auto& [p, g, i] : channels) {
+        if (std::abs(p - (g + share * (i - g))) > 2.5) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Hex(QRgb rgb) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%06X", rgb & 0xFFFFFFu);
+    return text;
+}
+
+TEST_F(ImageCanvas, UnderAClearBrushTextKeepsTheBackgroundAndInksInTheFontColour) {
+    struct Case {
+        Color font;
+        QRgb ink;
+        bool rect; // TextRect instead of TextOut
+    };
+    const std::vector<Case> cases = {
+        {kRed, qRgb(255, 0, 0), false}, {kNavy, qRgb(0, 0, 128), false},
+        {kBlack, qRgb(0, 0, 0), false}, {kRed, qRgb(255, 0, 0), true},
+        {kNavy, qRgb(0, 0, 128), true},
+    };
+    for (const Case& c : cases) {
+        image.fill(kGround);
+        canvas->SetBrush(BrushStyle::Clear);
+        canvas->SetFontColor(c.font);
+        const Size cell = canvas->TextExtent("H 10");
+        if (c.rect) {
+            canvas->TextRect({2, 3, 2 + cell.cx, 3 + cell.cy}, "H 10");
+        } else {
+            canvas->TextOut(2, 3, "H 10");
+        }
+        const PixelSet ink = Painted();
+        // Glyphs cover a third of their cell at most; the rest keeps the ground.
+        EXPECT_GT(ink.size(), 10u) << Hex(c.ink);
+        EXPECT_LT(ink.size(), std::size_t(cell.cx * cell.cy) / 3) << Hex(c.ink);
+        const auto distance = [&c](QRgb p) {
+            return std::abs(qRed(p) - qRed(c.ink)) + std::abs(qGreen(p) - qGreen(c.ink)) +
+                   std::abs(qBlue(p) - qBlue(c.ink));
+        };
+        QRgb darkest = kGround;
+        for (const auto& [x, y] : ink) {
+            const QRgb p = image.pixel(x, y);
+            ASSERT_TRUE(x >= 2 && x < 2 + cell.cx && y >= 3 && y < 3 + cell.cy) << x << "," << y;
+            EXPECT_TRUE(IsBlend(p, kGround, c.ink))
+                << Hex(p) << " at " << x << "," << y << " is no blend of the ground and "
+                << Hex(c.ink);
+            darkest = distance(p) < distance(darkest) ? p : darkest;
+        }
+        // Fully covered pixels show the font colour itself.
+        EXPECT_LE(distance(darkest), 6) << Hex(darkest) << " instead of " << Hex(c.ink);
+    }
+}
+
 TEST_F(ImageCanvas, DrawingKeepsTheFloatingPointStatusFlags) {
     for (const int pending : {0, FE_DIVBYZERO}) {
         ClearFpuFlags();
@@ -334,6 +419,46 @@ TEST_F(ImageCanvas, TahomaLinesAreMeasuredLikeWindowsAndKeepTheUmlautDots) {
     EXPECT_TRUE(dotsPainted) << Describe(Painted());
 }
 
+// The window font is Tahoma 8 pt, regular: 11 px, 13 px a line. A bold or
+// differently sized font would shift every title, label and the legend.
+TEST_F(ImageCanvas, TahomaTextHasTheWidthsOfTheRegularWeight) {
+    if (!std::filesystem::exists("/usr/share/wine/fonts/tahoma.ttf")) {
+        GTEST_SKIP() << "fonts-wine is not installed";
+    }
+    const QFontInfo font(WindowFont());
+    EXPECT_EQ(font.weight(), QFont::Normal);
+    EXPECT_FALSE(font.italic());
+    struct Case {
+        const char* text;
+        int width; // px
+    };
+    const std::vector<Case> cases = {
+        {"10", 12},
+        {"-20", 16},
+        {"0,5", 15},
+        {"Z E I T  [s]", 53},
+        {"  —— H (W) ——  ", 90},
+        {"H Ö H E  [m]    —    G E S C H W I N D I G K E I T  [m/s]", 279},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(canvas->TextExtent(c.text), (Size{c.width, 13}))
+            << c.text << ": " << canvas->TextExtent(c.text).cx << " px";
+    }
+}
+
+TEST(Fonts, TextWidthsAreRememberedPerFont) {
+    QFont regular = WindowFont();
+    QFont wide = regular;
+    wide.setPixelSize(22);
+    const LineMetrics line = WindowsLineMetrics(regular);
+    TextWidths widths;
+    for (const QString text : {"10", "-20", "0,5", "10"}) {
+        EXPECT_EQ(widths.Measure(regular, line, text), MeasureText(regular, line, text));
+        EXPECT_EQ(widths.Measure(wide, line, text).cx, MeasureText(wide, line, text).cx);
+    }
+    EXPECT_EQ(widths.Measure(regular, line, ""), (Size{0, 0}));
+}
+
 // The crosshair on a real image: the row above and the column left of the
 // mouse, dotted; their crossing pixel is inverted twice and shows unchanged.
 class Crosshair : public ImageCanvas {
@@ -376,6 +501,100 @@ TEST_F(Crosshair, AMoveToTheCornerShowsNothing) {
     EXPECT_EQ(image, chart);
     MoveCrosshair(*canvas, mouse, {12, 9}, kWindow);
     EXPECT_EQ(Changed(chart), CrosshairAt({12, 9}));
+}
+
+} // namespace
+} // namespace df
+
+namespace df {
+namespace {
+
+class NoWarner : public FieldWarner {
+public:
+    void Warn(InputField) override {}
+};
+
+// What a chart leaves on its canvas for the next Start and the crosshair.
+struct CanvasState {
+    QImage image;
+    Point pen;
+    Color penColor;
+    Color fontColor;
+    BrushStyle brush;
+    int orientation;
+};
+
+// Both charts of Starts on the window's two 492 x 492 images, whose canvases
+// live from Start to Start.
+class StartRoad : public ::testing::Test {
+protected:
+    static constexpr Size kWindow{800, 600}; // px, the main window's outer size
+    QImage flightImage{492, 492, QImage::Format_RGB32};
+    QImage optimumImage{492, 492, QImage::Format_RGB32};
+    std::unique_ptr<QImageCanvas> flight;
+    std::unique_ptr<QImageCanvas> optimum;
+    TChartMapping flightMapping;
+    TChartMapping optimumMapping;
+    Point mouse;
+    TRocketParameters params;
+    TFlightResults results;
+
+    void SetUp() override {
+        flightImage.fill(Qt::white);
+        optimumImage.fill(Qt::white);
+        flight = std::make_unique<QImageCanvas>(flightImage);
+        optimum = std::make_unique<QImageCanvas>(optimumImage);
+    }
+    // Reads the texts, simulates and draws both charts, as a click on Start.
+    void Start(const std::array<std::string, kInputFieldCount>& texts) {
+        NoWarner warner;
+        ASSERT_TRUE(ReadParameters(texts, warner, params));
+        Simulate(params, results);
+        DrawFlightChart(results, *flight, flightMapping, mouse);
+        DrawOptimumChart(results, params.Volume, *optimum, optimumMapping);
+    }
+    static CanvasState StateOf(const QImage& image, const Canvas& canvas) {
+        return {image.copy(),       canvas.PenPos(), canvas.PenColor(),
+                canvas.FontColor(), canvas.Brush(),  canvas.FontOrientation()};
+    }
+    static void ExpectUnchanged(const CanvasState& before, const CanvasState& after) {
+        EXPECT_TRUE(after.image == before.image) << "the picture changed";
+        EXPECT_EQ(after.pen, before.pen);
+        EXPECT_EQ(after.penColor, before.penColor);
+        EXPECT_EQ(after.fontColor, before.fontColor);
+        EXPECT_EQ(after.brush, before.brush);
+        EXPECT_EQ(after.orientation, before.orientation);
+    }
+};
+
+// 10 000 l, 1 g, 1 bar, 0,011 cm, 1 cm, cw 0,01: a flight of 3 h 16 min,
+// 59 000 time ticks of 0.2 s.
+const std::array<std::string, kInputFieldCount> kEndlessFlight = {"10000", "1", "1",
+                                                                  "0,011", "1", "0,01"};
+
+TEST_F(StartRoad, ARefusedFlightChartLeavesItsCanvasAndTheCrosshairAsTheyWere) {
+    Start(DefaultInputTexts());
+    MoveCrosshair(*flight, mouse, {200, 150}, kWindow);
+    const CanvasState before = StateOf(flightImage, *flight);
+    const TChartMapping mapping = flightMapping;
+    EXPECT_THROW(Start(kEndlessFlight), TickLimitError);
+    ExpectUnchanged(before, StateOf(flightImage, *flight));
+    EXPECT_EQ(flightMapping.ScaleX, mapping.ScaleX);
+    EXPECT_EQ(mouse, (Point{200, 150}));
+    // The crosshair still moves, erasing where it stood: back at its old
+    // place it shows the very same picture.
+    MoveCrosshair(*flight, mouse, {300, 100}, kWindow);
+    EXPECT_FALSE(flightImage == before.image);
+    MoveCrosshair(*flight, mouse, {200, 150}, kWindow);
+    EXPECT_TRUE(flightImage == before.image);
+}
+
+TEST_F(StartRoad, ARefusedOptimumChartLeavesItsCanvasAsItWas) {
+    Start(DefaultInputTexts());
+    const CanvasState before = StateOf(optimumImage, *optimum);
+    // 2000 l: 20 000 fill ticks.
+    EXPECT_THROW(DrawOptimumChart(results, 2, *optimum, optimumMapping), TickLimitError);
+    ExpectUnchanged(before, StateOf(optimumImage, *optimum));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,62 @@ TEST_F(FlightChart, WorkedExampleCurvesHaveOnePointPerColumnAndThePhaseColours) 
     EXPECT_EQ(velocity[5].second.y, 50);
 }
 
+// After burnout the rocket is a constant mass under gravity and quadratic
+// drag. Worked out here from the burnout state alone, with g = 9.81 m/s^2 and
+// the terminal velocity vT: the coasting ascent
+//   v(t) = vT tan(atan(vb / vT) - g (t - t1) / vT),
+//   h(t) = hb + vT^2 / g ln(cos(atan(vb / vT) - g (t - t1) / vT) / cos(atan(vb / vT))),
+// up to the apex tA = t1 + vT / g atan(vb / vT) at hMax = hb + vT^2 / 2g ln(1 + vb^2 / vT^2),
+// then the descent
+//   v(t) = -vT tanh(g (t - tA) / vT),  h(t) = hMax - vT^2 / g ln cosh(g (t - tA) / vT).
+struct Motion {
+    long double height;   // m
+    long double velocity; // m/s, positive upwards
+};
+Motion AfterBurnout(const TFlightResults& r, long double t) {
+    const long double g = 9.81L;
+    const long double vT = r.TerminalVelocity;
+    const long double angle0 = std::atan(r.BurnoutVelocity / vT); // rad
+    const long double apex = r.BurnoutTime + vT / g * angle0;     // s
+    if (t <= apex) {
+        const long double angle = angle0 - g * (t - r.BurnoutTime) / vT;
+        return {r.BurnoutHeight + vT * vT / g * std::log(std::cos(angle) / std::cos(angle0)),
+                vT * std::tan(angle)};
+    }
+    const long double maxHeight =
+        r.BurnoutHeight + vT * vT / (2 * g) * std::log1p(std::pow(r.BurnoutVelocity / vT, 2));
+    const long double x = g * (t - apex) / vT;
+    return {maxHeight - vT * vT / g * std::log(std::cosh(x)), -vT * std::tanh(x)};
+}
+
+TEST_F(FlightChart, CoastingAndFallingVerticesFollowTheLawsOfMotion) {
+    const TFlightResults r = WorkedExample();
+    Draw(r);
+    const auto height = Curve(0);
+    const auto velocity = Curve(1);
+    ASSERT_EQ(height.size(), 492u);
+    const long double dt = r.PhaseEndTime[3] / 492.0L; // s per column
+    int checked = 0;
+    for (std::size_t k = 0; k < 492; ++k) {
+        const long double t = dt * static_cast<long double>(k + 1);
+        if (t <= r.PhaseEndTime[1]) {
+            continue; // thrust
+        }
+        const Motion m = AfterBurnout(r, t);
+        const double column = double(t * mapping.ScaleX + mapping.OffsetX);
+        const double heightRow = double(m.height * mapping.ScaleY + mapping.OffsetY);
+        const double velocityRow = double(m.velocity * mapping.ScaleY + mapping.OffsetY);
+        // One pixel for the rounding of the vertex and of the 32-bit results.
+        EXPECT_NEAR(height[k].second.x, column, 1) << "t = " << double(t);
+        EXPECT_NEAR(height[k].second.y, heightRow, 1)
+            << "t = " << double(t) << " s, expected " << double(m.height) << " m";
+        EXPECT_NEAR(velocity[k].second.y, velocityRow, 1)
+            << "t = " << double(t) << " s, expected " << double(m.velocity) << " m/s";
+        ++checked;
+    }
+    EXPECT_EQ(checked, 486);
+}
+
 TEST_F(FlightChart, TheFirstValueTickIsTheEvenNumberAtOrAboveTheImpactVelocity) {
     struct Case {
         float impact; // m/s
@@ -231,11 +288,35 @@ TEST_F(FlightChart, AZeroBurnoutHeightFailsAfterTheTicks) {
     EXPECT_EQ(test::TicksIn(Log(), TicksBegin(), Log().size()).size(), 63u);
 }
 
-TEST_F(FlightChart, TooManyTimeTicksAreRefused) {
+TEST_F(FlightChart, TooManyTicksAreRefusedBeforeAnythingChanges) {
+    struct Case {
+        const char* what;
+        float landing; // s
+        float impact;  // m/s
+    };
+    const std::vector<Case> cases = {
+        {"50 000 time ticks of 0.2 s", 10000, -22.01f},
+        {"15 000 value ticks of 2 m/s", 5.818f, -30000},
+    };
+    for (const Case& c : cases) {
+        canvas.ClearLog();
+        TFlightResults r = WorkedExample();
+        r.PhaseEndTime[3] = c.landing;
+        r.ImpactVelocity = c.impact;
+        EXPECT_THROW(Draw(r), TickLimitError) << c.what;
+        EXPECT_TRUE(Log().empty()) << c.what << ": " << Log().front();
+        EXPECT_EQ(mapping.ScaleX, kOldMapping.ScaleX) << c.what;
+        EXPECT_EQ(mapping.OffsetY, kOldMapping.OffsetY) << c.what;
+        EXPECT_EQ(mouse, (Point{100, 100})) << c.what; // the old crosshair is still there
+    }
+}
+
+TEST_F(FlightChart, AnImpactVelocityBeyond64BitsFailsAfterTheTimeTicks) {
     TFlightResults r = WorkedExample();
-    r.PhaseEndTime[3] = 30000; // s: 150 000 ticks of 0.2 s
-    EXPECT_THROW(Draw(r), TickLimitError);
-    EXPECT_EQ(canvas.Brush(), BrushStyle::Clear);
+    r.ImpactVelocity = -1e20f; // m/s: trunc(v / 2) leaves the 64-bit range
+    EXPECT_THROW(Draw(r), InvalidOpError);
+    EXPECT_EQ(test::TicksIn(Log(), TicksBegin(), Log().size()).size(), 30u);
+    EXPECT_EQ(mouse, (Point{-1, -1}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,35 @@ TEST_F(OptimumChart, MarkerCurvesAndLegend) {
     EXPECT_EQ(canvas.FontColor(), kRed);
 }
 
+TEST_F(OptimumChart, EachCurveRunsThroughItsOwnArrayAndPeaksAtItsMaximum) {
+    // Velocity at its best at index 40 (fill unit 50), height at index 120.
+    const TFlightResults r = Sweep(40, 37, 120, 40);
+    Draw(r);
+    struct Case {
+        const char* pen;
+        const SweepArray* values;
+    };
+    for (const Case& c :
+         {Case{"Pen=$800000", &r.ApexHeights}, Case{"Pen=$0000FF", &r.BurnoutVelocities}}) {
+        const std::size_t from = test::Find(Log(), c.pen, TicksEnd());
+        ASSERT_LT(from + 171, Log().size()) << c.pen;
+        std::vector<Point> vertices;
+        for (std::size_t i = from + 1; i <= from + 171; ++i) {
+            vertices.push_back(test::PointOf(Log()[i]));
+        }
+        for (int k = 0; k <= kSweepLastIndex; ++k) {
+            EXPECT_EQ(vertices[std::size_t(k)], MapToPixel(mapping, float(k + 10), (*c.values)[k]))
+                << c.pen << ", index " << k;
+        }
+        // The highest vertex: the largest value of the array, at its fill.
+        const float* begin = &(*c.values)[0];
+        const float* peak = std::max_element(begin, begin + kSweepLastIndex + 1);
+        const auto top = std::min_element(vertices.begin(), vertices.end(),
+                                          [](Point a, Point b) { return a.y < b.y; });
+        EXPECT_EQ(*top, MapToPixel(mapping, float(peak - begin + 10), *peak)) << c.pen;
+    }
+}
+
 TEST_F(OptimumChart, BothOptimaAtOneFillGiveAZeroWidthMarker) {
     Draw(Sweep(60, 37, 60, 40));
     const std::size_t marker = test::Find(Log(), "FocusRect(198,-1,198,447)");
@@ -208,9 +238,25 @@ TEST_F(OptimumChart, ARangeFarBelowTheFirstTickIsARangeError) {
     EXPECT_EQ(TicksBegin(), Log().size());
 }
 
-TEST_F(OptimumChart, ExtremeRangesAreRefusedInsteadOfDrawnForMinutes) {
-    EXPECT_THROW(Draw(Sweep(40, 1e6f, 80, 1e6f)), TickLimitError); // 525 000 value ticks
-    EXPECT_THROW(Draw(Sweep(40, 37, 80, 40), Volume(1e7L)), TickLimitError);
+TEST_F(OptimumChart, ExtremeRangesAreRefusedBeforeAnythingIsDrawn) {
+    struct Case {
+        const char* what;
+        TFlightResults sweep;
+        float volume; // m^3
+    };
+    const std::vector<Case> cases = {
+        {"10 500 value ticks", Sweep(40, 20000, 80, 20000), Volume(1.5L)},
+        {"10 002 fill ticks", Sweep(40, 37, 80, 40), Volume(1000.2L)},
+    };
+    for (const Case& c : cases) {
+        mapping = kOldMapping;
+        EXPECT_THROW(Draw(c.sweep, c.volume), TickLimitError) << c.what;
+        EXPECT_TRUE(Log().empty()) << c.what << ": " << Log().front();
+        EXPECT_EQ(mapping.ScaleX, kOldMapping.ScaleX) << c.what;
+        EXPECT_EQ(mapping.ScaleY, kOldMapping.ScaleY) << c.what;
+    }
+    Draw(Sweep(40, 37, 80, 40), Volume(1000)); // 21 value ticks and 10 000 fill ticks
+    EXPECT_EQ(test::TicksIn(Log(), TicksBegin(), TicksEnd()).size(), 21u + 10000u);
 }
 
 TEST(ArrayMax, ReturnsTheMaximumAndItsFirstIndex) {

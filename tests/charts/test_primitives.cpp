@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -154,16 +155,16 @@ TEST(MapToPixel, RoundsTiesToEvenAndRangeChecksTheColumnFirst) {
 
 TickSeries CountingSeries(RecordingCanvas& canvas, float first, float step, float last) {
     return {kAxisX,
-            first,
+            [first] { return first; },
             step,
-            [&canvas](float v) { canvas.MoveTo(int(v), 0); },
+            [&canvas](float v) { canvas.MoveTo(int(std::min(v, 1e9f)), 0); },
             [](float v) { return IsWhole(v / 4); },
             [last](float next) { return next <= last; }};
 }
 
 TEST(TickSeries, DrawsEachTickAndLabelsThoseOfTheRule) {
     RecordingCanvas canvas;
-    DrawTickSeries(canvas, CountingSeries(canvas, 2, 2, 6));
+    TickPlan({CountingSeries(canvas, 2, 2, 6)}).Draw(canvas);
     EXPECT_EQ(canvas.Log(), (CallLog{"MoveTo(2,0)", "LineTo(2,4)", "TextOut(2,4,'')", //
                                      "MoveTo(4,0)", "LineTo(4,4)", "TextOut(4,4,'')", "LineTo(4,8)",
                                      "TextOut(1,8,'4')", //
@@ -172,34 +173,52 @@ TEST(TickSeries, DrawsEachTickAndLabelsThoseOfTheRule) {
 
 TEST(TickSeries, TheFirstTickIsDrawnEvenBeyondTheEnd) {
     RecordingCanvas canvas;
-    DrawTickSeries(canvas, CountingSeries(canvas, 2, 2, 1));
+    TickPlan({CountingSeries(canvas, 2, 2, 1)}).Draw(canvas);
     EXPECT_EQ(test::CountPrefix(canvas.Log(), "MoveTo"), 1u);
 }
 
-TEST(TickSeries, RefusesASeriesThatWouldNotEndOrTakeTooLong) {
-    {
-        // 1E8 + 2 is 1E8 as a float: the series would never end.
-        RecordingCanvas canvas;
-        EXPECT_THROW(DrawTickSeries(canvas, CountingSeries(canvas, 1e8f, 2, 2e8f)), TickLimitError);
-        EXPECT_EQ(test::CountPrefix(canvas.Log(), "MoveTo"), 1u);
-    }
-    {
+TEST(TickSeries, RefusesASeriesThatWouldNotEndOrTakeTooLongBeforeDrawingAnything) {
+    struct Case {
+        const char* what;
+        float first;
+        float step;
+        float last;
+    };
+    const std::vector<Case> cases = {
+        {"1E8 + 2 is 1E8 as a float: the series would never end", 1e8f, 2, 2e8f},
+        {"a million ticks", 1, 1, 1e6f},
+        {"one tick more than the limit", 1, 1, float(kMaxTicks + 1)},
+    };
+    for (const Case& c : cases) {
         RecordingCanvas canvas;
         try {
-            DrawTickSeries(canvas, CountingSeries(canvas, 1, 1, 1e6f));
-            ADD_FAILURE() << "a million ticks were drawn";
+            // The second series is refused: the first one is not drawn either.
+            const TickPlan plan(
+                {CountingSeries(canvas, 1, 1, 3), CountingSeries(canvas, c.first, c.step, c.last)});
+            ADD_FAILURE() << c.what << " were planned";
         } catch (const TickLimitError& e) {
             EXPECT_STREQ(e.what(), "Zu viele Teilstriche: Die Achse kann für diese Werte nicht "
                                    "gezeichnet werden.");
         }
-        EXPECT_EQ(test::CountPrefix(canvas.Log(), "MoveTo"), std::size_t(kMaxTicks));
+        EXPECT_TRUE(canvas.Log().empty()) << c.what << ": " << canvas.Log().front();
     }
-    {
-        // Exactly the limit is still drawn.
-        RecordingCanvas canvas;
-        DrawTickSeries(canvas, CountingSeries(canvas, 1, 1, float(kMaxTicks)));
-        EXPECT_EQ(test::CountPrefix(canvas.Log(), "MoveTo"), std::size_t(kMaxTicks));
-    }
+    // Exactly the limit is still drawn.
+    RecordingCanvas canvas;
+    TickPlan({CountingSeries(canvas, 1, 1, float(kMaxTicks))}).Draw(canvas);
+    EXPECT_EQ(test::CountPrefix(canvas.Log(), "MoveTo"), std::size_t(kMaxTicks));
+}
+
+TEST(TickSeries, AnErrorOfTheTickArithmeticComesAfterTheTicksBeforeIt) {
+    RecordingCanvas canvas;
+    // The index of the tick after 1E19 exceeds 64 bits; the series after it is
+    // not reached, so its endless run is no reason to refuse the plan.
+    const TickPlan plan({CountingSeries(canvas, 2, 2, 4), CountingSeries(canvas, 1e19f, 1, 2e19f),
+                         CountingSeries(canvas, 1e8f, 2, 2e8f)});
+    EXPECT_TRUE(canvas.Log().empty()) << canvas.Log().front();
+    EXPECT_THROW(plan.Draw(canvas), InvalidOpError);
+    EXPECT_EQ(test::CountPrefix(canvas.Log(), "MoveTo"), 3u);
+    EXPECT_LT(test::Find(canvas.Log(), "MoveTo(1000000000,0)"), canvas.Log().size())
+        << "the tick at 1E19 is drawn before the error";
 }
 
 TEST(Background, ClearsTheBrushAndFillsTheWholeImage) {
