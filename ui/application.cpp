@@ -14,7 +14,7 @@ void ReportError(const std::exception& error) {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("druckflieger"));
-    setDesktopFileName(QStringLiteral("druckflieger"));
+    setDesktopFileName(QStringLiteral("de.druckflieger.Druckflieger"));
     LoadProgramFonts();
 }
 
