@@ -5,11 +5,16 @@
 
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 
 namespace df::doc {
 
+inline constexpr int kSectionCount = 8;
+
 // The document's text as rich text, every number filled in from the model.
-QString FlugmappeHtml();
+// `sectionPages` holds the page of each section for the contents, empty for
+// a first layout that finds them: then each page reads "0".
+QString FlugmappeHtml(const QStringList& sectionPages);
 
 // Lays out FlugmappeHtml() on A4 pages with a title page and page numbers
 // and writes it as PDF to `out`. Needs a QGuiApplication and the program fonts.

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextObjectInterface>
 #include <cmath>
@@ -60,6 +61,7 @@ p.subtitle { font-family: 'Liberation Sans'; font-size: 14pt; text-align: center
 p.audience { font-size: 12pt; font-style: italic; text-align: center; margin-top: 16px;
              margin-bottom: 21px; }
 td.contentshead { font-family: 'Liberation Sans'; font-weight: bold; color: #1f3c88; }
+p.gap { font-size: 6pt; }
 p.note { font-size: 9.5pt; color: #555555; text-align: center; }
 p.f { text-align: center; margin-top: 5px; margin-bottom: 9px; }
 p.caption { font-size: 9.5pt; font-style: italic; text-align: center; margin-bottom: 13px; }
@@ -187,6 +189,28 @@ private:
     std::exception_ptr error_;
 };
 
+// The page (from 1) of each section heading, found by its anchor "sectionN".
+QStringList SectionPages(const QTextDocument& document, double pageHeight) {
+    QStringList pages;
+    for (int section = 1; section <= kSectionCount; ++section) {
+        const QString name = QStringLiteral("section%1").arg(section);
+        for (QTextBlock block = document.begin(); block.isValid() && pages.size() < section;
+             block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                if (it.fragment().charFormat().anchorNames().contains(name)) {
+                    const double top = document.documentLayout()->blockBoundingRect(block).top();
+                    pages << QString::number(int(top / pageHeight) + 1);
+                    break;
+                }
+            }
+        }
+        if (pages.size() < section) {
+            throw std::runtime_error("Abschnitt ohne Anker: " + name.toStdString());
+        }
+    }
+    return pages;
+}
+
 void DrawFooter(QPainter& painter, int page, int pages) {
     const QRectF band(Mm(kMarginLeft), Mm(kPageHeight - kMarginBottom + 6),
                       Mm(kPageWidth - kMarginLeft - kMarginRight), Mm(8));
@@ -208,7 +232,6 @@ void DrawFooter(QPainter& painter, int page, int pages) {
 
 void WriteFlugmappe(QIODevice& out) {
     const RocketRun standard = RunRocket(DefaultInputTexts());
-    const QString html = FlugmappeHtml();
 
     QPdfWriter writer(&out);
     writer.setPageSize(QPageSize(QPageSize::A4));
@@ -224,10 +247,19 @@ void WriteFlugmappe(QIODevice& out) {
     document.setDocumentMargin(0);
     document.setDefaultStyleSheet(QString::fromUtf8(kStyle));
     document.setDefaultFont(QFont(QStringLiteral("Liberation Serif"), 11));
-    document.setHtml(html);
     const QSizeF page(Mm(kPageWidth - kMarginLeft - kMarginRight),
                       Mm(kPageHeight - kMarginTop - kMarginBottom));
+    // The contents name the pages of the sections: a first layout finds them.
+    // A page number takes the place of a "0" of the same width, so the second
+    // layout keeps the pages of the first.
+    document.setHtml(FlugmappeHtml({}));
     document.setPageSize(page);
+    const QStringList sectionPages = SectionPages(document, page.height());
+    document.setHtml(FlugmappeHtml(sectionPages));
+    document.setPageSize(page);
+    if (SectionPages(document, page.height()) != sectionPages) {
+        throw std::runtime_error("Die Seitenzahlen des Inhaltsverzeichnisses verschieben sich");
+    }
     const int pages = document.pageCount();
 
     QPainter painter(&writer);

@@ -185,7 +185,7 @@ double StoredEnergy(const RocketRun& run) {
            (1 - std::pow(kAmbientPressure / p1, (kKappa - 1) / kKappa));
 }
 
-Values Fill() {
+Values Fill(const QStringList& sectionPages) {
     const RocketRun standard = RunRocket(DefaultInputTexts());
     const TRocketParameters& p = standard.params;
     const TFlightResults& r = standard.results;
@@ -206,7 +206,7 @@ Values Fill() {
     const double vb = r.BurnoutVelocity;                                          // m/s
 
     const QString tenToMinus3 = QStringLiteral("·10<sup>−3</sup>");
-    return {
+    Values values{
         {"version", QStringLiteral(DF_VERSION)},
         {"slices", QStringLiteral("1000")},
         {"fillcount", QStringLiteral("171")},
@@ -241,17 +241,22 @@ Values Fill() {
         {"airwork", Num(p.Overpressure * water, 0)},
         {"kinetic", Num(0.5 * p.EmptyMass * vb * vb, 0)},
     };
+    for (int section = 1; section <= kSectionCount; ++section) {
+        values[QStringLiteral("page%1").arg(section)] =
+            sectionPages.isEmpty() ? QStringLiteral("0") : sectionPages.at(section - 1);
+    }
+    return values;
 }
 
 } // namespace
 
-QString FlugmappeHtml() {
+QString FlugmappeHtml(const QStringList& sectionPages) {
     QFile file(QStringLiteral(":/doc/flugmappe.html"));
     if (!file.open(QIODevice::ReadOnly)) {
         throw std::runtime_error("Vorlage der Flugmappe fehlt");
     }
     QString html = QString::fromUtf8(file.readAll());
-    const Values values = Fill();
+    const Values values = Fill(sectionPages);
     static const QRegularExpression kPlaceholder(QStringLiteral("\\{\\{(\\w+)\\}\\}"));
     QString filled;
     qsizetype last = 0;

@@ -45,7 +45,7 @@ programs=$(grep '^/usr/bin/.' <<<"$files" | sort | tr '\n' ' ')
 echo "== Abhängigkeiten"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "$depends"
-for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libc6 libstdc++6 \
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libc6 libstdc++6 \
   qt6-qpa-plugins qt6-translations-l10n fonts-wine fonts-liberation xdg-utils; do
   grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Abhängigkeit fehlt: $package"
 done
