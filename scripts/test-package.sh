@@ -45,9 +45,11 @@ programs=$(grep '^/usr/bin/.' <<<"$files" | sort | tr '\n' ' ')
 echo "== Abhängigkeiten"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "$depends"
+# One package name a line, without versions.
+names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
 for package in libqt6core6 libqt6gui6 libqt6widgets6 libc6 libstdc++6 \
   qt6-qpa-plugins qt6-translations-l10n fonts-wine fonts-liberation xdg-utils; do
-  grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Abhängigkeit fehlt: $package"
+  grep -qxF "$package" <<<"$names" || fail "Abhängigkeit fehlt: $package"
 done
 
 echo "== Installieren"
