@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the package that scripts/package.sh made, then installs it (as root)
 # and checks the installed program: its file list and dependencies, the
 # metadata validators, both programs started from their installed paths, and
@@ -54,7 +56,7 @@ done
 
 echo "== Installieren"
 export DEBIAN_FRONTEND=noninteractive
-apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
+apt-get install --reinstall -y -qq --no-install-recommends "$deb" >/dev/null
 for file in "${expected[@]}"; do
   [[ -f $file ]] || fail "nicht installiert: $file"
 done
