@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, made by CPack from the install rules:
 # scripts/package.sh configures with the prefix /usr and runs cpack.
 set(CPACK_GENERATOR DEB)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Flugmappe Druckflieger", the teaching document behind the window's Info
 // button: German text around numbers, tables and both charts that the model
 // and the charts code make at the time the document is made.

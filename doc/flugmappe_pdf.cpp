@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's pages: the text laid out on A4 by QTextDocument, the charts
 // drawn into it as vectors by the charts code, a page number on every page
 // after the title page, and Qt's PDF writer, which embeds the fonts.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's text: the template from the resources with every number
 // filled in from the model runs.
 #include <QFile>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes "Flugmappe Druckflieger" at build time: druckflieger-flugmappe FILE.
 // Runs without a display (QT_QPA_PLATFORM=offscreen).
 #include <QGuiApplication>

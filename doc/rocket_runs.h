@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The model runs that the teaching document reports: the default rocket, the
 // overpressure study and the nozzle table of the worksheet.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the program's SVG icon as PNG icons at build time:
 // druckflieger-render-icon ICON.svg OUTDIR SIZE... writes OUTDIR/SIZExSIZE/druckflieger.png.
 #include <QDir>

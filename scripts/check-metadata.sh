@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks a desktop entry and its AppStream metadata with the distribution's
 # validators: desktop-file-validate must report nothing, not even a hint, and
 # appstreamcli nothing beyond pedantic notes. The metadata's id must name

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Puts the licence header on every source, CMake and shell file of the
 # repository that lacks it (after a shebang line); with --check only lists
 # the files without it and fails if there are any.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing (apt), builds for the prefix /usr and makes the
 # Debian package build/package/druckflieger_<version>_<arch>.deb with CPack.
 set -euo pipefail

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The teaching document: its length, its text (the default rocket's results
 // as the window shows them, the section titles), its fonts.
 #include <array>

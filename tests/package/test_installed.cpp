@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed program as its desktop entry starts it: in the folder that
 // the entry's Path= names, where the Info button must find the teaching
 // document and open it.
