@@ -94,7 +94,7 @@ QString PressureRows(const std::vector<RocketRun>& runs) {
     for (const RocketRun& run : runs) {
         const TFlightResults& r = run.results;
         rows += QStringLiteral("<tr><td align=\"center\">%1 bar</td><td align=\"center\">%2 l</td>"
-                               "<td align=\"center\">%3 %</td><td align=\"center\">%4 m/s</td>"
+                               "<td align=\"center\">%3&nbsp;%</td><td align=\"center\">%4 m/s</td>"
                                "<td align=\"center\">%5 m</td><td align=\"center\">%6 s</td></tr>")
                     .arg(QString::fromStdString(run.inputs[Index(InputField::Pressure)]),
                          Num(Litres(r.OptimalFill), 2),
