@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The slowest accepted inputs known, each through the whole road of one Start
 // in the window: read the six texts, simulate, write the seven result texts,
 // draw both charts on 492 x 492 images. Every one must stay well below the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The road of a click on Start, step by step and as a whole: reading the
 // fields, the simulation (against the straightforward sweep), the result texts,
 // the two charts on the window's 492 x 492 bitmaps, and a crosshair move.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fill sweep written as plainly as it reads: every slice with its two
 // powers through expl and logl and its square root, in long double. The
 // benchmarks measure Simulate against it, the tests hold Simulate to it.

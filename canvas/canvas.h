@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface of the charts: integer pixels, (0, 0) top left, a
 // current pen position, and the drawing operations the charts rely on.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's fonts: the free Tahoma and MS Sans Serif that fonts-wine
 // installs in a folder fontconfig does not search.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The canvas on a 32-bit RGB QImage: lines, shapes, focus frames and the
 // gradient are rasterised here pixel by pixel, so that every int32 point is
 // legal and clipped and a line leaves its end point unpainted; only text goes

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The canvas on a QPainter, for vector output (PDF, SVG, a printed page): the
 // charts draw on it with the same calls and the same text extents as on the
 // raster canvas, in logical pixels that the painter's transform places.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The crosshair on the flight chart: a dotted horizontal and vertical line
 // drawn by inverting pixels, so that drawing it again erases it.
 #pragma once

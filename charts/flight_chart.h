@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flight characteristic: height and velocity over time, from launch to
 // landing, on one shared vertical scale, each curve coloured by flight phase.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The linear mapping of one chart from model values to pixels, and the plot
 // step that moves or draws to a mapped point.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The optimisation chart: apex height and burnout velocity over the water fill
 // of every sweep step, with a marker between the two optima and a legend.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing primitives both charts share: ticks, arrow heads, axis lines,
 // tick series with their labels, the background and the rotated title.
 #pragma once

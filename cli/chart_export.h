@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The charts of a headless Start, drawn as the window draws them and saved as
 // PNG pictures.
 #pragma once

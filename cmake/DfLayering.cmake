@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+# SPDX-License-Identifier: GPL-3.0-or-later
 # df_check_qt_free(<targets...>)
 # Fails the configuration when one of the targets links Qt, directly or through
 # another target, so that the computing core stays buildable without Qt.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+# SPDX-License-Identifier: GPL-3.0-or-later
 # df_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [LOCALE <locale>] [QT])
 # Registers one test binary with CTest. Every test runs on Qt's offscreen
 # platform under the given system locale (default: German, decimal comma), so

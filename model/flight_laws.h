@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flight of a finished simulation as laws of time: the curves of the
 // flight chart, its crosshair readout and the flight table all come from here.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The values behind the two charts as CSV that a German spreadsheet opens as
 // it stands: UTF-8 with a byte order mark, semicolons between the columns,
 // decimal commas, CRLF line ends, a header row with the units.

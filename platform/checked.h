@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checked numerics: floating-point error detection, range-checked rounding,
 // overflow-checked integers and range-checked arrays.
 #pragma once

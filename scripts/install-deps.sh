@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages that building, running and testing need.
 set -euo pipefail
 
@@ -8,6 +10,8 @@ packages=(
   libgtest-dev libbenchmark-dev
   fonts-wine fonts-liberation
   xvfb xauth
+  locales poppler-utils
+  dpkg-dev appstream desktop-file-utils
 )
 
 missing=()
@@ -22,4 +26,16 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The tests run under a German and an English locale of the C library.
+for locale in de_DE.UTF-8 en_US.UTF-8; do
+  if ! locale -a 2>/dev/null | grep -qix "${locale%.UTF-8}.utf8"; then
+    sed -i "s/^# *\($locale UTF-8\)/\1/" /etc/locale.gen
+    grep -qx "$locale UTF-8" /etc/locale.gen || echo "$locale UTF-8" >>/etc/locale.gen
+    generate=1
+  fi
+done
+if [[ -n ${generate:-} ]]; then
+  locale-gen
 fi

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and starts the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
+# The window shows its button for the teaching document only when its working
+# directory holds Info.pdf: start it in the folder where the build made it.
+cd build/doc
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
-  exec build/ui/druckflieger "$@"
+  exec ../ui/druckflieger "$@"
 fi
 # No desktop here: the window runs on a virtual X screen; the headless tool
 # shows the same results on the terminal.
 echo "Keine Bildschirmanzeige gefunden: Druckflieger läuft auf einem virtuellen X-Bildschirm (Xvfb)." >&2
 echo "Die Ergebnisse mit den Vorgabewerten (build/cli/druckflieger-cli):" >&2
-build/cli/druckflieger-cli >&2
-exec xvfb-run -a build/ui/druckflieger "$@"
+../cli/druckflieger-cli >&2
+exec xvfb-run -a ../ui/druckflieger "$@"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/application.h"
 
 #include <QMessageBox>
@@ -14,7 +16,7 @@ void ReportError(const std::exception& error) {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("druckflieger"));
-    setDesktopFileName(QStringLiteral("druckflieger"));
+    setDesktopFileName(QStringLiteral("de.druckflieger.Druckflieger"));
     LoadProgramFonts();
 }
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An image control: a fixed-size RGB bitmap with a persistent canvas, shown
 // 1:1 at its logical size so that high-dpi scaling never moves a chart pixel.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the input panel with its steppers, the two chart pages,
 // the results panel, the start-up sequence and the window's event handlers.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A vertical up/down stepper: an up arrow above a down arrow, a position
 // within a range, no wrap-around; optionally bound to an edit that shows the position.
 #pragma once

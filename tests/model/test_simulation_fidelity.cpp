@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Simulate (tables, one flag test per fill, all cores) held against the
 // straightforward sweep: every slice with its powers through expl and logl.
 

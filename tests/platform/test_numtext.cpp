@@ -1,10 +1,10 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/numtext.h"
 
 #include <clocale>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -236,41 +236,29 @@ TEST(FormatFixed, RejectsNegativeDecimals) {
     EXPECT_THROW(FormatFixed(1, 0, -1), AssertionError);
 }
 
+// The locales of the C library that the tests run under (CTest sets them per
+// test). A missing one fails here instead of letting the tests that rely on it
+// pass under the C locale; scripts/install-deps.sh generates them.
+constexpr const char* kGermanLocale = "de_DE.UTF-8";
+constexpr const char* kTestLocales[] = {kGermanLocale, "en_US.UTF-8"};
+
+TEST(TestLocales, AreInstalled) {
+    for (const char* name : kTestLocales) {
+        EXPECT_NE(std::setlocale(LC_ALL, name), nullptr)
+            << name << " is not installed: run scripts/install-deps.sh";
+    }
+    std::setlocale(LC_ALL, "C");
+}
+
 // Qt sets the system locale at start-up; under a German one the C library
-// writes and reads numbers with a comma, which must change nothing here. Where
-// no German locale is installed, one is compiled into a temporary folder.
+// writes and reads numbers with a comma, which must change nothing here.
 class UnderCommaLocale : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (std::setlocale(LC_ALL, kGerman) != nullptr) {
-            return;
-        }
-        char folder[] = "/tmp/df_locale_XXXXXX";
-        if (mkdtemp(folder) == nullptr) {
-            return;
-        }
-        folder_ = folder;
-        const std::string command =
-            "localedef -i de_DE -f UTF-8 " + folder_ + "/" + kGerman + " >/dev/null 2>&1";
-        (void)std::system(command.c_str()); // warnings give a nonzero status
-        setenv("LOCPATH", folder_.c_str(), 1);
-    }
-    static void TearDownTestSuite() {
-        if (!folder_.empty()) {
-            unsetenv("LOCPATH");
-            std::filesystem::remove_all(folder_);
-        }
-    }
     void SetUp() override {
-        if (std::setlocale(LC_ALL, kGerman) == nullptr) {
-            GTEST_SKIP() << "no German locale, and localedef could not make one";
-        }
+        ASSERT_NE(std::setlocale(LC_ALL, kGermanLocale), nullptr)
+            << kGermanLocale << " is not installed: run scripts/install-deps.sh";
     }
     void TearDown() override { std::setlocale(LC_ALL, "C"); }
-
-private:
-    static constexpr const char* kGerman = "de_DE.UTF-8";
-    static inline std::string folder_;
 };
 
 TEST_F(UnderCommaLocale, ConversionsStayTheSame) {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A canvas for tests that draws nothing but logs every drawing call and every
 // change of a setting as a readable line ("MoveTo(40,316)", "Pen=$0000FF",
 // "TextOut(37,324,'1')"), keeps the pen position like a real canvas and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line of a source file on which a text first occurs, for checking the
 // "(unit, Zeile N)" part of assertion messages against the real source.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program's tests: one QtTest class over several files, with a
 // started main window as the fixture.
 #pragma once

@@ -1,0 +1,291 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The document's pages: the text laid out on A4 by QTextDocument, the charts
+// drawn into it as vectors by the charts code, a page number on every page
+// after the title page, and Qt's PDF writer, which embeds the fonts.
+#include <QAbstractTextDocumentLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextObjectInterface>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+
+#include "canvas/vector_canvas.h"
+#include "charts/flight_chart.h"
+#include "charts/optimum_chart.h"
+#include "doc/flugmappe.h"
+#include "doc/rocket_runs.h"
+#include "platform/checked.h"
+
+namespace df::doc {
+
+namespace {
+
+constexpr int kDpi = 300;            // device units of the layout per inch
+constexpr double kPageWidth = 210;   // mm, A4
+constexpr double kPageHeight = 297;  // mm, A4
+constexpr double kMarginLeft = 22;   // mm
+constexpr double kMarginRight = 20;  // mm
+constexpr double kMarginTop = 18;    // mm
+constexpr double kMarginBottom = 22; // mm, the page number sits in it
+constexpr double kChartSize = 98;    // mm, width and height of a chart
+constexpr int kChartPixels = 492;    // px, the chart as the window draws it
+constexpr double kSketchWidth = 46;  // mm
+constexpr double kSketchHeight = 80; // mm
+
+double Mm(double mm) {
+    return mm / 25.4 * kDpi;
+}
+
+const QColor kInk(0x1f, 0x3c, 0x88);   // headings and the sketch's outline
+const QColor kWater(0x9c, 0xc8, 0xf0); // the water in the sketch
+
+// Qt's rich text understands this subset of CSS. Font sizes in pt, other
+// lengths in px at 96 per inch: the layout scales px to the page, not pt.
+constexpr const char* kStyle = R"(
+body { font-family: 'Liberation Serif'; font-size: 11pt; }
+p { margin-top: 0px; margin-bottom: 8px; text-align: justify; }
+p.h1 { font-family: 'Liberation Sans'; font-size: 15pt; font-weight: bold; color: #1f3c88;
+       margin-top: 16px; margin-bottom: 8px; text-align: left; }
+p.h2 { font-family: 'Liberation Sans'; font-size: 11.5pt; font-weight: bold; color: #1f3c88;
+       margin-top: 11px; margin-bottom: 5px; text-align: left; }
+li { margin-bottom: 4px; text-align: justify; }
+td { vertical-align: top; }
+p.kicker { font-family: 'Liberation Sans'; font-size: 12pt; color: #555555; text-align: center; }
+p.title { font-family: 'Liberation Sans'; font-size: 30pt; font-weight: bold; color: #1f3c88;
+          text-align: center; margin-top: 8px; margin-bottom: 13px; }
+p.subtitle { font-family: 'Liberation Sans'; font-size: 14pt; text-align: center; }
+p.audience { font-size: 12pt; font-style: italic; text-align: center; margin-top: 16px;
+             margin-bottom: 21px; }
+td.contentshead { font-family: 'Liberation Sans'; font-weight: bold; color: #1f3c88; }
+p.gap { font-size: 6pt; }
+p.note { font-size: 9.5pt; color: #555555; text-align: center; }
+p.f { text-align: center; margin-top: 5px; margin-bottom: 9px; }
+p.caption { font-size: 9.5pt; font-style: italic; text-align: center; margin-bottom: 13px; }
+p.box { background-color: #eef3fb; }
+p.warn { background-color: #fdecea; }
+table.grid { border-collapse: collapse; border-style: solid; border-width: 1px;
+             border-color: #8090b0; margin-bottom: 11px; }
+table.grid td { border-style: solid; border-width: 1px; border-color: #8090b0; }
+table.plain { margin-bottom: 8px; }
+table.eq { margin-bottom: 8px; }
+tr.head td { background-color: #dde6f5; }
+)";
+
+// A sketch of a water rocket on its nozzle: air above the water, the jet
+// below, in a box of 100 x 200 units.
+void DrawRocketSketch(QPainter& painter) {
+    QPainterPath body;
+    body.moveTo(50, 4);
+    body.cubicTo(62, 14, 70, 28, 70, 46);
+    body.lineTo(70, 140);
+    body.cubicTo(70, 152, 57, 156, 56, 166);
+    body.lineTo(56, 176);
+    body.lineTo(44, 176);
+    body.lineTo(44, 166);
+    body.cubicTo(43, 156, 30, 152, 30, 140);
+    body.lineTo(30, 46);
+    body.cubicTo(30, 28, 38, 14, 50, 4);
+    body.closeSubpath();
+
+    QPainterPath jet;
+    jet.moveTo(45, 176);
+    jet.lineTo(55, 176);
+    jet.lineTo(64, 198);
+    jet.lineTo(36, 198);
+    jet.closeSubpath();
+    painter.fillPath(jet, kWater.lighter(112));
+
+    const QPen outline(kInk, 1.2);
+    for (const int side : {-1, 1}) {
+        QPolygonF fin;
+        fin << QPointF(50 + side * 20, 118) << QPointF(50 + side * 36, 150)
+            << QPointF(50 + side * 36, 168) << QPointF(50 + side * 20, 148);
+        painter.setPen(outline);
+        painter.setBrush(QColor(0xd9, 0x4f, 0x3d));
+        painter.drawPolygon(fin);
+    }
+    painter.fillPath(body, QColor(0xf4, 0xf7, 0xfc));
+    painter.save();
+    painter.setClipPath(body);
+    painter.fillRect(QRectF(0, 104, 100, 80), kWater);
+    painter.restore();
+    painter.strokePath(body, outline);
+
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(9);
+    painter.setFont(font);
+    painter.setPen(kInk);
+    painter.drawText(QRectF(30, 66, 40, 14), Qt::AlignCenter, QStringLiteral("Luft"));
+    painter.drawText(QRectF(30, 118, 40, 14), Qt::AlignCenter, QStringLiteral("Wasser"));
+}
+
+// The drawings in the text, in place of the images that it names:
+// "df:flight" and "df:optimum", the default rocket's charts, and "df:rocket".
+class Drawings : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    explicit Drawings(const RocketRun& run) : run_(run) {}
+
+    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& format) override {
+        if (Name(format) == QLatin1String("df:rocket")) {
+            return {Mm(kSketchWidth), Mm(kSketchHeight)};
+        }
+        return {Mm(kChartSize), Mm(kChartSize)};
+    }
+
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
+                    const QTextFormat& format) override {
+        // Qt's layout calls this: an error must not unwind through it.
+        try {
+            Draw(*painter, rect, Name(format));
+        } catch (...) {
+            if (!error_) {
+                error_ = std::current_exception();
+            }
+        }
+    }
+
+    // Raises the first error that a drawing met.
+    void Check() const {
+        if (error_) {
+            std::rethrow_exception(error_);
+        }
+    }
+
+private:
+    static QString Name(const QTextFormat& format) { return format.toImageFormat().name(); }
+
+    void Draw(QPainter& painter, const QRectF& rect, const QString& name) const {
+        painter.save();
+        painter.translate(rect.topLeft());
+        if (name == QLatin1String("df:rocket")) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(rect.width() / 100, rect.height() / 200);
+            DrawRocketSketch(painter);
+        } else {
+            painter.scale(rect.width() / kChartPixels, rect.height() / kChartPixels);
+            VectorCanvas canvas(painter, {kChartPixels, kChartPixels});
+            TChartMapping mapping;
+            ClearFpuFlags();
+            if (name == QLatin1String("df:flight")) {
+                Point mousePos{};
+                DrawFlightChart(run_.results, canvas, mapping, mousePos);
+            } else if (name == QLatin1String("df:optimum")) {
+                DrawOptimumChart(run_.results, run_.params.Volume, canvas, mapping);
+            } else {
+                painter.restore();
+                throw std::runtime_error("Unbekannte Zeichnung: " + name.toStdString());
+            }
+        }
+        painter.restore();
+    }
+
+    const RocketRun& run_;
+    std::exception_ptr error_;
+};
+
+// The page (from 1) of each section heading, found by its anchor "sectionN".
+QStringList SectionPages(const QTextDocument& document, double pageHeight) {
+    QStringList pages;
+    for (int section = 1; section <= kSectionCount; ++section) {
+        const QString name = QStringLiteral("section%1").arg(section);
+        for (QTextBlock block = document.begin(); block.isValid() && pages.size() < section;
+             block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                if (it.fragment().charFormat().anchorNames().contains(name)) {
+                    const double top = document.documentLayout()->blockBoundingRect(block).top();
+                    pages << QString::number(int(top / pageHeight) + 1);
+                    break;
+                }
+            }
+        }
+        if (pages.size() < section) {
+            throw std::runtime_error("Abschnitt ohne Anker: " + name.toStdString());
+        }
+    }
+    return pages;
+}
+
+void DrawFooter(QPainter& painter, int page, int pages) {
+    const QRectF band(Mm(kMarginLeft), Mm(kPageHeight - kMarginBottom + 6),
+                      Mm(kPageWidth - kMarginLeft - kMarginRight), Mm(8));
+    painter.save();
+    painter.setPen(QPen(QColor(0x80, 0x90, 0xb0), Mm(0.2)));
+    painter.drawLine(band.topLeft(), band.topRight());
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(8.5);
+    painter.setFont(font);
+    painter.setPen(QColor(0x55, 0x55, 0x55));
+    painter.drawText(band, Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Flugmappe Druckflieger"));
+    painter.drawText(band, Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("Seite %1 von %2").arg(page).arg(pages));
+    painter.restore();
+}
+
+} // namespace
+
+void WriteFlugmappe(QIODevice& out) {
+    const RocketRun standard = RunRocket(DefaultInputTexts());
+
+    QPdfWriter writer(&out);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(kDpi);
+    writer.setTitle(QStringLiteral("Flugmappe Druckflieger"));
+    writer.setCreator(QStringLiteral("Druckflieger " DF_VERSION));
+
+    QTextDocument document;
+    document.documentLayout()->setPaintDevice(&writer);
+    Drawings drawings(standard);
+    document.documentLayout()->registerHandler(QTextFormat::ImageObject, &drawings);
+    document.setDocumentMargin(0);
+    document.setDefaultStyleSheet(QString::fromUtf8(kStyle));
+    document.setDefaultFont(QFont(QStringLiteral("Liberation Serif"), 11));
+    const QSizeF page(Mm(kPageWidth - kMarginLeft - kMarginRight),
+                      Mm(kPageHeight - kMarginTop - kMarginBottom));
+    // The contents name the pages of the sections: a first layout finds them.
+    // A page number takes the place of a "0" of the same width, so the second
+    // layout keeps the pages of the first.
+    document.setHtml(FlugmappeHtml({}));
+    document.setPageSize(page);
+    const QStringList sectionPages = SectionPages(document, page.height());
+    document.setHtml(FlugmappeHtml(sectionPages));
+    document.setPageSize(page);
+    if (SectionPages(document, page.height()) != sectionPages) {
+        throw std::runtime_error("Die Seitenzahlen des Inhaltsverzeichnisses verschieben sich");
+    }
+    const int pages = document.pageCount();
+
+    QPainter painter(&writer);
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0) {
+            writer.newPage();
+        }
+        painter.save();
+        painter.translate(Mm(kMarginLeft), Mm(kMarginTop) - i * page.height());
+        QAbstractTextDocumentLayout::PaintContext context;
+        // A drawing that starts the next page begins right on this page's lower
+        // edge: keep its top row off this page.
+        context.clip = QRectF(QPointF(0, i * page.height()), page).adjusted(0, 0, 0, -2);
+        painter.setClipRect(context.clip);
+        document.documentLayout()->draw(&painter, context);
+        painter.restore();
+        if (i > 0) {
+            DrawFooter(painter, i + 1, pages);
+        }
+    }
+    painter.end();
+    drawings.Check();
+}
+
+} // namespace df::doc
+
+#include "flugmappe_pdf.moc"
