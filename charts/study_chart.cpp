@@ -20,10 +20,10 @@ constexpr std::int32_t kRight = 30;
 constexpr std::int32_t kMapRight = 100;
 constexpr std::int32_t kTop = 25;
 constexpr std::int32_t kBottom = 55;
-constexpr std::int32_t kArrowRoom = 20; // px beyond the last value, for the arrow head
-constexpr std::int32_t kMarker = 2;     // px, half the width of a point's cross
-constexpr int kWantedTicks = 6;         // about this many ticks on an axis
-constexpr int kScaleSteps = 64;         // bands of the colour scale
+constexpr std::int32_t kArrowRoom = 20;  // px beyond the last value, for the arrow head
+constexpr std::int32_t kMarker = 2;      // px, half the width of a point's cross
+constexpr int kWantedTicks = 6;          // about this many ticks on an axis
+constexpr int kScaleSteps = 64;          // bands of the colour scale
 constexpr std::int32_t kScaleWidth = 16; // px
 
 struct Plot {
@@ -97,11 +97,9 @@ void Axes(Canvas& canvas, const Plot& plot) {
 }
 
 // Labelled ticks at the round values of `range` along `axis`.
-void Ticks(Canvas& canvas, const TChartMapping& mapping, const Plot& plot, Axis axis,
-           Range range) {
+void Ticks(Canvas& canvas, const TChartMapping& mapping, const Plot& plot, Axis axis, Range range) {
     const long double step = NiceStep(range.high - range.low);
-    for (long double k = std::ceil(range.low / step); k * step <= range.high * (1 + 1E-12L);
-         ++k) {
+    for (long double k = std::ceil(range.low / step); k * step <= range.high * (1 + 1E-12L); ++k) {
         const long double value = k * step;
         const Point at = axis == kAxisX ? MapToPixel(mapping, ToSingle(value), 0)
                                         : MapToPixel(mapping, 0, ToSingle(value));
@@ -207,11 +205,10 @@ void DrawStudyMap(Canvas& canvas, const StudyAxis& x, const StudyAxis& y,
             }
             const Color color =
                 MapColor(static_cast<float>((h - range.low) / (range.high - range.low)));
-            canvas.GradientFillVertical({CellEdge(plot.left, right, nx, i),
-                                         CellEdge(plot.bottom, top, ny, j + 1),
-                                         CellEdge(plot.left, right, nx, i + 1),
-                                         CellEdge(plot.bottom, top, ny, j)},
-                                        color, color);
+            canvas.GradientFillVertical(
+                {CellEdge(plot.left, right, nx, i), CellEdge(plot.bottom, top, ny, j + 1),
+                 CellEdge(plot.left, right, nx, i + 1), CellEdge(plot.bottom, top, ny, j)},
+                color, color);
         }
     }
     Axes(canvas, plot);

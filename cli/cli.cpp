@@ -39,8 +39,15 @@ std::string HelpText() {
         "stehen (--vary höchstens zweimal).\n\n"
         "Eingaben:\n";
     constexpr std::size_t kHelpColumn = 28; // wider than the longest option
-    const auto line = [&](const std::string& option, const std::string& help) {
-        text += "  " + option + std::string(kHelpColumn - 2 - option.size(), ' ') + help + "\n";
+    // An option too long for its column gets its help on the lines below.
+    const auto line = [&](std::string option, const std::string& help) {
+        if (option.size() + 3 > kHelpColumn) {
+            text += "  " + option + "\n";
+            option.clear();
+        }
+        if (!help.empty()) {
+            text += "  " + option + std::string(kHelpColumn - 2 - option.size(), ' ') + help + "\n";
+        }
     };
     for (const InputOption& input : kInputOptions) {
         line("--" + std::string(input.name) + "=TEXT",
@@ -67,8 +74,8 @@ std::string HelpText() {
             "  Datei unverändert. FIFOs und Geräte werden direkt beschrieben, nie ersetzt.\n"
             "  Zwei Ausgaben in dieselbe Datei sind ein Aufruffehler.\n\n"
             "Parameterstudie:\n";
-    line("--vary=OPTION:VON:BIS:SCHRITT", "");
-    line("", "variiert eine Eingabe, z. B. --vary=pressure:2:8:0,5; ein");
+    line("--vary=OPTION:VON:BIS:SCHRITT",
+         "variiert eine Eingabe, z. B. --vary=pressure:2:8:0,5; ein");
     line("", "zweites --vary ergibt ein Gitter aus allen Paaren. Je Wert die");
     line("", "ganze Optimierung; auf die Standardausgabe eine CSV-Zeile mit den");
     line("", "Werten, den sieben Ergebnissen und dem Fehlertext eines");
@@ -78,8 +85,8 @@ std::string HelpText() {
     line("--study-chart=DATEI", "Gipfelhöhe und Brennschlussgeschwindigkeit über dem");
     line("", "Wert, bei zwei Eingaben eine Farbkarte der Gipfelhöhe");
     text += "\nStoppuhr:\n";
-    line("--measured-flight-time=SEKUNDEN", "");
-    line("", "sucht den cw-Wert (0,05 bis 2), dessen Gesamtflugzeit der");
+    line("--measured-flight-time=SEKUNDEN",
+         "sucht den cw-Wert (0,05 bis 2), dessen Gesamtflugzeit der");
     line("", "gemessenen entspricht, und gibt ihn mit den Ergebnissen dieses cw");
     line("", "aus (ohne --cw); meldet, wenn kein cw passt");
     text += "\nSonstiges:\n";
@@ -170,8 +177,8 @@ int RunSingle(const Request& request, std::ostream& out, std::ostream& err) {
         }
     }
     if (!request.sweepCsv.isEmpty()) {
-        outputs.push_back({request.sweepCsv, QByteArray::fromStdString(SweepCsv(
-                                                 window.results, window.params.Volume))});
+        outputs.push_back({request.sweepCsv, QByteArray::fromStdString(
+                                                 SweepCsv(window.results, window.params.Volume))});
     }
     if (!request.flightCsv.isEmpty()) {
         outputs.push_back({request.flightCsv,
@@ -198,14 +205,12 @@ QByteArray StudyChart(const Request& request, const std::vector<StudyRow>& rows)
         velocities.push_back(row.error.empty() ? row.results[2] : kGap);
     }
     const StudyAxis x = AxisOf(request.variations[0]);
-    const DrawFunction draw = request.variations.size() == 1
-                                  ? DrawFunction([&](Canvas& canvas) {
-                                        DrawStudyChart(canvas, x, heights, velocities);
-                                    })
-                                  : DrawFunction([&](Canvas& canvas) {
-                                        DrawStudyMap(canvas, x, AxisOf(request.variations[1]),
-                                                     heights);
-                                    });
+    const DrawFunction draw =
+        request.variations.size() == 1
+            ? DrawFunction([&](Canvas& canvas) { DrawStudyChart(canvas, x, heights, velocities); })
+            : DrawFunction([&](Canvas& canvas) {
+                  DrawStudyMap(canvas, x, AxisOf(request.variations[1]), heights);
+              });
     return EncodeChart(request.size, request.studyChart->format, draw,
                        QStringLiteral("Parameterstudie"));
 }

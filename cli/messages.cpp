@@ -43,7 +43,7 @@ std::string NumberReason(std::string_view text) {
             }
         }
         return comma != text && ParseNumber(comma) ? "Dezimalkomma statt Punkt verwenden"
-                                                     : "Zahl erwartet";
+                                                   : "Zahl erwartet";
     }
     return *number > 0 ? "Wert zu klein" : "Wert muss größer als 0 sein";
 }

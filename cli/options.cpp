@@ -138,7 +138,8 @@ void RejectConflicts(const QCommandLineParser& parser, const Request& request) {
                              " lassen sich nicht verbinden");
         }
     };
-    for (const char* other : {kJson, kFlightChart, kOptimumChart, kSweepCsv, kFlightCsv, kMeasured}) {
+    for (const char* other :
+         {kJson, kFlightChart, kOptimumChart, kSweepCsv, kFlightCsv, kMeasured}) {
         forbid(kVary, other);
     }
     forbid(kMeasured, OptionOf(InputField::Cw).name);
@@ -155,9 +156,9 @@ void RejectConflicts(const QCommandLineParser& parser, const Request& request) {
                              " und --vary für dieselbe Eingabe lassen sich nicht verbinden");
         }
     }
-    if (request.variations.size() == 2 && request.variations[0].texts.size() *
-                                                  request.variations[1].texts.size() >
-                                              static_cast<std::size_t>(kMaxStudyRuns)) {
+    if (request.variations.size() == 2 &&
+        request.variations[0].texts.size() * request.variations[1].texts.size() >
+            static_cast<std::size_t>(kMaxStudyRuns)) {
         throw UsageError("Zu viele Läufe: " +
                          std::to_string(request.variations[0].texts.size() *
                                         request.variations[1].texts.size()) +
@@ -200,8 +201,8 @@ Request ParseArguments(const QStringList& arguments) {
     for (const InputOption& input : kInputOptions) {
         parser.addOption(QCommandLineOption(input.name, {}, "TEXT"));
     }
-    for (const char* option :
-         {kFlightChart, kOptimumChart, kStudyChart, kSize, kSweepCsv, kFlightCsv, kVary, kMeasured}) {
+    for (const char* option : {kFlightChart, kOptimumChart, kStudyChart, kSize, kSweepCsv,
+                               kFlightCsv, kVary, kMeasured}) {
         parser.addOption(QCommandLineOption(option, {}, "WERT"));
     }
     if (!parser.parse(arguments)) {
@@ -259,10 +260,9 @@ Request ParseArguments(const QStringList& arguments) {
         const QString text = parser.value(kMeasured);
         const auto seconds = ParseNumber(text.toStdString());
         if (!seconds || !(*seconds > 0) || !(*seconds < 1E30L)) {
-            throw UsageError("Ungültige Flugzeit " + Quoted(text) +
-                             " bei --measured-flight-time: " +
-                             (seconds ? "Sekunden größer als 0 erwartet"
-                                      : NumberReason(text.toStdString())));
+            throw UsageError(
+                "Ungültige Flugzeit " + Quoted(text) + " bei --measured-flight-time: " +
+                (seconds ? "Sekunden größer als 0 erwartet" : NumberReason(text.toStdString())));
         }
         request.measuredFlightTime = static_cast<float>(*seconds);
     }

@@ -74,9 +74,9 @@ struct Request {
     std::optional<ChartFile> optimumChart;
     std::optional<ChartFile> studyChart;
     QSize size = kChartPageSize;
-    QString sweepCsv;  // empty: none
-    QString flightCsv; // empty: none
-    std::vector<Variation> variations; // none, one or two
+    QString sweepCsv;                        // empty: none
+    QString flightCsv;                       // empty: none
+    std::vector<Variation> variations;       // none, one or two
     std::optional<float> measuredFlightTime; // s, > 0
 };
 

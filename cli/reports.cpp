@@ -13,7 +13,7 @@ namespace df {
 
 namespace {
 
-constexpr int kSweepDivisor = 200; // sweep step i fills i / 200 of the bottle
+constexpr int kSweepDivisor = 200;  // sweep step i fills i / 200 of the bottle
 constexpr int kMaxFixedLength = 21; // characters of a number without exponent
 
 std::string Number(double value) {
@@ -23,7 +23,8 @@ std::string Number(double value) {
     // Plain digits where they stay short (600000, 0.0015), else the shortest
     // form with an exponent (1e+30), never a long row of digits.
     char buffer[400];
-    const auto fixed = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    const auto fixed =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     Assert(fixed.ec == std::errc{});
     if (fixed.ptr - buffer <= kMaxFixedLength) {
         return std::string(buffer, fixed.ptr);
@@ -80,8 +81,8 @@ std::string Object(Members members) {
 std::vector<std::string> SweepWater(float volume) {
     std::vector<std::string> water;
     for (int n = 0; n <= kSweepLastIndex; ++n) {
-        water.push_back(
-            Number(ToDouble(static_cast<long double>(n + kSweepFirstStep) * volume / kSweepDivisor)));
+        water.push_back(Number(
+            ToDouble(static_cast<long double>(n + kSweepFirstStep) * volume / kSweepDivisor)));
     }
     return water;
 }
@@ -124,14 +125,13 @@ std::string JsonReport(const WindowState& window, const ResultTextArray& texts,
     for (const std::string& text : texts) {
         textStrings.push_back(String(text));
     }
-    const std::string report =
-        fittedCw ? Object({{"parameters", parameters},
-                           {"results", results},
-                           {"texts", Array(textStrings)},
-                           {"cw", String(*fittedCw)}})
-                 : Object({{"parameters", parameters},
-                           {"results", results},
-                           {"texts", Array(textStrings)}});
+    const std::string report = fittedCw ? Object({{"parameters", parameters},
+                                                  {"results", results},
+                                                  {"texts", Array(textStrings)},
+                                                  {"cw", String(*fittedCw)}})
+                                        : Object({{"parameters", parameters},
+                                                  {"results", results},
+                                                  {"texts", Array(textStrings)}});
     return report + '\n';
 }
 
