@@ -55,40 +55,48 @@ std::string HelpText() {
                  std::string(TextsOf(input.field).defaultText) + ")");
     }
     text += "\nAusgaben:\n";
-    line("--json", "statt der Textzeilen ein JSON-Objekt: Eingaben in SI-Einheiten,");
-    line("", "alle Ergebnisse, die Wassermenge jedes Schritts (m³), die sieben Texte");
+    line("--json", "statt der Zeilen ein JSON-Objekt: die Eingaben in");
+    line("", "SI-Einheiten, alle Ergebnisse, die Wassermenge");
+    line("", "jedes Füllungsschritts (m³) und die sieben Texte");
     line("--flight-chart=DATEI", "Flugcharakteristik speichern");
     line("--optimum-chart=DATEI", "Optimierungsdiagramm speichern");
-    line("", "Das Format folgt der Endung: .png (Bild), .pdf oder .svg");
-    line("", "(Vektorzeichnung); »-« schreibt ein PNG auf die Standardausgabe");
-    line("--size=BxH", "Größe der Diagramme in Pixeln (Vorgabe 492x492, je 1 bis " +
-                           std::to_string(kMaxChartSide) + ")");
-    line("--csv=DATEI", "Füllungsreihe als CSV: Wasser in l, Gipfelhöhe in m,");
-    line("", "Brennschlussgeschwindigkeit in m/s");
+    line("", "Format nach der Endung: .png als Bild, .pdf oder");
+    line("", ".svg als Vektorzeichnung; »-« schreibt ein PNG");
+    line("", "auf die Standardausgabe");
+    line("--size=BxH", "Größe der Diagramme in Pixeln (Vorgabe 492x492,");
+    line("", "je Seite 1 bis " + std::to_string(kMaxChartSide) + ")");
+    line("--csv=DATEI", "Füllungsreihe als CSV: Wasser in l, Gipfelhöhe");
+    line("", "in m, Brennschlussgeschwindigkeit in m/s");
     line("--trajectory-csv=DATEI", "Flug als CSV in " + std::to_string(kFlightCsvSteps) +
-                                       " Zeitschritten: Zeit in s, Höhe in m,");
-    line("", "Geschwindigkeit in m/s, Phase");
-    text += "  CSV wie »Werte speichern« im Fenster: UTF-8, Semikolon, Dezimalkomma.\n"
-            "  DATEI »-« ist die Standardausgabe (dann ohne die Ergebniszeilen).\n"
-            "  Alle Ausgaben entstehen erst im Speicher; schlägt etwas fehl, bleibt jede\n"
-            "  Datei unverändert. FIFOs und Geräte werden direkt beschrieben, nie ersetzt.\n"
-            "  Zwei Ausgaben in dieselbe Datei sind ein Aufruffehler.\n\n"
+                                       " Zeitschritten: Zeit in s,");
+    line("", "Höhe in m, Geschwindigkeit in m/s, Phase");
+    text += "  Die CSV-Dateien haben die Form von »Werte speichern« im Fenster: UTF-8,\n"
+            "  Semikolon, Dezimalkomma. DATEI »-« ist die Standardausgabe, die dann nur\n"
+            "  diese Ausgabe enthält. Alle Ausgaben entstehen erst im Speicher; schlägt\n"
+            "  etwas fehl, bleibt jede Datei unverändert. FIFOs und Geräte werden direkt\n"
+            "  beschrieben, nie ersetzt. Zwei Ausgaben in dieselbe Datei sind ein\n"
+            "  Aufruffehler.\n\n"
             "Parameterstudie:\n";
-    line("--vary=OPTION:VON:BIS:SCHRITT",
-         "variiert eine Eingabe, z. B. --vary=pressure:2:8:0,5; ein");
-    line("", "zweites --vary ergibt ein Gitter aus allen Paaren. Je Wert die");
-    line("", "ganze Optimierung; auf die Standardausgabe eine CSV-Zeile mit den");
-    line("", "Werten, den sieben Ergebnissen und dem Fehlertext eines");
-    line("", "fehlgeschlagenen Laufs. Höchstens " + std::to_string(kMaxStudyRuns) +
-                 " Läufe, auf alle Kerne verteilt;");
-    line("", "Fortschrittsbalken, wenn die Fehlerausgabe ein Terminal ist.");
-    line("--study-chart=DATEI", "Gipfelhöhe und Brennschlussgeschwindigkeit über dem");
-    line("", "Wert, bei zwei Eingaben eine Farbkarte der Gipfelhöhe");
+    line("--vary=OPTION:VON:BIS:SCHRITT", "variiert eine Eingabe von VON bis BIS, z. B.");
+    line("", "--vary=pressure:2:8:0,5; ein zweites --vary");
+    line("", "ergibt ein Gitter aus allen Paaren. Je Wert die");
+    line("", "ganze Optimierung (ohne Diagramme) und auf der");
+    line("", "Standardausgabe eine CSV-Zeile: die Werte, die");
+    line("", "sieben Ergebnisse, der Fehlertext eines");
+    line("", "fehlgeschlagenen Laufs (die Studie läuft weiter).");
+    line("", "Höchstens " + std::to_string(kMaxStudyRuns) + " Läufe, auf alle Kerne verteilt;");
+    line("", "ein Fortschrittsbalken, wenn die Fehlerausgabe");
+    line("", "ein Terminal ist");
+    line("--study-chart=DATEI", "Gipfelhöhe und Brennschlussgeschwindigkeit über");
+    line("", "dem variierten Wert; bei zwei Eingaben eine");
+    line("", "Farbkarte der Gipfelhöhe mit Skala");
     text += "\nStoppuhr:\n";
-    line("--measured-flight-time=SEKUNDEN",
-         "sucht den cw-Wert (0,05 bis 2), dessen Gesamtflugzeit der");
-    line("", "gemessenen entspricht, und gibt ihn mit den Ergebnissen dieses cw");
-    line("", "aus (ohne --cw); meldet, wenn kein cw passt");
+    line("--measured-flight-time=SEKUNDEN", "sucht den Widerstandsbeiwert cw von 0,05 bis 2,");
+    line("", "dessen Gesamtflugzeit der gemessenen gleicht,");
+    line("", "und gibt ihn (vier Nachkommastellen) vor den");
+    line("", "Ergebnissen dieses cw aus; nicht mit --cw. Passt");
+    line("", "kein cw, sagt eine Meldung, welche Flugzeiten");
+    line("", "möglich sind (Exit-Status 1)");
     text += "\nSonstiges:\n";
     line("-h, --help", "diese Hilfe");
     line("--version", "Versionsnummer");
