@@ -1,14 +1,15 @@
 // The files the tool writes: all or none, never a special file replaced, every
 // failure one German line.
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include <QDir>
 #include <QFile>
@@ -93,21 +94,21 @@ TEST_F(Outputs, TwoOutputsToOnePathAreAUsageError) {
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{});
 }
 
-// A FIFO is written as it stands and stays a FIFO.
+// A FIFO is written as it stands and stays a FIFO. Its reading end is open
+// before the tool runs, so that the tool's open does not wait for a reader.
 TEST_F(Outputs, FifoIsWrittenNotReplaced) {
     const QByteArray fifo = QFile::encodeName(Path("pipe"));
     ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0) << std::strerror(errno);
-    QByteArray received;
-    std::thread reader([&] {
-        QFile pipe(Path("pipe"));
-        if (pipe.open(QIODevice::ReadOnly)) {
-            received = pipe.readAll();
-        }
-    });
+    const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0) << std::strerror(errno);
     const ToolRun run = RunTool({"--csv=" + Path("pipe"), "--flight-chart=" + Path("f.png")});
-    reader.join();
     EXPECT_EQ(run.status, kExitSuccess) << run.err;
+    QByteArray received(1 << 16, '\0');
+    const ssize_t got = ::read(reader, received.data(), static_cast<std::size_t>(received.size()));
+    ::close(reader);
+    received.resize(std::max<qsizetype>(got, 0));
     EXPECT_TRUE(received.startsWith("\xEF\xBB\xBFWasser in l;")) << received.left(40).toStdString();
+    EXPECT_EQ(received.count("\r\n"), 172);
     struct stat status {};
     ASSERT_EQ(::stat(fifo.constData(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
