@@ -67,8 +67,8 @@ std::string HelpText() {
     line("", "je Seite 1 bis " + std::to_string(kMaxChartSide) + ")");
     line("--csv=DATEI", "Füllungsreihe als CSV: Wasser in l, Gipfelhöhe");
     line("", "in m, Brennschlussgeschwindigkeit in m/s");
-    line("--trajectory-csv=DATEI", "Flug als CSV in " + std::to_string(kFlightCsvSteps) +
-                                       " Zeitschritten: Zeit in s,");
+    line("--trajectory-csv=DATEI",
+         "Flug als CSV in " + std::to_string(kFlightCsvSteps) + " Zeitschritten: Zeit in s,");
     line("", "Höhe in m, Geschwindigkeit in m/s, Phase");
     text += "  Die CSV-Dateien haben die Form von »Werte speichern« im Fenster: UTF-8,\n"
             "  Semikolon, Dezimalkomma. DATEI »-« ist die Standardausgabe, die dann nur\n"
@@ -94,7 +94,8 @@ std::string HelpText() {
     line("--measured-flight-time=SEKUNDEN", "sucht den Widerstandsbeiwert cw von 0,05 bis 2,");
     line("", "dessen Gesamtflugzeit der gemessenen gleicht,");
     line("", "und gibt ihn (vier Nachkommastellen) vor den");
-    line("", "Ergebnissen dieses cw aus; nicht mit --cw. Passt");
+    line("", "Ergebnissen dieses cw aus (bei --json als »cw«);");
+    line("", "nicht zusammen mit --cw. Passt");
     line("", "kein cw, sagt eine Meldung, welche Flugzeiten");
     line("", "möglich sind (Exit-Status 1)");
     text += "\nSonstiges:\n";

@@ -192,6 +192,10 @@ TEST(Stopwatch, ToolPrintsTheCwWithItsResults) {
     EXPECT_EQ(run.out.rfind("Widerstandsbeiwert cw\t0,6987\nopt. Füllung\t", 0), 0u) << run.out;
     EXPECT_NE(run.out.find("Gesamtflugzeit\t    5,82 s\n"), std::string::npos) << run.out;
 
+    const ToolRun json = RunTool({"--measured-flight-time=5,82", "--json"});
+    ASSERT_EQ(json.status, kExitSuccess) << json.err;
+    EXPECT_NE(json.out.find("\"cw\":\"0,6987\""), std::string::npos) << json.out;
+
     const ToolRun none = RunTool({"--measured-flight-time=50"});
     EXPECT_EQ(none.status, kExitFailed);
     EXPECT_EQ(none.out, "");
