@@ -16,6 +16,7 @@
 #include "cli/stopwatch.h"
 #include "cli/study.h"
 #include "model/value_tables.h"
+#include "platform/checked.h"
 #include "platform/errors.h"
 #include "platform/numtext.h"
 
@@ -178,6 +179,9 @@ int RunSingle(const Request& request, std::ostream& out, std::ostream& err) {
         return kExitFailed;
     }
 
+    // The tables are a step of their own, as "Werte speichern" in the window:
+    // flags left by the drawing and the report are not theirs.
+    ClearFpuFlags();
     std::vector<Output> outputs;
     for (const auto& [file, kind] : {std::pair{&request.flightChart, ChartKind::Flight},
                                      std::pair{&request.optimumChart, ChartKind::Optimum}}) {
