@@ -2,73 +2,82 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/chart_export.h"
 
+#include <QBuffer>
 #include <QImage>
-#include <QRegularExpression>
-#include <QSaveFile>
+#include <QImageWriter>
 
-#include "charts/flight_chart.h"
-#include "charts/mapping.h"
-#include "charts/optimum_chart.h"
-#include "platform/errors.h"
 #include "canvas/fonts.h"
 #include "canvas/qimage_canvas.h"
+#include "platform/errors.h"
 
 namespace df {
 
 namespace {
 
-QImage BlankPicture(QSize size) {
+QImage Drawn(QSize size, const DrawFunction& draw) {
+    LoadProgramFonts();
     QImage picture(size, QImage::Format_RGB32);
     if (picture.isNull()) {
         throw Error("Für ein Bild dieser Größe reicht der Speicher nicht.");
     }
     picture.fill(Qt::white);
+    QImageCanvas canvas(picture);
+    draw(canvas);
     return picture;
 }
 
-void Save(const QImage& picture, const QString& fileName) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
-        throw Error("Die Datei »" + fileName.toStdString() + "« kann nicht geschrieben werden.");
-    }
+std::size_t Slot(ChartKind kind) {
+    return kind == ChartKind::Flight ? 0 : 1;
 }
 
 } // namespace
 
-std::optional<QSize> ParseChartSize(const QString& text) {
-    static const QRegularExpression pattern("^([0-9]{1,5})x([0-9]{1,5})$");
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch()) {
-        return std::nullopt;
-    }
-    const int width = match.captured(1).toInt();
-    const int height = match.captured(2).toInt();
-    if (width < 1 || height < 1 || width > kMaxChartSide || height > kMaxChartSide) {
-        return std::nullopt;
-    }
-    return QSize(width, height);
+void DrawOffscreen(QSize size, const DrawFunction& draw) {
+    Drawn(size, draw);
 }
 
-void ExportCharts(const ChartRequest& request, const TRocketParameters& params,
-                  const TFlightResults& results) {
-    LoadProgramFonts();
-    QImage flight = BlankPicture(request.size);
-    QImage optimum = BlankPicture(request.size);
-    {
-        QImageCanvas flightCanvas(flight);
-        TChartMapping flightMapping;
-        Point mousePos;
-        DrawFlightChart(results, flightCanvas, flightMapping, mousePos);
-        QImageCanvas optimumCanvas(optimum);
-        TChartMapping optimumMapping;
-        DrawOptimumChart(results, params.Volume, optimumCanvas, optimumMapping);
+QByteArray EncodeChart(QSize size, ChartFormat format, const DrawFunction& draw,
+                       const QString& title) {
+    const Size logical{size.width(), size.height()};
+    switch (format) {
+    case ChartFormat::Pdf:
+        LoadProgramFonts();
+        return RenderPdf(logical, draw, title);
+    case ChartFormat::Svg:
+        LoadProgramFonts();
+        return RenderSvg(logical, draw, title);
+    case ChartFormat::Png:
+        break;
     }
-    if (!request.flightChart.isEmpty()) {
-        Save(flight, request.flightChart);
+    // Encoded in memory: a file is written only once every output is ready.
+    const QImage picture = Drawn(size, draw);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(picture)) {
+        throw Error("Das Bild kann nicht als PNG kodiert werden.");
     }
-    if (!request.optimumChart.isEmpty()) {
-        Save(optimum, request.optimumChart);
+    return bytes;
+}
+
+ChartExporter::ChartExporter(QSize size, std::optional<ChartFormat> flight,
+                             std::optional<ChartFormat> optimum)
+    : size_(size), formats_{flight, optimum} {}
+
+void ChartExporter::Paint(ChartKind kind, const DrawFunction& draw) {
+    const std::size_t slot = Slot(kind);
+    if (!formats_[slot]) {
+        DrawOffscreen(size_, draw);
+        return;
     }
+    const QString title = kind == ChartKind::Flight ? QStringLiteral("Flugcharakteristik")
+                                                    : QStringLiteral("Optimale Füllung");
+    bytes_[slot] = EncodeChart(size_, *formats_[slot], draw, title);
+}
+
+const std::optional<QByteArray>& ChartExporter::Bytes(ChartKind kind) const {
+    return bytes_[Slot(kind)];
 }
 
 } // namespace df

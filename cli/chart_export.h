@@ -1,37 +1,43 @@
 // SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The charts of a headless Start, drawn as the window draws them and saved as
-// PNG pictures.
+// The charts of a headless Start, drawn as the window draws them: off-screen,
+// or encoded as the bytes of a PNG picture or of a PDF or SVG drawing.
 #pragma once
 
+#include <array>
 #include <optional>
 
+#include <QByteArray>
 #include <QSize>
 #include <QString>
 
-#include "model/records.h"
+#include "cli/options.h"
+#include "cli/road.h"
 
 namespace df {
 
-inline constexpr QSize kChartPageSize{492, 492}; // px, the chart pages of the window
-inline constexpr int kMaxChartSide = 8192;       // px, keeps a picture within memory
+// `draw` on a fresh white picture of `size`, then thrown away: the window's
+// drawing with its errors, where no file is asked for.
+void DrawOffscreen(QSize size, const DrawFunction& draw);
 
-struct ChartRequest {
-    QString flightChart;  // PNG file of the flight characteristic, empty: none
-    QString optimumChart; // PNG file of the optimisation chart, empty: none
-    QSize size = kChartPageSize;
+// `draw` on a picture or a vector page of `size` (px), encoded in memory.
+// df::Error with a German message when the picture does not fit into memory.
+QByteArray EncodeChart(QSize size, ChartFormat format, const DrawFunction& draw,
+                       const QString& title);
 
-    bool Any() const { return !flightChart.isEmpty() || !optimumChart.isEmpty(); }
+// Draws each chart of a Start, keeping the bytes of those asked for as files.
+class ChartExporter : public ChartPainter {
+public:
+    ChartExporter(QSize size, std::optional<ChartFormat> flight,
+                  std::optional<ChartFormat> optimum);
+    void Paint(ChartKind kind, const DrawFunction& draw) override;
+    // The encoded chart once drawn, if asked for.
+    const std::optional<QByteArray>& Bytes(ChartKind kind) const;
+
+private:
+    QSize size_;
+    std::array<std::optional<ChartFormat>, 2> formats_;
+    std::array<std::optional<QByteArray>, 2> bytes_;
 };
-
-// Parses "WxH" (each side 1 to kMaxChartSide px); nothing for any other text.
-std::optional<QSize> ParseChartSize(const QString& text);
-
-// Draws the flight chart, then the optimisation chart, each on a fresh white
-// picture, and saves the requested ones only when both drawings succeeded;
-// a drawing error (df::Error) leaves no file behind, a file that cannot be
-// written raises df::Error with a German message. Needs a QGuiApplication.
-void ExportCharts(const ChartRequest& request, const TRocketParameters& params,
-                  const TFlightResults& results);
 
 } // namespace df

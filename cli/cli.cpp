@@ -2,260 +2,285 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/cli.h"
 
-#include <array>
 #include <cmath>
-#include <optional>
-#include <stdexcept>
+#include <limits>
+#include <new>
 #include <string>
-#include <string_view>
+#include <vector>
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
+#include "charts/study_chart.h"
 #include "cli/chart_export.h"
-#include "model/fields.h"
-#include "model/parameters.h"
-#include "model/records.h"
-#include "model/result_texts.h"
-#include "model/simulation.h"
+#include "cli/messages.h"
+#include "cli/options.h"
+#include "cli/outputs.h"
+#include "cli/reports.h"
+#include "cli/road.h"
+#include "cli/stopwatch.h"
+#include "cli/study.h"
+#include "model/value_tables.h"
+#include "platform/checked.h"
 #include "platform/errors.h"
+#include "platform/numtext.h"
 
 namespace df {
 
 namespace {
 
-struct InputOption {
-    InputField field;
-    const char* name;
-    const char* help; // German
-};
-
-constexpr std::array<InputOption, kInputFieldCount> kInputOptions = {{
-    {InputField::Volume, "volume", "Flaschenvolumen in Litern"},
-    {InputField::Mass, "mass", "Leermasse der Rakete in Gramm"},
-    {InputField::Pressure, "pressure", "Überdruck der Luft beim Start in bar"},
-    {InputField::RocketDiameter, "rocket-diameter", "Raketendurchmesser in cm"},
-    {InputField::NozzleDiameter, "nozzle-diameter", "Düsendurchmesser in cm"},
-    {InputField::Cw, "cw", "Widerstandsbeiwert cw (ohne Einheit)"},
-}};
-
-constexpr const char* kJsonOption = "json";
-constexpr const char* kFlightChartOption = "flight-chart";
-constexpr const char* kOptimumChartOption = "optimum-chart";
-constexpr const char* kSizeOption = "size";
-
-// A command line that the tool cannot follow; the message is German.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-struct Request {
-    std::array<std::string, kInputFieldCount> texts = DefaultInputTexts();
-    bool json = false;
-    bool help = false;
-    ChartRequest charts;
-};
-
-std::string Quoted(const QString& text) {
-    return "»" + text.toStdString() + "«";
-}
-
-Request ParseArguments(const QStringList& arguments) {
-    QCommandLineParser parser;
-    const QCommandLineOption helpOption(QStringList{"h", "help"});
-    const QCommandLineOption jsonOption(kJsonOption);
-    parser.addOption(helpOption);
-    parser.addOption(jsonOption);
-    for (const InputOption& input : kInputOptions) {
-        parser.addOption(QCommandLineOption(input.name, {}, "TEXT"));
-    }
-    parser.addOption(QCommandLineOption(kFlightChartOption, {}, "FILE"));
-    parser.addOption(QCommandLineOption(kOptimumChartOption, {}, "FILE"));
-    parser.addOption(QCommandLineOption(kSizeOption, {}, "WxH"));
-    if (!parser.parse(arguments)) {
-        const QStringList unknown = parser.unknownOptionNames();
-        if (!unknown.isEmpty()) {
-            const QString& name = unknown.first();
-            throw UsageError("Unbekannte Option " + Quoted((name.size() == 1 ? "-" : "--") + name));
-        }
-        throw UsageError("Ungültiger Aufruf: jede Eingabe-Option braucht einen Wert "
-                         "(--name=TEXT), --json und --help nehmen keinen");
-    }
-    if (const QStringList extra = parser.positionalArguments(); !extra.isEmpty()) {
-        throw UsageError("Unerwartetes Argument " + Quoted(extra.first()));
-    }
-    Request request;
-    request.help = parser.isSet(helpOption);
-    request.json = parser.isSet(jsonOption);
-    for (const InputOption& input : kInputOptions) {
-        if (parser.isSet(input.name)) {
-            request.texts[Index(input.field)] = parser.value(input.name).toStdString();
-        }
-    }
-    request.charts.flightChart = parser.value(kFlightChartOption);
-    request.charts.optimumChart = parser.value(kOptimumChartOption);
-    if (parser.isSet(kSizeOption)) {
-        const QString size = parser.value(kSizeOption);
-        const auto parsed = ParseChartSize(size);
-        if (!parsed) {
-            throw UsageError("Ungültige Bildgröße " + Quoted(size) +
-                             ": erwartet BREITExHÖHE in Pixeln, je 1 bis " +
-                             std::to_string(kMaxChartSide) + ", z. B. 492x492");
-        }
-        request.charts.size = *parsed;
-    }
-    return request;
-}
-
 std::string HelpText() {
-    std::string text = "Aufruf: druckflieger-cli [Optionen]\n\n"
-                       "Berechnet den Flug einer Wasserrakete ohne Fenster, wie ein Klick auf "
-                       "»Start«:\nsucht die Wasserfüllung mit der höchsten "
-                       "Brennschlussgeschwindigkeit und gibt die\nsieben Ergebnisse aus, je "
-                       "Zeile Beschriftung, Tabulator und Ergebnistext.\n"
-                       "Jeder TEXT wird wie im Eingabefeld gelesen (Dezimalkomma, z. B. "
-                       "--volume=1,5);\neine fehlende Option nimmt den Vorgabewert.\n\n"
-                       "Optionen:\n";
-    constexpr std::size_t kHelpColumn = 26; // wider than the longest option
+    std::string text =
+        "Aufruf: druckflieger-cli [Optionen]\n\n"
+        "Berechnet den Flug einer Wasserrakete ohne Fenster, genau wie das Fenster:\n"
+        "erst der Start mit den Vorgabewerten, den das Fenster beim Öffnen ausführt,\n"
+        "dann ein Klick auf »Start« mit den angegebenen Werten, jeweils den ganzen Weg:\n"
+        "Eingaben lesen, rechnen (die Wasserfüllung mit der höchsten\n"
+        "Brennschlussgeschwindigkeit), die sieben Ergebnistexte, beide Diagramme\n"
+        "(unsichtbar gezeichnet, wenn keine Bilddatei verlangt ist). Dieselben Eingaben\n"
+        "geben im Fenster und hier dieselben Texte, auch für eine Rakete, die nicht\n"
+        "abhebt. Ausgabe: je Ergebnis eine Zeile mit Beschriftung, Tabulator und Text.\n"
+        "Jeder TEXT wird wie im Eingabefeld gelesen (Dezimalkomma, z. B. --volume=1,5);\n"
+        "eine fehlende Option nimmt den Vorgabewert. Jede Option darf nur einmal\n"
+        "stehen (--vary höchstens zweimal).\n\n"
+        "Eingaben:\n";
+    constexpr std::size_t kHelpColumn = 28; // wider than the longest option
+    // An option too long for its column gets its help on the lines below.
+    const auto line = [&](std::string option, const std::string& help) {
+        if (option.size() + 3 > kHelpColumn) {
+            text += "  " + option + "\n";
+            option.clear();
+        }
+        if (!help.empty()) {
+            text += "  " + option + std::string(kHelpColumn - 2 - option.size(), ' ') + help + "\n";
+        }
+    };
     for (const InputOption& input : kInputOptions) {
-        const std::string option = "  --" + std::string(input.name) + "=TEXT";
-        text += option + std::string(kHelpColumn - option.size(), ' ') + input.help + " (Vorgabe " +
-                std::string(TextsOf(input.field).defaultText) + ")\n";
+        line("--" + std::string(input.name) + "=TEXT",
+             std::string(input.help) + " (Vorgabe " +
+                 std::string(TextsOf(input.field).defaultText) + ")");
     }
-    text += "  --json                  Eingaben in SI-Einheiten, alle Ergebnisse und die\n"
-            "                          sieben Ergebnistexte als ein JSON-Objekt\n"
-            "  --flight-chart=FILE     Flugcharakteristik als PNG-Bild speichern\n"
-            "  --optimum-chart=FILE    Optimierungsdiagramm als PNG-Bild speichern\n"
-            "  --size=WxH              Bildgröße in Pixeln (Vorgabe 492x492)\n"
-            "  -h, --help              diese Hilfe\n\n"
-            "Exit-Status: 0 Erfolg, 1 Fehler bei der Berechnung (z. B. Gleitkommaüberlauf),\n"
-            "2 ungültige Eingabe oder ungültiger Aufruf.\n";
+    text += "\nAusgaben:\n";
+    line("--json", "statt der Zeilen ein JSON-Objekt: die Eingaben in");
+    line("", "SI-Einheiten, alle Ergebnisse, die Wassermenge");
+    line("", "jedes Füllungsschritts (m³) und die sieben Texte");
+    line("--flight-chart=DATEI", "Flugcharakteristik speichern");
+    line("--optimum-chart=DATEI", "Optimierungsdiagramm speichern");
+    line("", "Format nach der Endung: .png als Bild, .pdf oder");
+    line("", ".svg als Vektorzeichnung; »-« schreibt ein PNG");
+    line("", "auf die Standardausgabe");
+    line("--size=BxH", "Größe der Diagramme in Pixeln (Vorgabe 492x492,");
+    line("", "je Seite 1 bis " + std::to_string(kMaxChartSide) + ")");
+    line("--csv=DATEI", "Füllungsreihe als CSV: Wasser in l, Gipfelhöhe");
+    line("", "in m, Brennschlussgeschwindigkeit in m/s");
+    line("--trajectory-csv=DATEI",
+         "Flug als CSV in " + std::to_string(kFlightCsvSteps) + " Zeitschritten: Zeit in s,");
+    line("", "Höhe in m, Geschwindigkeit in m/s, Phase");
+    text += "  Die CSV-Dateien haben die Form von »Werte speichern« im Fenster: UTF-8,\n"
+            "  Semikolon, Dezimalkomma. DATEI »-« ist die Standardausgabe, die dann nur\n"
+            "  diese Ausgabe enthält. Alle Ausgaben entstehen erst im Speicher; schlägt\n"
+            "  etwas fehl, bleibt jede Datei unverändert. FIFOs und Geräte werden direkt\n"
+            "  beschrieben, nie ersetzt. Zwei Ausgaben in dieselbe Datei sind ein\n"
+            "  Aufruffehler.\n\n"
+            "Parameterstudie:\n";
+    line("--vary=OPTION:VON:BIS:SCHRITT", "variiert eine Eingabe von VON bis BIS, z. B.");
+    line("", "--vary=pressure:2:8:0,5; ein zweites --vary");
+    line("", "ergibt ein Gitter aus allen Paaren. Je Wert die");
+    line("", "ganze Optimierung (ohne Diagramme) und auf der");
+    line("", "Standardausgabe eine CSV-Zeile: die Werte, die");
+    line("", "sieben Ergebnisse, der Fehlertext eines");
+    line("", "fehlgeschlagenen Laufs (die Studie läuft weiter).");
+    line("", "Höchstens " + std::to_string(kMaxStudyRuns) + " Läufe, auf alle Kerne verteilt;");
+    line("", "ein Fortschrittsbalken, wenn die Fehlerausgabe");
+    line("", "ein Terminal ist");
+    line("--study-chart=DATEI", "Gipfelhöhe und Brennschlussgeschwindigkeit über");
+    line("", "dem variierten Wert; bei zwei Eingaben eine");
+    line("", "Farbkarte der Gipfelhöhe mit Skala");
+    text += "\nStoppuhr:\n";
+    line("--measured-flight-time=SEKUNDEN", "sucht den Widerstandsbeiwert cw von 0,05 bis 2,");
+    line("", "dessen Gesamtflugzeit der gemessenen gleicht,");
+    line("", "und gibt ihn (vier Nachkommastellen) vor den");
+    line("", "Ergebnissen dieses cw aus (bei --json als »cw«);");
+    line("", "nicht zusammen mit --cw. Passt");
+    line("", "kein cw, sagt eine Meldung, welche Flugzeiten");
+    line("", "möglich sind (Exit-Status 1)");
+    text += "\nSonstiges:\n";
+    line("-h, --help", "diese Hilfe");
+    line("--version", "Versionsnummer");
+    text += "\nMeldungen stehen auf der Fehlerausgabe und beginnen mit »druckflieger-cli: «.\n"
+            "Exit-Status: 0 Erfolg; 1 Fehler bei der Berechnung, beim Zeichnen (die\n"
+            "Ergebnistexte stehen dann schon da, wie im Fenster) oder beim Schreiben;\n"
+            "2 ungültige Eingabe (mit Feld, Option und Grund) oder ungültiger Aufruf.\n";
     return text;
 }
 
-// A caption on one line: without its line break and trailing blanks.
-std::string OneLine(std::string_view caption) {
-    std::string line(caption);
-    for (std::size_t at = line.find("\r\n"); at != std::string::npos; at = line.find("\r\n")) {
-        line.erase(at, 2);
-    }
-    line.erase(line.find_last_not_of(' ') + 1);
-    return line;
+// The report as the requested output, before any file is written.
+void Print(std::ostream& out, const std::string& text) {
+    WriteStdout(out, QByteArray::fromStdString(text));
 }
 
-// The tool names the rejected field in its message instead of beeping.
-class SilentWarner : public FieldWarner {
-public:
-    void Warn(InputField) override {}
-};
-
-std::string TextReport(const std::array<std::string, kResultFieldCount>& texts) {
-    std::string report;
-    for (std::size_t i = 0; i < kResultFieldCount; ++i) {
-        report += OneLine(kResultCaptions[i]) + '\t' + texts[i] + '\n';
+bool UsesStdout(const Request& request) {
+    for (const QString* path : {&request.sweepCsv, &request.flightCsv}) {
+        if (*path == QLatin1String(kStdoutPath)) {
+            return true;
+        }
     }
-    return report;
+    for (const auto* chart : {&request.flightChart, &request.optimumChart}) {
+        if (*chart && (*chart)->path == QLatin1String(kStdoutPath)) {
+            return true;
+        }
+    }
+    return false;
 }
 
-// QJsonValue keeps no negative zero, so -0 goes in as this string and is put
-// back as a number after writing; no other string holds a control character.
-constexpr char kNegativeZeroMark[] = "\x01-0";
-constexpr char kWrittenNegativeZeroMark[] = "\"\\u0001-0\"";
-
-// Every float is exact as a double, and Qt writes doubles so that they read
-// back unchanged.
-QJsonValue Number(float value) {
-    if (value == 0 && std::signbit(value)) {
-        return QString::fromLatin1(kNegativeZeroMark);
-    }
-    return static_cast<double>(value);
+std::optional<ChartFormat> FormatOf(const std::optional<ChartFile>& file) {
+    return file ? std::optional(file->format) : std::nullopt;
 }
 
-template <typename Array> QJsonArray Numbers(const Array& values) {
-    QJsonArray numbers;
-    for (const float value : values) {
-        numbers.append(Number(value));
-    }
-    return numbers;
-}
-
-std::string JsonReport(const TRocketParameters& params, const TFlightResults& results,
-                       const std::array<std::string, kResultFieldCount>& texts) {
-    const QJsonObject parameters{
-        {"DragFactor", Number(params.DragFactor)},     {"Volume", Number(params.Volume)},
-        {"EmptyMass", Number(params.EmptyMass)},       {"NozzleArea", Number(params.NozzleArea)},
-        {"Overpressure", Number(params.Overpressure)},
-    };
-    const QJsonObject resultObject{
-        {"ImpactVelocity", Number(results.ImpactVelocity)},
-        {"TerminalVelocity", Number(results.TerminalVelocity)},
-        {"BurnoutVelocity", Number(results.BurnoutVelocity)},
-        {"BurnoutHeight", Number(results.BurnoutHeight)},
-        {"BurnoutTime", Number(results.BurnoutTime)},
-        {"OptimalFill", Number(results.OptimalFill)},
-        {"PhaseEndTime", Numbers(results.PhaseEndTime)},
-        {"MaxHeight", Number(results.MaxHeight)},
-        {"ApexHeights", Numbers(results.ApexHeights)},
-        {"BurnoutVelocities", Numbers(results.BurnoutVelocities)},
-    };
-    QJsonArray textArray;
-    for (const std::string& text : texts) {
-        textArray.append(QString::fromStdString(text));
-    }
-    const QJsonObject report{
-        {"parameters", parameters}, {"results", resultObject}, {"texts", textArray}};
-    QByteArray json = QJsonDocument(report).toJson(QJsonDocument::Compact);
-    json.replace(kWrittenNegativeZeroMark, "-0");
-    return json.toStdString() + '\n';
-}
-
-// The Start road without a window; the report, or the exit status of a rejection.
-int Compute(const Request& request, std::string& report, std::ostream& err) {
-    TRocketParameters params;
-    SilentWarner warner;
-    if (const auto rejected = ReadParametersRejected(request.texts, warner, params)) {
-        err << "Ungültige Eingabe im Feld »" << OneLine(TextsOf(*rejected).caption) << "«\n";
+// The exit status and message of a Start that did not reach its texts.
+int Stopped(const StartOutcome& outcome, const InputTexts& texts, std::ostream& err) {
+    if (outcome.rejected) {
+        Report(err, RejectedFieldMessage(*outcome.rejected, texts[Index(*outcome.rejected)]));
         return kExitRejected;
     }
-    TFlightResults results;
-    Simulate(params, results);
-    const auto texts = ResultTexts(results);
-    if (request.charts.Any()) {
-        ExportCharts(request.charts, params, results);
+    Report(err, *outcome.error);
+    return kExitFailed;
+}
+
+int RunSingle(const Request& request, std::ostream& out, std::ostream& err) {
+    ChartExporter offscreen(kChartPageSize, std::nullopt, std::nullopt);
+    WindowState window = StartedWindow(offscreen);
+    InputTexts texts = request.texts;
+    std::optional<std::string> fittedCw;
+    if (request.measuredFlightTime) {
+        const CwFit fit = FitCw(texts, *request.measuredFlightTime, window);
+        if (fit.failure) {
+            return Stopped(*fit.failure, texts, err);
+        }
+        if (!fit.cw) {
+            Report(err, NoFitMessage(fit, *request.measuredFlightTime));
+            return kExitFailed;
+        }
+        fittedCw = fit.cw;
+        texts[Index(InputField::Cw)] = *fit.cw;
     }
-    report = request.json ? JsonReport(params, results, texts) : TextReport(texts);
+
+    ChartExporter charts(request.size, FormatOf(request.flightChart),
+                         FormatOf(request.optimumChart));
+    const StartOutcome outcome = RunStart(texts, window, charts);
+    if (!outcome.texts) {
+        return Stopped(outcome, texts, err);
+    }
+    if (request.json) {
+        Print(out, JsonReport(window, *outcome.texts, fittedCw));
+    } else if (!UsesStdout(request)) {
+        const std::string cwLine =
+            fittedCw ? OneLineCaption(TextsOf(InputField::Cw).caption) + '\t' + *fittedCw + '\n'
+                     : "";
+        Print(out, cwLine + TextReport(*outcome.texts));
+    }
+    if (outcome.error) {
+        Report(err, *outcome.error);
+        return kExitFailed;
+    }
+
+    // The tables are a step of their own, as "Werte speichern" in the window:
+    // flags left by the drawing and the report are not theirs.
+    ClearFpuFlags();
+    std::vector<Output> outputs;
+    for (const auto& [file, kind] : {std::pair{&request.flightChart, ChartKind::Flight},
+                                     std::pair{&request.optimumChart, ChartKind::Optimum}}) {
+        if (*file) {
+            outputs.push_back({(*file)->path, *charts.Bytes(kind)});
+        }
+    }
+    if (!request.sweepCsv.isEmpty()) {
+        outputs.push_back({request.sweepCsv, QByteArray::fromStdString(
+                                                 SweepCsv(window.results, window.params.Volume))});
+    }
+    if (!request.flightCsv.isEmpty()) {
+        outputs.push_back({request.flightCsv,
+                           QByteArray::fromStdString(FlightCsv(window.results, kFlightCsvSteps))});
+    }
+    WriteOutputs(outputs, out);
+    return kExitSuccess;
+}
+
+StudyAxis AxisOf(const Variation& variation) {
+    StudyAxis axis{OneLineCaption(TextsOf(variation.field).caption), {}, variation.texts};
+    for (const std::string& text : variation.texts) {
+        axis.values.push_back(static_cast<float>(ParseNumber(text).value_or(0)));
+    }
+    return axis;
+}
+
+QByteArray StudyChart(const Request& request, const std::vector<StudyRow>& rows) {
+    std::vector<float> heights;
+    std::vector<float> velocities;
+    constexpr float kGap = std::numeric_limits<float>::quiet_NaN();
+    for (const StudyRow& row : rows) {
+        heights.push_back(row.error.empty() ? row.results[1] : kGap);
+        velocities.push_back(row.error.empty() ? row.results[2] : kGap);
+    }
+    const StudyAxis x = AxisOf(request.variations[0]);
+    const DrawFunction draw =
+        request.variations.size() == 1
+            ? DrawFunction([&](Canvas& canvas) { DrawStudyChart(canvas, x, heights, velocities); })
+            : DrawFunction([&](Canvas& canvas) {
+                  DrawStudyMap(canvas, x, AxisOf(request.variations[1]), heights);
+              });
+    return EncodeChart(request.size, request.studyChart->format, draw,
+                       QStringLiteral("Parameterstudie"));
+}
+
+int RunStudyCommand(const Request& request, std::ostream& out, std::ostream& err,
+                    bool progressBar) {
+    ChartExporter offscreen(kChartPageSize, std::nullopt, std::nullopt);
+    const WindowState started = StartedWindow(offscreen);
+    Progress progress;
+    if (progressBar) {
+        progress = [&err](std::size_t done, std::size_t total) {
+            err << ProgressBar(done, total) << std::flush;
+        };
+    }
+    const std::vector<StudyRow> rows =
+        RunStudy(request.variations, request.texts, started, progress);
+    if (progressBar) {
+        err << '\n' << std::flush;
+    }
+    Print(out, StudyCsv(request.variations, rows));
+    if (request.studyChart) {
+        WriteOutputs({{request.studyChart->path, StudyChart(request, rows)}}, out);
+    }
     return kExitSuccess;
 }
 
 } // namespace
 
-int RunCli(const QStringList& arguments, std::ostream& out, std::ostream& err) {
+int RunCli(const QStringList& arguments, std::ostream& out, std::ostream& err, bool progressBar) {
     Request request;
     try {
         request = ParseArguments(arguments);
     } catch (const UsageError& e) {
-        err << e.what() << "\nHilfe: druckflieger-cli --help\n";
+        Report(err, std::string(e.what()) + " (Hilfe: druckflieger-cli --help)");
         return kExitRejected;
     }
-    if (request.help) {
-        out << HelpText() << std::flush;
-        return kExitSuccess;
-    }
-    std::string report;
     try {
-        if (const int status = Compute(request, report, err); status != kExitSuccess) {
-            return status;
+        if (request.help) {
+            Print(out, HelpText());
+            return kExitSuccess;
         }
+        if (request.version) {
+            Print(out, std::string(kToolName) + " " + DF_VERSION + "\n");
+            return kExitSuccess;
+        }
+        if (!request.variations.empty()) {
+            return RunStudyCommand(request, out, err, progressBar);
+        }
+        return RunSingle(request, out, err);
     } catch (const Error& e) {
-        err << e.what() << '\n';
-        return kExitFailed;
+        Report(err, e.what());
+    } catch (const std::bad_alloc&) {
+        Report(err, "Zu wenig Arbeitsspeicher.");
     }
-    out << report << std::flush;
-    return kExitSuccess;
+    return kExitFailed;
 }
 
 } // namespace df

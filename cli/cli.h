@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The headless tool: one Start without a window, results on a stream.
+// The headless tool: the window's Start road without a window, results on a
+// stream, charts, tables and parameter studies into files.
 #pragma once
 
 #include <ostream>
@@ -11,12 +12,14 @@ namespace df {
 
 // Exit statuses of the tool.
 inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitFailed = 1;   // an error during the computation
+inline constexpr int kExitFailed = 1;   // an error during the computation or while writing
 inline constexpr int kExitRejected = 2; // a rejected input field or a bad command line
 
-// Runs the tool on `arguments` (the first is the program name). Writes the
-// results to `out` only when the whole computation succeeded, otherwise a
-// German message to `err`. Returns the exit status.
-int RunCli(const QStringList& arguments, std::ostream& out, std::ostream& err);
+// Runs the tool on `arguments` (the first is the program name): results to
+// `out`, German messages to `err`, each starting with "druckflieger-cli: ".
+// `progressBar`: a study draws its progress on `err` (a terminal). Returns the
+// exit status. Needs a QGuiApplication for the charts.
+int RunCli(const QStringList& arguments, std::ostream& out, std::ostream& err,
+           bool progressBar = false);
 
 } // namespace df

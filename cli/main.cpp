@@ -2,18 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <iostream>
 
+#include <unistd.h>
+
 #include <QGuiApplication>
 
 #include "cli/cli.h"
 
 namespace {
-// The tool speaks only through its own German messages; Qt's notes about the
-// headless session (no runtime folder, no screen) are no concern of its users.
-void KeepQtQuiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) {
-        std::cerr << message.toStdString() << '\n';
-    }
-}
+// The tool speaks only through its own German messages: Qt's notes (no
+// runtime folder, no screen, an encoder's complaint) are no concern of its users.
+void KeepQtQuiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -21,5 +19,6 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(KeepQtQuiet);
     const QGuiApplication app(argc, argv);
-    return df::RunCli(QCoreApplication::arguments(), std::cout, std::cerr);
+    return df::RunCli(QCoreApplication::arguments(), std::cout, std::cerr,
+                      isatty(STDERR_FILENO) == 1);
 }

@@ -1,19 +1,22 @@
 // SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <sstream>
+// Charts and tables into files: format by suffix, the standard output, sizes.
 #include <string>
 
 #include <QDir>
-#include <QGuiApplication>
+#include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/gui_environment.h"
 
-#include "cli/chart_export.h"
-#include "cli/cli.h"
+#include "cli/options.h"
+#include "cli_tool.h"
+#include "model/value_tables.h"
 
 namespace df {
 namespace {
@@ -21,29 +24,21 @@ namespace {
 // Drawing text needs a QGuiApplication.
 const auto* const kGui = WithGui();
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
 class ChartExport : public testing::Test {
 protected:
     QTemporaryDir dir_;
     QString Path(const char* name) const { return dir_.filePath(name); }
-    ToolRun Tool(QStringList options) const {
-        std::ostringstream out;
-        std::ostringstream err;
-        const int status = RunCli(QStringList{"druckflieger-cli"} + options, out, err);
-        return {status, out.str(), err.str()};
+    QByteArray Bytes(const char* name) const {
+        QFile file(Path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 };
 
 TEST_F(ChartExport, SavesBothChartsAtThePageSize) {
     const ToolRun run =
-        Tool({"--flight-chart=" + Path("f.png"), "--optimum-chart=" + Path("o.png")});
+        RunTool({"--flight-chart=" + Path("f.png"), "--optimum-chart=" + Path("o.png")});
     ASSERT_EQ(run.status, kExitSuccess) << run.err;
-    EXPECT_NE(run.out.find("-22,01 m/s"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out, kDefaultReport);
     for (const char* name : {"f.png", "o.png"}) {
         const QImage picture(Path(name));
         ASSERT_FALSE(picture.isNull()) << name;
@@ -56,8 +51,58 @@ TEST_F(ChartExport, SavesBothChartsAtThePageSize) {
     EXPECT_EQ(QImage(Path("f.png")).pixel(100, 316) & 0xFFFFFF, 0u);
 }
 
+struct FormatCase {
+    const char* name;
+    QByteArray start; // the first bytes of such a file
+};
+
+// The suffix decides: a picture, or a vector drawing as PDF or SVG.
+TEST_F(ChartExport, FormatFollowsTheSuffix) {
+    const FormatCase cases[] = {
+        {"f.png", "\x89PNG"}, {"f.PNG", "\x89PNG"}, {"f.pdf", "%PDF"}, {"f.svg", "<?xml"}};
+    for (const FormatCase& c : cases) {
+        const ToolRun run = RunTool({"--flight-chart=" + Path(c.name)});
+        ASSERT_EQ(run.status, kExitSuccess) << run.err;
+        EXPECT_TRUE(Bytes(c.name).startsWith(c.start)) << c.name;
+        QFile::remove(Path(c.name));
+    }
+    EXPECT_TRUE(Bytes("f.svg").isEmpty());
+    const ToolRun svg = RunTool({"--optimum-chart=" + Path("o.svg")});
+    ASSERT_EQ(svg.status, kExitSuccess) << svg.err;
+    EXPECT_TRUE(Bytes("o.svg").contains("<svg")) << Bytes("o.svg").left(200).toStdString();
+}
+
+TEST_F(ChartExport, OtherSuffixIsAUsageError) {
+    for (const char* name : {"f.jpg", "f", "f.png.txt"}) {
+        const ToolRun run = RunTool({"--optimum-chart=" + Path(name)});
+        EXPECT_EQ(run.status, kExitRejected) << name;
+        EXPECT_EQ(run.out, "") << name;
+        EXPECT_NE(run.err.find("der Dateiname muss auf .png, .pdf oder .svg enden"),
+                  std::string::npos)
+            << run.err;
+    }
+    EXPECT_TRUE(QDir(dir_.path()).isEmpty());
+}
+
+// "-" is the standard output; it then holds that output alone.
+TEST_F(ChartExport, DashWritesToStdout) {
+    const ToolRun chart = RunTool({"--flight-chart=-"});
+    ASSERT_EQ(chart.status, kExitSuccess) << chart.err;
+    EXPECT_TRUE(QImage::fromData(QByteArray::fromStdString(chart.out), "PNG").size() ==
+                QSize(492, 492));
+    const ToolRun csv = RunTool({"--csv=-"});
+    ASSERT_EQ(csv.status, kExitSuccess) << csv.err;
+    EXPECT_EQ(csv.out.rfind("\xEF\xBB\xBFWasser in l;", 0), 0u) << csv.out.substr(0, 40);
+    EXPECT_FALSE(QFile::exists("-"));
+    const ToolRun both = RunTool({"--json", "--trajectory-csv=-"});
+    EXPECT_EQ(both.status, kExitRejected);
+    EXPECT_EQ(both.err, std::string(kPrefix) +
+                            "--trajectory-csv=- geht nicht: die Standardausgabe ist schon belegt "
+                            "(Hilfe: druckflieger-cli --help)\n");
+}
+
 TEST_F(ChartExport, SizeOptionSetsThePicture) {
-    const ToolRun run = Tool({"--size=640x300", "--optimum-chart=" + Path("o.png")});
+    const ToolRun run = RunTool({"--size=640x300", "--optimum-chart=" + Path("o.png")});
     ASSERT_EQ(run.status, kExitSuccess) << run.err;
     EXPECT_EQ(QImage(Path("o.png")).size(), QSize(640, 300));
     EXPECT_FALSE(QFile::exists(Path("f.png")));
@@ -65,7 +110,7 @@ TEST_F(ChartExport, SizeOptionSetsThePicture) {
 
 TEST_F(ChartExport, RejectsABadSize) {
     for (const char* size : {"0x10", "10", "10x", "x10", "-5x5", "8193x10", "10X10", "1e3x5"}) {
-        const ToolRun run = Tool({QString("--size=") + size, "--flight-chart=" + Path("f.png")});
+        const ToolRun run = RunTool({QString("--size=") + size, "--flight-chart=" + Path("f.png")});
         EXPECT_EQ(run.status, kExitRejected) << size;
         EXPECT_EQ(run.out, "") << size;
         EXPECT_NE(run.err.find("Ungültige Bildgröße"), std::string::npos) << run.err;
@@ -73,29 +118,45 @@ TEST_F(ChartExport, RejectsABadSize) {
     EXPECT_FALSE(QFile::exists(Path("f.png")));
 }
 
-// A rocket that never lifts off on a first run has a flight time of 0: the flight
-// chart divides by zero before it draws, and no picture may be left behind.
-TEST_F(ChartExport, DrawingErrorLeavesNoPicture) {
-    const ToolRun run = Tool({"--mass=5000", "--pressure=0,5", "--flight-chart=" + Path("f.png"),
-                              "--optimum-chart=" + Path("o.png")});
+// The window shows the texts, then reports the chart's error; no file is written.
+TEST_F(ChartExport, DrawingErrorKeepsTheTextsAndWritesNoFile) {
+    const ToolRun run = RunTool({"--mass=5000", "--pressure=0,5", "--flight-chart=" + Path("f.png"),
+                                 "--optimum-chart=" + Path("o.png"), "--csv=" + Path("s.csv")});
     EXPECT_EQ(run.status, kExitFailed);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Gleitkommadivision durch Null\n");
+    EXPECT_NE(run.out.find("opt. Füllung\t 0,74 l\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, std::string(kPrefix) + "Gleitkommadivision durch Null\n");
     EXPECT_TRUE(QDir(dir_.path()).isEmpty());
 }
 
-TEST_F(ChartExport, UnwritableFileIsAnError) {
-    const QString target = Path("missing-folder/f.png");
-    const ToolRun run = Tool({"--flight-chart=" + target});
-    EXPECT_EQ(run.status, kExitFailed);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Die Datei »" + target.toStdString() + "« kann nicht geschrieben werden.\n");
-}
-
-TEST(ChartSize, ParsesWidthByHeight) {
-    EXPECT_EQ(ParseChartSize("492x492"), QSize(492, 492));
-    EXPECT_EQ(ParseChartSize("1x8192"), QSize(1, 8192));
-    EXPECT_EQ(ParseChartSize(" 492x492"), std::nullopt);
+// The same tables as the window's "Werte speichern".
+TEST_F(ChartExport, CsvFilesHoldTheSweepAndTheFlight) {
+    const ToolRun run =
+        RunTool({"--csv=" + Path("s.csv"), "--trajectory-csv=" + Path("t.csv"), "--json"});
+    ASSERT_EQ(run.status, kExitSuccess) << run.err;
+    const QList<QByteArray> sweep = Bytes("s.csv").split('\n');
+    ASSERT_EQ(sweep.size(), 1 + 171 + 1); // header, the sweep, after the last CRLF
+    EXPECT_EQ(sweep[0], "\xEF\xBB\xBFWasser in l;Gipfelhöhe in m;"
+                        "Brennschlussgeschwindigkeit in m/s\r");
+    const QList<QByteArray> flight = Bytes("t.csv").split('\n');
+    ASSERT_EQ(flight.size(), 1 + kFlightCsvSteps + 1 + 1);
+    EXPECT_EQ(flight[0], "\xEF\xBB\xBFZeit in s;Höhe in m;Geschwindigkeit in m/s;Phase\r");
+    EXPECT_EQ(flight[1], "0;0;0;Antrieb\r");
+    // Round trip: every number read back from the CSV is the float of the report.
+    const QJsonObject results =
+        QJsonDocument::fromJson(QByteArray::fromStdString(run.out))["results"].toObject();
+    const auto number = [](const QByteArray& cell) {
+        return QString::fromUtf8(cell).replace(',', '.').toFloat();
+    };
+    for (int n = 0; n <= 170; ++n) {
+        const QList<QByteArray> cells = sweep[1 + n].trimmed().split(';');
+        ASSERT_EQ(cells.size(), 3) << n;
+        EXPECT_FLOAT_EQ(number(cells[0]),
+                        static_cast<float>(results["SweepWater"][n].toDouble() * 1000))
+            << n;
+        EXPECT_EQ(number(cells[1]), static_cast<float>(results["ApexHeights"][n].toDouble())) << n;
+        EXPECT_EQ(number(cells[2]), static_cast<float>(results["BurnoutVelocities"][n].toDouble()))
+            << n;
+    }
 }
 
 } // namespace

@@ -1,0 +1,62 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/messages.h"
+
+#include <cstdio>
+
+#include "cli/options.h"
+#include "platform/numtext.h"
+
+namespace df {
+
+std::string Visible(const QString& text) {
+    QString shown;
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02X", c.unicode());
+            shown += QLatin1String(code);
+        } else {
+            shown += c;
+        }
+    }
+    return shown.toStdString();
+}
+
+std::string Visible(std::string_view utf8) {
+    return Visible(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+std::string Quoted(std::string_view utf8) {
+    return "»" + Visible(utf8) + "«";
+}
+
+std::string Quoted(const QString& text) {
+    return "»" + Visible(text) + "«";
+}
+
+std::string NumberReason(std::string_view text) {
+    const auto number = ParseNumber(text);
+    if (!number) {
+        std::string comma(text);
+        for (char& c : comma) {
+            if (c == '.') {
+                c = ',';
+            }
+        }
+        return comma != text && ParseNumber(comma) ? "Dezimalkomma statt Punkt verwenden"
+                                                   : "Zahl erwartet";
+    }
+    return *number > 0 ? "Wert zu klein" : "Wert muss größer als 0 sein";
+}
+
+std::string RejectedFieldMessage(InputField field, std::string_view text) {
+    return "Ungültige Eingabe im Feld »" + OneLineCaption(TextsOf(field).caption) + "« (--" +
+           OptionOf(field).name + "=" + Visible(text) + "): " + NumberReason(text);
+}
+
+void Report(std::ostream& err, std::string_view message) {
+    err << kToolName << ": " << message << '\n' << std::flush;
+}
+
+} // namespace df

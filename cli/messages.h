@@ -1,0 +1,37 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The tool's German messages: their program-name prefix, and texts of the
+// user's that they quote.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include <QString>
+
+#include "model/fields.h"
+
+namespace df {
+
+// The text with every control character written out ("\x1B"), so that an
+// option or a path echoed to the terminal cannot steer it.
+std::string Visible(std::string_view utf8);
+std::string Visible(const QString& text);
+
+// »text«, made visible.
+std::string Quoted(std::string_view utf8);
+std::string Quoted(const QString& text);
+
+// Why a number text is refused: "Dezimalkomma statt Punkt verwenden" for
+// "1.5", "Zahl erwartet" for a text that is no number, "Wert muss größer als 0
+// sein" for one that is not positive, "Wert zu klein" for a positive one.
+std::string NumberReason(std::string_view text);
+
+// The message of a rejected input field: its caption, its option and why.
+std::string RejectedFieldMessage(InputField field, std::string_view text);
+
+// Writes "druckflieger-cli: <message>" as one line.
+void Report(std::ostream& err, std::string_view message);
+
+} // namespace df

@@ -1,0 +1,276 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/options.h"
+
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "cli/messages.h"
+#include "platform/numtext.h"
+
+namespace df {
+
+namespace {
+
+constexpr const char* kJson = "json";
+constexpr const char* kVersion = "version";
+constexpr const char* kFlightChart = "flight-chart";
+constexpr const char* kOptimumChart = "optimum-chart";
+constexpr const char* kStudyChart = "study-chart";
+constexpr const char* kSize = "size";
+constexpr const char* kSweepCsv = "csv";
+constexpr const char* kFlightCsv = "trajectory-csv";
+constexpr const char* kVary = "vary";
+constexpr const char* kMeasured = "measured-flight-time";
+constexpr int kMaxVariations = 2;
+
+std::string Dashed(const QString& name) {
+    return (name.size() == 1 ? "-" : "--") + Visible(name);
+}
+
+// Every option at most once, --vary at most twice.
+void RejectRepeats(const QStringList& given) {
+    std::map<QString, int> counts;
+    for (const QString& name : given) {
+        const QString key = name == QLatin1String("h") ? QStringLiteral("help") : name;
+        const int count = ++counts[key];
+        if (key == QLatin1String(kVary) ? count > kMaxVariations : count > 1) {
+            throw UsageError("Option " + Dashed(key) + " mehrfach angegeben" +
+                             (key == QLatin1String(kVary) ? " (höchstens zweimal)" : ""));
+        }
+    }
+}
+
+long double StudyNumber(const QString& text, const QString& whole) {
+    const std::string utf8 = text.toStdString();
+    const auto number = ParseNumber(utf8);
+    if (!number || !std::isfinite(*number)) {
+        throw UsageError("Ungültige Zahl " + Quoted(text) + " in --vary=" + Visible(whole) + ": " +
+                         NumberReason(utf8));
+    }
+    return *number;
+}
+
+Variation ParseVariation(const QString& text) {
+    const QStringList parts = text.split(':');
+    if (parts.size() != 4) {
+        throw UsageError("Ungültige Variation " + Quoted(text) +
+                         ": erwartet OPTION:VON:BIS:SCHRITT, z. B. --vary=pressure:2:8:0,5");
+    }
+    Variation variation;
+    bool known = false;
+    for (const InputOption& option : kInputOptions) {
+        if (parts[0] == QLatin1String(option.name)) {
+            variation.field = option.field;
+            known = true;
+        }
+    }
+    if (!known) {
+        throw UsageError("Unbekannte Eingabe " + Quoted(parts[0]) + " in --vary: erwartet " +
+                         "volume, mass, pressure, rocket-diameter, nozzle-diameter oder cw");
+    }
+    const long double from = StudyNumber(parts[1], text);
+    const long double to = StudyNumber(parts[2], text);
+    const long double step = StudyNumber(parts[3], text);
+    if (!(step > 0) || to < from) {
+        throw UsageError("Ungültige Variation " + Quoted(text) +
+                         ": der Schritt muss größer als 0 sein und BIS nicht kleiner als VON");
+    }
+    // A tiny allowance, so that 2:8:0,1 ends at 8 although 6 / 0.1 rounds below 60.
+    const long double steps = std::floor((to - from) / step + 1e-9L);
+    if (!(steps < kMaxStudyRuns)) {
+        throw UsageError("Zu viele Läufe in --vary=" + Visible(text) + ": höchstens " +
+                         std::to_string(kMaxStudyRuns) + " je Studie");
+    }
+    for (int k = 0; k <= static_cast<int>(steps); ++k) {
+        variation.texts.push_back(FormatGeneral(from + k * step));
+    }
+    return variation;
+}
+
+ChartFile ChartFileOf(const char* option, const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (path == QLatin1String(kStdoutPath) || suffix == QLatin1String("png")) {
+        return {path, ChartFormat::Png};
+    }
+    if (suffix == QLatin1String("pdf")) {
+        return {path, ChartFormat::Pdf};
+    }
+    if (suffix == QLatin1String("svg")) {
+        return {path, ChartFormat::Svg};
+    }
+    throw UsageError("Unbekanntes Bildformat in --" + std::string(option) + "=" + Visible(path) +
+                     ": der Dateiname muss auf .png, .pdf oder .svg enden");
+}
+
+// Two outputs to one file would overwrite each other; the standard output
+// holds one output, and none beside the --json report or a study's table.
+void RejectSharedTargets(const std::vector<std::pair<const char*, QString>>& outputs,
+                         bool stdoutTaken) {
+    std::map<QString, const char*> owners;
+    for (const auto& [option, path] : outputs) {
+        if (path.isEmpty()) {
+            throw UsageError("Leerer Dateiname bei --" + std::string(option));
+        }
+        QString key = path;
+        if (path != QLatin1String(kStdoutPath)) {
+            const QFileInfo info(path);
+            key = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+        } else if (stdoutTaken) {
+            throw UsageError("--" + std::string(option) +
+                             "=- geht nicht: die Standardausgabe ist schon belegt");
+        }
+        if (const auto [at, fresh] = owners.emplace(key, option); !fresh) {
+            throw UsageError("--" + std::string(at->second) + " und --" + option +
+                             " nennen dieselbe Datei " + Quoted(path));
+        }
+    }
+}
+
+void RejectConflicts(const QCommandLineParser& parser, const Request& request) {
+    const auto forbid = [&](const char* first, const char* second) {
+        if (parser.isSet(first) && parser.isSet(second)) {
+            throw UsageError("--" + std::string(first) + " und --" + second +
+                             " lassen sich nicht verbinden");
+        }
+    };
+    for (const char* other :
+         {kJson, kFlightChart, kOptimumChart, kSweepCsv, kFlightCsv, kMeasured}) {
+        forbid(kVary, other);
+    }
+    forbid(kMeasured, OptionOf(InputField::Cw).name);
+    if (parser.isSet(kStudyChart) && !parser.isSet(kVary)) {
+        throw UsageError("--study-chart braucht --vary");
+    }
+    if (request.variations.size() == 2 &&
+        request.variations[0].field == request.variations[1].field) {
+        throw UsageError("Zweimal --vary für dieselbe Eingabe");
+    }
+    for (const Variation& variation : request.variations) {
+        if (parser.isSet(OptionOf(variation.field).name)) {
+            throw UsageError("--" + std::string(OptionOf(variation.field).name) +
+                             " und --vary für dieselbe Eingabe lassen sich nicht verbinden");
+        }
+    }
+    if (request.variations.size() == 2 &&
+        request.variations[0].texts.size() * request.variations[1].texts.size() >
+            static_cast<std::size_t>(kMaxStudyRuns)) {
+        throw UsageError("Zu viele Läufe: " +
+                         std::to_string(request.variations[0].texts.size() *
+                                        request.variations[1].texts.size()) +
+                         ", höchstens " + std::to_string(kMaxStudyRuns) + " je Studie");
+    }
+}
+
+} // namespace
+
+std::string OneLineCaption(std::string_view caption) {
+    std::string line(caption);
+    for (std::size_t at = line.find("-\r\n"); at != std::string::npos; at = line.find("-\r\n")) {
+        line.erase(at, 3);
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
+std::optional<QSize> ParseChartSize(const QString& text) {
+    static const QRegularExpression pattern("^([0-9]{1,5})x([0-9]{1,5})$");
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    const int width = match.captured(1).toInt();
+    const int height = match.captured(2).toInt();
+    if (width < 1 || height < 1 || width > kMaxChartSide || height > kMaxChartSide) {
+        return std::nullopt;
+    }
+    return QSize(width, height);
+}
+
+Request ParseArguments(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{"h", "help"});
+    parser.addOption(help);
+    parser.addOption(QCommandLineOption(kVersion));
+    parser.addOption(QCommandLineOption(kJson));
+    for (const InputOption& input : kInputOptions) {
+        parser.addOption(QCommandLineOption(input.name, {}, "TEXT"));
+    }
+    for (const char* option : {kFlightChart, kOptimumChart, kStudyChart, kSize, kSweepCsv,
+                               kFlightCsv, kVary, kMeasured}) {
+        parser.addOption(QCommandLineOption(option, {}, "WERT"));
+    }
+    if (!parser.parse(arguments)) {
+        if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
+            throw UsageError("Unbekannte Option »" + Dashed(unknown.first()) + "«");
+        }
+        throw UsageError("Ungültiger Aufruf: jede Option mit Wert braucht ihn "
+                         "(--name=WERT); --json, --help und --version nehmen keinen");
+    }
+    if (const QStringList extra = parser.positionalArguments(); !extra.isEmpty()) {
+        throw UsageError("Unerwartetes Argument " + Quoted(extra.first()));
+    }
+    RejectRepeats(parser.optionNames());
+
+    Request request;
+    request.help = parser.isSet(help);
+    request.version = parser.isSet(kVersion);
+    request.json = parser.isSet(kJson);
+    for (const InputOption& input : kInputOptions) {
+        if (parser.isSet(input.name)) {
+            request.texts[Index(input.field)] = parser.value(input.name).toStdString();
+        }
+    }
+    std::vector<std::pair<const char*, QString>> outputs;
+    const auto chart = [&](const char* option, std::optional<ChartFile>& file) {
+        if (parser.isSet(option)) {
+            outputs.emplace_back(option, parser.value(option));
+            file = ChartFileOf(option, parser.value(option));
+        }
+    };
+    chart(kFlightChart, request.flightChart);
+    chart(kOptimumChart, request.optimumChart);
+    chart(kStudyChart, request.studyChart);
+    for (const auto& [option, path] :
+         {std::pair{kSweepCsv, &request.sweepCsv}, std::pair{kFlightCsv, &request.flightCsv}}) {
+        if (parser.isSet(option)) {
+            *path = parser.value(option);
+            outputs.emplace_back(option, *path);
+        }
+    }
+    if (parser.isSet(kSize)) {
+        const QString size = parser.value(kSize);
+        const auto parsed = ParseChartSize(size);
+        if (!parsed) {
+            throw UsageError("Ungültige Bildgröße " + Quoted(size) +
+                             ": erwartet BREITExHÖHE in Pixeln, je 1 bis " +
+                             std::to_string(kMaxChartSide) + ", z. B. 492x492");
+        }
+        request.size = *parsed;
+    }
+    for (const QString& vary : parser.values(kVary)) {
+        request.variations.push_back(ParseVariation(vary));
+    }
+    if (parser.isSet(kMeasured)) {
+        const QString text = parser.value(kMeasured);
+        const auto seconds = ParseNumber(text.toStdString());
+        if (!seconds || !(*seconds > 0) || !(*seconds < 1E30L)) {
+            throw UsageError(
+                "Ungültige Flugzeit " + Quoted(text) + " bei --measured-flight-time: " +
+                (seconds ? "Sekunden größer als 0 erwartet" : NumberReason(text.toStdString())));
+        }
+        request.measuredFlightTime = static_cast<float>(*seconds);
+    }
+    RejectConflicts(parser, request);
+    RejectSharedTargets(outputs, request.json || !request.variations.empty());
+    return request;
+}
+
+} // namespace df

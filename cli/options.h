@@ -1,0 +1,92 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The tool's command line: what it asks for, checked before anything is computed.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include "model/fields.h"
+
+namespace df {
+
+inline constexpr char kToolName[] = "druckflieger-cli";
+// An output path that stands for the standard output.
+inline constexpr char kStdoutPath[] = "-";
+
+inline constexpr QSize kChartPageSize{492, 492}; // px, the chart pages of the window
+inline constexpr int kMaxChartSide = 8192;       // px, keeps a picture within memory
+inline constexpr int kMaxStudyRuns = 10000;      // runs of one parameter study
+inline constexpr int kFlightCsvSteps = 200;      // time steps of the flight table
+
+// A command line that the tool cannot follow; the message is German.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct InputOption {
+    InputField field;
+    const char* name;
+    const char* help; // German
+};
+
+inline constexpr std::array<InputOption, kInputFieldCount> kInputOptions = {{
+    {InputField::Volume, "volume", "Flaschenvolumen in Litern"},
+    {InputField::Mass, "mass", "Leermasse der Rakete in Gramm"},
+    {InputField::Pressure, "pressure", "Überdruck der Luft beim Start in bar"},
+    {InputField::RocketDiameter, "rocket-diameter", "Raketendurchmesser in cm"},
+    {InputField::NozzleDiameter, "nozzle-diameter", "Düsendurchmesser in cm"},
+    {InputField::Cw, "cw", "Widerstandsbeiwert cw (ohne Einheit)"},
+}};
+
+constexpr const InputOption& OptionOf(InputField field) {
+    return kInputOptions[Index(field)];
+}
+
+// A field's caption on one line: without the line-break hyphen and trailing blanks.
+std::string OneLineCaption(std::string_view caption);
+
+enum class ChartFormat { Png, Pdf, Svg };
+
+struct ChartFile {
+    QString path; // kStdoutPath for the standard output
+    ChartFormat format = ChartFormat::Png;
+};
+
+// One varied input of a parameter study.
+struct Variation {
+    InputField field = InputField::Volume;
+    std::vector<std::string> texts; // the field texts of the values, ascending
+};
+
+struct Request {
+    std::array<std::string, kInputFieldCount> texts = DefaultInputTexts();
+    bool help = false;
+    bool version = false;
+    bool json = false;
+    std::optional<ChartFile> flightChart;
+    std::optional<ChartFile> optimumChart;
+    std::optional<ChartFile> studyChart;
+    QSize size = kChartPageSize;
+    QString sweepCsv;                        // empty: none
+    QString flightCsv;                       // empty: none
+    std::vector<Variation> variations;       // none, one or two
+    std::optional<float> measuredFlightTime; // s, > 0
+};
+
+// Parses `arguments` (the first is the program name); UsageError with a German
+// message for anything the tool cannot follow.
+Request ParseArguments(const QStringList& arguments);
+
+// Parses "WxH" (each side 1 to kMaxChartSide px); nothing for any other text.
+std::optional<QSize> ParseChartSize(const QString& text);
+
+} // namespace df

@@ -1,0 +1,141 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/reports.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <utility>
+
+#include "cli/options.h"
+#include "platform/checked.h"
+#include "platform/errors.h"
+
+namespace df {
+
+namespace {
+
+constexpr int kSweepDivisor = 200;  // sweep step i fills i / 200 of the bottle
+constexpr int kMaxFixedLength = 21; // characters of a number without exponent
+
+std::string Number(double value) {
+    if (!std::isfinite(value)) {
+        return "null";
+    }
+    // Plain digits where they stay short (600000, 0.0015), else the shortest
+    // form with an exponent (1e+30), never a long row of digits.
+    char buffer[400];
+    const auto fixed =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    Assert(fixed.ec == std::errc{});
+    if (fixed.ptr - buffer <= kMaxFixedLength) {
+        return std::string(buffer, fixed.ptr);
+    }
+    const auto shortest = std::to_chars(buffer, buffer + sizeof buffer, value);
+    Assert(shortest.ec == std::errc{});
+    return std::string(buffer, shortest.ptr);
+}
+
+std::string String(std::string_view text) {
+    std::string json = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", c);
+            json += code;
+        } else {
+            json += c;
+        }
+    }
+    return json + '"';
+}
+
+template <typename Values> std::string Array(const Values& values) {
+    std::string json = "[";
+    for (const auto& value : values) {
+        json += (json.size() > 1 ? "," : "") + value;
+    }
+    return json + ']';
+}
+
+template <typename Floats> std::vector<std::string> Numbers(const Floats& values) {
+    std::vector<std::string> numbers;
+    for (const float value : values) {
+        numbers.push_back(Number(value));
+    }
+    return numbers;
+}
+
+using Members = std::initializer_list<std::pair<const char*, std::string>>;
+
+std::string Object(Members members) {
+    std::string json = "{";
+    for (const auto& [name, value] : members) {
+        json += (json.size() > 1 ? "," : "") + String(name) + ':' + value;
+    }
+    return json + '}';
+}
+
+// The water of each sweep entry, m^3, as the sweep forms it.
+std::vector<std::string> SweepWater(float volume) {
+    std::vector<std::string> water;
+    for (int n = 0; n <= kSweepLastIndex; ++n) {
+        water.push_back(Number(
+            ToDouble(static_cast<long double>(n + kSweepFirstStep) * volume / kSweepDivisor)));
+    }
+    return water;
+}
+
+} // namespace
+
+std::string TextReport(const ResultTextArray& texts) {
+    std::string report;
+    for (std::size_t i = 0; i < kResultFieldCount; ++i) {
+        report += OneLineCaption(kResultCaptions[i]) + '\t' + texts[i] + '\n';
+    }
+    return report;
+}
+
+std::string JsonReport(const WindowState& window, const ResultTextArray& texts,
+                       const std::optional<std::string>& fittedCw) {
+    const TRocketParameters& p = window.params;
+    const TFlightResults& r = window.results;
+    const std::string parameters = Object({
+        {"DragFactor", Number(p.DragFactor)},
+        {"Volume", Number(p.Volume)},
+        {"EmptyMass", Number(p.EmptyMass)},
+        {"NozzleArea", Number(p.NozzleArea)},
+        {"Overpressure", Number(p.Overpressure)},
+    });
+    const std::string results = Object({
+        {"ImpactVelocity", Number(r.ImpactVelocity)},
+        {"TerminalVelocity", Number(r.TerminalVelocity)},
+        {"BurnoutVelocity", Number(r.BurnoutVelocity)},
+        {"BurnoutHeight", Number(r.BurnoutHeight)},
+        {"BurnoutTime", Number(r.BurnoutTime)},
+        {"OptimalFill", Number(r.OptimalFill)},
+        {"PhaseEndTime", Array(Numbers(r.PhaseEndTime))},
+        {"MaxHeight", Number(r.MaxHeight)},
+        {"ApexHeights", Array(Numbers(r.ApexHeights))},
+        {"BurnoutVelocities", Array(Numbers(r.BurnoutVelocities))},
+        {"SweepWater", Array(SweepWater(p.Volume))},
+    });
+    std::vector<std::string> textStrings;
+    for (const std::string& text : texts) {
+        textStrings.push_back(String(text));
+    }
+    const std::string report = fittedCw ? Object({{"parameters", parameters},
+                                                  {"results", results},
+                                                  {"texts", Array(textStrings)},
+                                                  {"cw", String(*fittedCw)}})
+                                        : Object({{"parameters", parameters},
+                                                  {"results", results},
+                                                  {"texts", Array(textStrings)}});
+    return report + '\n';
+}
+
+} // namespace df
