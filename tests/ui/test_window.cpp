@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -88,6 +89,28 @@ QList<QPair<int, int>> InkRuns(const QImage& image, const QRect& area) {
     return runs;
 }
 
+// The area a line edit clips its text to.
+QRect TextArea(const QLineEdit& field) {
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    option.rect = field.rect();
+    option.lineWidth = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field);
+    option.state |= QStyle::State_Sunken;
+    return field.style()->subElementRect(QStyle::SE_LineEditContents, &option, &field);
+}
+
+// The leftmost column of `area` with a dark pixel; -1 for none.
+int FirstInkColumn(const QImage& image, const QRect& area) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                return x;
+            }
+        }
+    }
+    return -1;
+}
+
 QString RunsText(const QList<QPair<int, int>>& runs) {
     QStringList parts;
     for (const auto& run : runs) {
@@ -117,11 +140,12 @@ void UiTest::resultFieldShowsItsFirstCharacter() {
     bool sawOverlong = false;
     for (const char* name : kResultFields) {
         auto& field = started.Get<QLineEdit>(name);
-        field.grab(); // a field scrolls to its cursor while it paints
-        const QRect text = field.contentsRect();
-        sawOverlong |= field.fontMetrics().horizontalAdvance(field.text()) > text.width() - 4;
-        // The character at the field's left edge is the first one.
-        QVERIFY2(field.cursorPositionAt(QPoint(text.left() + 2, text.center().y())) == 0,
+        const QImage image = field.grab().toImage();
+        const QRect text = TextArea(field);
+        sawOverlong |= field.fontMetrics().horizontalAdvance(field.text()) > text.width();
+        // A text scrolled to its end is cut at the left edge of the text area;
+        // shown from its start, it begins a margin right of that edge.
+        QVERIFY2(FirstInkColumn(image, text) > text.left(),
                  qPrintable(QStringLiteral("%1 '%2'").arg(name, field.text())));
     }
     QVERIFY(sawOverlong || !overlong);
