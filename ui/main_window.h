@@ -82,7 +82,7 @@ private:
                            const QRect& geometry);
 
     void AddChartActions();
-    QAction* AddChartAction(const char* name, const QString& text, const QKeySequence& shortcut);
+    void AddChartAction(const char* name, const QString& text, const QKeySequence& shortcut);
     // The run behind the chart in front; a German message and nothing when
     // that chart's last drawing failed.
     const RunRecord* FrontRun();

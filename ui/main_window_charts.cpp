@@ -90,15 +90,13 @@ void TForm1::AddChartActions() {
 
 // One action on both chart pages; its shortcut works anywhere in the window
 // (a field with the focus keeps its own Copy).
-QAction* TForm1::AddChartAction(const char* name, const QString& text,
-                                const QKeySequence& shortcut) {
+void TForm1::AddChartAction(const char* name, const QString& text, const QKeySequence& shortcut) {
     auto* action = new QAction(text, this);
     action->setObjectName(QString::fromUtf8(name));
     action->setShortcut(shortcut);
     action->setShortcutContext(Qt::WindowShortcut);
     ImageF->addAction(action);
     ImageO->addAction(action);
-    return action;
 }
 
 ChartKind TForm1::FrontChart() const {

@@ -121,6 +121,8 @@ void UiTest::chartLeavesTheWindowWithoutCrosshair() {
     QVERIFY2(bytes.startsWith(start), bytes.left(16).constData());
     if (suffix == QLatin1String("png")) {
         QVERIFY(Rgb(QImage::fromData(bytes, "PNG")) == chart);
+    } else if (suffix == QLatin1String("svg")) {
+        QVERIFY(bytes.contains("stroke-dasharray")); // the dotted marker between the optima
     }
 }
 
@@ -217,6 +219,14 @@ void UiTest::reportHoldsInputsResultsAndDate() {
     fixture.answer = fixture.folder.filePath(QStringLiteral("Bericht"));
     QCOMPARE(fixture.Trigger("ActSaveReportPdf"), QStringList());
     QVERIFY(fixture.Written(QStringLiteral("Bericht.pdf")).startsWith("%PDF-"));
+    // Printed, on a printer that writes a PDF file.
+    fixture.started.form.dialogs.SetUpPrinter = [&](QWidget*, QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(fixture.folder.filePath(QStringLiteral("Gedruckt.pdf")));
+        return true;
+    };
+    QCOMPARE(fixture.Trigger("ActPrintReport"), QStringList());
+    QVERIFY(fixture.Written(QStringLiteral("Gedruckt.pdf")).startsWith("%PDF-"));
 
     // The same page as an SVG drawing, whose texts can be read back.
     df::RunRecord run;
