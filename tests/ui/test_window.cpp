@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -40,12 +42,8 @@ QStringList MenuTexts(QMenu& menu) {
     return texts;
 }
 
-// The texts of a file dialog's buttons and labels.
-QStringList FileDialogTexts() {
-    QFileDialog dialog;
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({QStringLiteral("CSV-Tabelle (*.csv)")});
+// The texts of a dialog's buttons and labels.
+QStringList DialogTexts(const QDialog& dialog) {
     QStringList texts;
     for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
         texts << button->text().remove(QLatin1Char('&'));
@@ -56,6 +54,20 @@ QStringList FileDialogTexts() {
     }
     texts.removeAll(QString());
     return texts;
+}
+
+QStringList FileDialogTexts() {
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({QStringLiteral("CSV-Tabelle (*.csv)")});
+    return DialogTexts(dialog);
+}
+
+QStringList PrintDialogTexts() {
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    return DialogTexts(dialog);
 }
 
 QStringList MessageBoxButtonTexts() {
@@ -201,9 +213,12 @@ void UiTest::qtTextsAreGerman_data() {
     QTest::newRow("input field menu")
         << "field" << QStringList{"Rückgängig", "Wiederherstellen", "Ausschneiden",   "Kopieren",
                                   "Einfügen",   "Löschen",          "Alles auswählen"};
-    QTest::newRow("About text menu") << "about" << QStringList{};
+    QTest::newRow("About text menu")
+        << "about" << QStringList{"Rückgängig", "Wiederherstellen", "Ausschneiden",   "Kopieren",
+                                  "Einfügen",   "Löschen",          "Alles auswählen"};
     QTest::newRow("message box buttons") << "box" << QStringList{};
     QTest::newRow("file dialog") << "dialog" << QStringList{};
+    QTest::newRow("print dialog") << "print" << QStringList{};
 }
 
 void UiTest::qtTextsAreGerman() {
@@ -220,8 +235,10 @@ void UiTest::qtTextsAreGerman() {
         texts = MenuTexts(*menu);
     } else if (where == QLatin1String("box")) {
         texts = MessageBoxButtonTexts();
-    } else {
+    } else if (where == QLatin1String("dialog")) {
         texts = FileDialogTexts();
+    } else {
+        texts = PrintDialogTexts();
     }
     QVERIFY(!texts.isEmpty());
     if (!expected.isEmpty()) {
