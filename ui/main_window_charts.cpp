@@ -43,6 +43,19 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
     return false;
 }
 
+QByteArray ReportPdf(const RunRecord& run) {
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setTitle(QStringLiteral("Druckflieger – Bericht"));
+        writer.setCreator(QStringLiteral("Druckflieger"));
+        PaintReportPage(writer, run, QDate::currentDate());
+    }
+    return bytes;
+}
+
 QByteArray PngBytes(const QImage& picture) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -216,6 +229,11 @@ void TForm1::PrintReport() {
     if (!dialogs.SetUpPrinter(this, printer)) {
         return;
     }
+    // Printing into a file: written whole or not at all, as every file.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        WriteFile(printer.outputFileName(), ReportPdf(*run));
+        return;
+    }
     if (!PaintReportPage(printer, *run, QDate::currentDate())) {
         ShowMessage(QMessageBox::Warning,
                     QStringLiteral("Der Bericht konnte nicht gedruckt werden."));
@@ -234,16 +252,7 @@ void TForm1::SaveReportPdf() {
     if (path.isEmpty()) {
         return;
     }
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setTitle(QStringLiteral("Druckflieger – Bericht"));
-        writer.setCreator(QStringLiteral("Druckflieger"));
-        PaintReportPage(writer, *run, QDate::currentDate());
-    }
-    WriteFile(path, bytes);
+    WriteFile(path, ReportPdf(*run));
 }
 
 } // namespace df
