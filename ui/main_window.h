@@ -83,12 +83,12 @@ private:
 
     void AddChartActions();
     void AddChartAction(const char* name, const QString& text, const QKeySequence& shortcut);
-    // The run behind the chart in front; a German message and nothing when
-    // that chart's last drawing failed.
-    const RunRecord* FrontRun();
+    // The run behind the chart in front (a copy: dialogs may run the event
+    // loop); a German message and nothing when that chart's last drawing failed.
+    std::optional<RunRecord> FrontRun();
     ChartKind FrontChart() const;
     // The run behind both charts and the results, or a German message and nothing.
-    const RunRecord* ReportRun();
+    std::optional<RunRecord> ReportRun();
     // Asks for a file name; empty when cancelled. The suffix of the chosen filter
     // is added to a name without one of `filters`.
     QString AskFileName(const QString& caption, const QString& proposal, const QStringList& filters,

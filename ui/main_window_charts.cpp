@@ -116,27 +116,27 @@ ChartKind TForm1::FrontChart() const {
     return PageControl1->currentWidget() == TabSheetF ? ChartKind::Flight : ChartKind::Optimum;
 }
 
-const RunRecord* TForm1::FrontRun() {
+std::optional<RunRecord> TForm1::FrontRun() {
     const std::optional<RunRecord>& run =
         FrontChart() == ChartKind::Flight ? flightRun_ : optimumRun_;
     if (!run) {
         ShowMessage(QMessageBox::Information,
                     QStringLiteral("Dieses Diagramm zeigt keine gültige Rechnung. Bitte erst mit "
                                    "„Start“ eine Rechnung ausführen, die gelingt."));
-        return nullptr;
+        return std::nullopt;
     }
-    return &*run;
+    return run;
 }
 
-const RunRecord* TForm1::ReportRun() {
+std::optional<RunRecord> TForm1::ReportRun() {
     if (!flightRun_ || !optimumRun_ || flightRun_->number != runs_ ||
         optimumRun_->number != runs_) {
         ShowMessage(QMessageBox::Information,
                     QStringLiteral("Der Bericht braucht eine vollständige Rechnung. Bitte erst mit "
                                    "„Start“ eine Rechnung ausführen, die gelingt."));
-        return nullptr;
+        return std::nullopt;
     }
-    return &*flightRun_;
+    return flightRun_;
 }
 
 QString TForm1::AskFileName(const QString& caption, const QString& proposal,
@@ -162,8 +162,8 @@ QString TForm1::AskFileName(const QString& caption, const QString& proposal,
 }
 
 void TForm1::CopyChart() {
-    const RunRecord* run = FrontRun();
-    if (run == nullptr) {
+    const std::optional<RunRecord> run = FrontRun();
+    if (!run) {
         return;
     }
     QImage picture = ImageControl::NewPicture(QSize(kChartSide, kChartSide), chartRatio_);
@@ -173,8 +173,8 @@ void TForm1::CopyChart() {
 }
 
 void TForm1::SaveChartPicture() {
-    const RunRecord* run = FrontRun();
-    if (run == nullptr) {
+    const std::optional<RunRecord> run = FrontRun();
+    if (!run) {
         return;
     }
     const ChartKind kind = FrontChart();
@@ -202,8 +202,8 @@ void TForm1::SaveChartPicture() {
 }
 
 void TForm1::SaveChartValues() {
-    const RunRecord* run = FrontRun();
-    if (run == nullptr) {
+    const std::optional<RunRecord> run = FrontRun();
+    if (!run) {
         return;
     }
     const ChartKind kind = FrontChart();
@@ -220,8 +220,8 @@ void TForm1::SaveChartValues() {
 }
 
 void TForm1::PrintReport() {
-    const RunRecord* run = ReportRun();
-    if (run == nullptr) {
+    const std::optional<RunRecord> run = ReportRun();
+    if (!run) {
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -241,8 +241,8 @@ void TForm1::PrintReport() {
 }
 
 void TForm1::SaveReportPdf() {
-    const RunRecord* run = ReportRun();
-    if (run == nullptr) {
+    const std::optional<RunRecord> run = ReportRun();
+    if (!run) {
         return;
     }
     QString suffix;
