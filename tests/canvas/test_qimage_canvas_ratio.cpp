@@ -7,6 +7,7 @@
 #include <QImage>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "canvas/qimage_canvas.h"
@@ -71,6 +72,10 @@ struct ChartCase {
     const char* name;
     Chart draw;
 };
+
+void PrintTo(const ChartCase& chart, std::ostream* out) {
+    *out << chart.name;
+}
 
 class RatioTwo : public ::testing::TestWithParam<ChartCase> {};
 
