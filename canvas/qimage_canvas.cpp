@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -44,18 +45,37 @@ int Blend(Color top, Color bottom, int shift, std::int64_t j, std::int64_t last)
 } // namespace
 
 QImageCanvas::QImageCanvas(QImage& image) : image_(image) {
-    Assert(image.isNull() || image.format() == QImage::Format_RGB32);
     FpuFlagsKeeper keep;
     font_ = WindowFont();
     line_ = WindowsLineMetrics(font_);
+    Rescale();
+}
+
+void QImageCanvas::Rescale() {
+    Assert(image_.isNull() || image_.format() == QImage::Format_RGB32);
+    FpuFlagsKeeper keep;
+    const double ratio = image_.devicePixelRatio();
+    logical_ = {static_cast<std::int32_t>(std::lround(image_.width() / ratio)),
+                static_cast<std::int32_t>(std::lround(image_.height() / ratio))};
+    // An empty image keeps the identity, so that device positions stay distinct.
+    scaleX_ = logical_.cx > 0 ? Scale{image_.width(), logical_.cx} : Scale{};
+    scaleY_ = logical_.cy > 0 ? Scale{image_.height(), logical_.cy} : Scale{};
+}
+
+std::int64_t QImageCanvas::Scale::Device(std::int64_t logical) const {
+    return std::int64_t(FloorDiv(Wide(logical) * num, den));
+}
+
+std::int64_t QImageCanvas::Scale::Logical(std::int64_t device) const {
+    return std::int64_t(FloorDiv((Wide(device) + 1) * den - 1, num));
+}
+
+std::int64_t QImageCanvas::Scale::Thickness() const {
+    return std::max<std::int64_t>(1, (num + den / 2) / den);
 }
 
 Size QImageCanvas::ImageSize() const {
-    return {image_.width(), image_.height()};
-}
-
-bool QImageCanvas::Inside(std::int64_t x, std::int64_t y) const {
-    return x >= 0 && y >= 0 && x < image_.width() && y < image_.height();
+    return logical_;
 }
 
 QRgb& QImageCanvas::Pixel(std::int64_t x, std::int64_t y) {
@@ -64,6 +84,12 @@ QRgb& QImageCanvas::Pixel(std::int64_t x, std::int64_t y) {
 
 void QImageCanvas::FillBox(std::int64_t left, std::int64_t top, std::int64_t right,
                            std::int64_t bottom, Color color) {
+    FillDevice(scaleX_.Device(left), scaleY_.Device(top), scaleX_.Device(right),
+               scaleY_.Device(bottom), color);
+}
+
+void QImageCanvas::FillDevice(std::int64_t left, std::int64_t top, std::int64_t right,
+                              std::int64_t bottom, Color color) {
     const QRgb rgb = ToQRgb(color);
     const std::int64_t x1 = std::min<std::int64_t>(right, image_.width());
     const std::int64_t y1 = std::min<std::int64_t>(bottom, image_.height());
@@ -85,33 +111,48 @@ void QImageCanvas::LineTo(std::int32_t x, std::int32_t y) {
 
 // One pixel per step of the major axis, the minor coordinate rounded (halves
 // upwards); only the steps whose major coordinate lies in the image are visited.
+// On a finer device the steps are device pixels along the line between the
+// centres of the end pixels, each a run of the line's thickness across it.
 void QImageCanvas::DrawLine(Point from, Point to) {
     const std::int64_t dx = std::int64_t(to.x) - from.x;
     const std::int64_t dy = std::int64_t(to.y) - from.y;
-    const bool xMajor = std::abs(dx) >= std::abs(dy);
-    const std::int64_t steps = std::max(std::abs(dx), std::abs(dy));
-    if (steps == 0) {
+    if (dx == 0 && dy == 0) {
         return;
     }
-    const std::int64_t major0 = xMajor ? from.x : from.y;
-    const std::int64_t minor0 = xMajor ? from.y : from.x;
-    const std::int64_t dir = (xMajor ? dx : dy) < 0 ? -1 : 1;
-    const std::int64_t minorDelta = xMajor ? dy : dx;
-    const std::int64_t extent = xMajor ? image_.width() : image_.height();
-    // major0 + s * dir must lie in [0, extent).
-    std::int64_t first = dir > 0 ? -major0 : major0 - (extent - 1);
-    std::int64_t last = dir > 0 ? extent - 1 - major0 : major0;
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const Scale& major = xMajor ? scaleX_ : scaleY_;
+    const Scale& minor = xMajor ? scaleY_ : scaleX_;
+    const std::int64_t p0 = xMajor ? from.x : from.y;
+    const std::int64_t p1 = xMajor ? to.x : to.y;
+    const std::int64_t q0 = xMajor ? from.y : from.x;
+    const std::int64_t q1 = xMajor ? to.y : to.x;
+    // Twice the device centres of the end pixels.
+    const Wide c0 = Wide(major.Device(p0)) + major.Device(p0 + 1);
+    const Wide c1 = Wide(major.Device(p1)) + major.Device(p1 + 1);
+    const Wide n0 = Wide(minor.Device(q0)) + minor.Device(q0 + 1);
+    const Wide n1 = Wide(minor.Device(q1)) + minor.Device(q1 + 1);
+    const std::int64_t thickness = minor.Thickness();
+    // The device pixels of the logical pixels from p0 up to, without, p1.
+    std::int64_t first = p1 > p0 ? major.Device(p0) : major.Device(p1 + 1);
+    std::int64_t last = (p1 > p0 ? major.Device(p1) : major.Device(p0 + 1)) - 1;
     first = std::max<std::int64_t>(first, 0);
-    last = std::min(last, steps - 1);
-    const QRgb rgb = ToQRgb(penColor_);
-    for (std::int64_t s = first; s <= last; ++s) {
-        const std::int64_t major = major0 + s * dir;
-        const std::int64_t minor =
-            minor0 + std::int64_t(FloorDiv(2 * Wide(s) * minorDelta + steps, 2 * Wide(steps)));
-        const std::int64_t x = xMajor ? major : minor;
-        const std::int64_t y = xMajor ? minor : major;
-        if (Inside(x, y)) {
-            Pixel(x, y) = rgb;
+    last = std::min<std::int64_t>(last, (xMajor ? image_.width() : image_.height()) - 1);
+    Wide den = 2 * (c1 - c0);
+    Wide base = (n0 - thickness + 1) * (c1 - c0);
+    Wide slope = n1 - n0;
+    if (den < 0) {
+        den = -den;
+        base = -base;
+        slope = -slope;
+    }
+    for (std::int64_t m = first; m <= last; ++m) {
+        // floor((centre - thickness + 1) / 2), the centre taken at m + 1/2.
+        const std::int64_t start =
+            std::int64_t(FloorDiv(base + (2 * Wide(m) + 1 - c0) * slope, den));
+        if (xMajor) {
+            FillDevice(m, start, m + 1, start + thickness, penColor_);
+        } else {
+            FillDevice(start, m, start + thickness, m + 1, penColor_);
         }
     }
 }
@@ -128,20 +169,29 @@ void QImageCanvas::Polygon(std::span<const Point> points) {
     }
 }
 
-// Even-odd scan conversion at the pixel centres, in exact integer arithmetic.
+// Even-odd scan conversion at the device pixel centres, in exact integer arithmetic.
 void QImageCanvas::FillPolygon(std::span<const Point> points) {
     if (points.size() < 3) {
         return;
     }
-    const auto [lowest, highest] = std::minmax_element(points.begin(), points.end(),
-                                                       [](Point a, Point b) { return a.y < b.y; });
+    struct DevicePoint {
+        std::int64_t x;
+        std::int64_t y;
+    };
+    std::vector<DevicePoint> corners;
+    corners.reserve(points.size());
+    for (const Point p : points) {
+        corners.push_back({scaleX_.Device(p.x), scaleY_.Device(p.y)});
+    }
+    const auto [lowest, highest] = std::minmax_element(
+        corners.begin(), corners.end(), [](DevicePoint a, DevicePoint b) { return a.y < b.y; });
     const std::int64_t yEnd = std::min<std::int64_t>(highest->y, image_.height());
     std::vector<std::int64_t> cuts;
     for (std::int64_t y = std::max<std::int64_t>(lowest->y, 0); y < yEnd; ++y) {
         cuts.clear();
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const Point a = points[i];
-            const Point b = points[(i + 1) % points.size()];
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const DevicePoint a = corners[i];
+            const DevicePoint b = corners[(i + 1) % corners.size()];
             if (y < std::min(a.y, b.y) || y >= std::max(a.y, b.y)) {
                 continue;
             }
@@ -158,7 +208,7 @@ void QImageCanvas::FillPolygon(std::span<const Point> points) {
         }
         std::sort(cuts.begin(), cuts.end());
         for (std::size_t k = 0; k + 1 < cuts.size(); k += 2) {
-            FillBox(cuts[k], y, cuts[k + 1], y + 1, kWhite);
+            FillDevice(cuts[k], y, cuts[k + 1], y + 1, kWhite);
         }
     }
 }
@@ -179,11 +229,11 @@ void QImageCanvas::Rectangle(const Rect& r) {
 
 void QImageCanvas::InvertDotted(std::int64_t left, std::int64_t top, std::int64_t right,
                                 std::int64_t bottom) {
-    const std::int64_t x1 = std::min<std::int64_t>(right, image_.width());
-    const std::int64_t y1 = std::min<std::int64_t>(bottom, image_.height());
-    for (std::int64_t y = std::max<std::int64_t>(top, 0); y < y1; ++y) {
-        for (std::int64_t x = std::max<std::int64_t>(left, 0); x < x1; ++x) {
-            if (((x + y) & 1) == 0) {
+    const std::int64_t x1 = std::min<std::int64_t>(scaleX_.Device(right), image_.width());
+    const std::int64_t y1 = std::min<std::int64_t>(scaleY_.Device(bottom), image_.height());
+    for (std::int64_t y = std::max<std::int64_t>(scaleY_.Device(top), 0); y < y1; ++y) {
+        for (std::int64_t x = std::max<std::int64_t>(scaleX_.Device(left), 0); x < x1; ++x) {
+            if (((scaleX_.Logical(x) + scaleY_.Logical(y)) & 1) == 0) {
                 Pixel(x, y) ^= 0xFFFFFF;
             }
         }
@@ -208,14 +258,16 @@ void QImageCanvas::DrawFocusRect(const Rect& r) {
 }
 
 void QImageCanvas::GradientFillVertical(const Rect& r, Color top, Color bottom) {
-    const std::int64_t last = std::int64_t(r.bottom) - r.top - 1;
-    const std::int64_t yEnd = std::min<std::int64_t>(r.bottom, image_.height());
-    for (std::int64_t y = std::max<std::int64_t>(r.top, 0); y < yEnd; ++y) {
-        const std::int64_t j = y - r.top;
+    const std::int64_t rowTop = scaleY_.Device(r.top);
+    const std::int64_t rowEnd = scaleY_.Device(r.bottom);
+    const std::int64_t last = rowEnd - rowTop - 1;
+    const std::int64_t yEnd = std::min<std::int64_t>(rowEnd, image_.height());
+    for (std::int64_t y = std::max<std::int64_t>(rowTop, 0); y < yEnd; ++y) {
+        const std::int64_t j = y - rowTop;
         const Color row = Color(Blend(top, bottom, 0, j, last)) |
                           Color(Blend(top, bottom, 8, j, last)) << 8 |
                           Color(Blend(top, bottom, 16, j, last)) << 16;
-        FillBox(r.left, y, r.right, y + 1, row);
+        FillDevice(scaleX_.Device(r.left), y, scaleX_.Device(r.right), y + 1, row);
     }
 }
 
@@ -253,7 +305,7 @@ void QImageCanvas::PaintText(Point at, const QString& text, bool opaque, const R
     place.translate(at.x, at.y);
     place.rotate(-orientation_ / 10.0); // counter-clockwise on screen
     const QRectF cell(0, 0, extent.cx, extent.cy);
-    QRectF visible = place.mapRect(cell).intersected(QRectF(image_.rect()));
+    QRectF visible = place.mapRect(cell).intersected(QRectF(0, 0, logical_.cx, logical_.cy));
     if (clip != nullptr) {
         if (clip->right <= clip->left || clip->bottom <= clip->top) {
             return;
@@ -264,6 +316,7 @@ void QImageCanvas::PaintText(Point at, const QString& text, bool opaque, const R
     if (visible.isEmpty()) {
         return; // also keeps far-away coordinates out of Qt's rasteriser
     }
+    // The painter works in logical px: it scales by the image's pixel ratio.
     QPainter painter(&image_);
     painter.setClipRect(visible);
     painter.setTransform(place);

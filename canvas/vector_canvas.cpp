@@ -186,6 +186,25 @@ void VectorCanvas::Rectangle(const Rect& r) {
     painter_.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
+void VectorCanvas::DrawFocusRect(const Rect& r) {
+    FpuFlagsKeeper keep;
+    if (r.right <= r.left || r.bottom <= r.top) {
+        return;
+    }
+    const QRectF box = QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom))
+                           .intersected(QRectF(-2, -2, size_.cx + 4.0, size_.cy + 4.0));
+    if (box.isEmpty()) {
+        return;
+    }
+    QPen pen(Qt::black);
+    pen.setWidthF(1);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setDashPattern({1, 1});
+    painter_.setPen(pen);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
 void VectorCanvas::GradientFillVertical(const Rect& r, Color top, Color bottom) {
     FpuFlagsKeeper keep;
     const QRectF box(QPointF(r.left, r.top), QPointF(r.right, r.bottom));

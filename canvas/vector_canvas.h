@@ -41,8 +41,10 @@ public:
     void Polygon(std::span<const Point> points) override;
     void Rectangle(const Rect& r) override;
     void TextRect(const Rect& r, std::string_view text) override;
-    // Focus frames live only on the screen (the crosshair): a file gets none.
-    void DrawFocusRect(const Rect&) override {}
+    // A black dotted frame on the same edges as on the raster: a drawing has
+    // no pixels underneath to invert. (The crosshair stays on the screen: a
+    // chart leaves the window drawn anew, without it.)
+    void DrawFocusRect(const Rect& r) override;
     void GradientFillVertical(const Rect& r, Color top, Color bottom) override;
 
 private:

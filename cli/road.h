@@ -9,6 +9,7 @@
 #include <string>
 
 #include "canvas/vector_canvas.h"
+#include "charts/chart_kind.h"
 #include "charts/mapping.h"
 #include "model/fields.h"
 #include "model/records.h"
@@ -27,8 +28,6 @@ struct WindowState {
     TChartMapping optimumMapping;
     Point mousePos{-1, -1};
 };
-
-enum class ChartKind { Flight, Optimum };
 
 // Takes the two drawings of a Start: draws them off-screen, into the bytes of
 // an output file, or not at all.

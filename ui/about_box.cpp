@@ -3,23 +3,36 @@
 #include "ui/about_box.h"
 
 #include <QFile>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
-#include "platform/errors.h"
 #include "canvas/fonts.h"
+#include "platform/errors.h"
 #include "ui/application.h"
-
-// The About document lives in a resource of this static library; the linker
-// keeps its initialiser only when something calls it.
-static void InitAboutResource() {
-    Q_INIT_RESOURCE(about);
-}
 
 namespace df {
 
 namespace {
 
 constexpr int kSplashBorder = 3; // px of panel colour between the bevel and the text
+
+// Gives every paragraph the line height that Windows gives its font (the
+// Windows ascent plus descent, no extra leading): Qt adds the font's line gap,
+// which pushes the last lines of the About text out of the box.
+void UseWindowsLineHeights(QTextDocument& document) {
+    QTextCursor cursor(&document);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextBlock::iterator first = block.begin();
+        const QFont font =
+            first.atEnd() ? block.charFormat().font() : first.fragment().charFormat().font();
+        const LineMetrics line = WindowsLineMetrics(font);
+        QTextBlockFormat format = block.blockFormat();
+        format.setLineHeight(line.ascent + line.descent, QTextBlockFormat::FixedHeight);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+    }
+}
 
 } // namespace
 
@@ -64,11 +77,12 @@ void TAboutBox::SetPanelBorder(int width) {
 }
 
 void TAboutBox::FormCreate() {
-    InitAboutResource();
+    InitUiResources();
     QFile document(QStringLiteral(":/about.html"));
     Assert(document.open(QIODevice::ReadOnly));
     RichEdit1->clear();
     RichEdit1->setHtml(QString::fromUtf8(document.readAll()));
+    UseWindowsLineHeights(*RichEdit1->document());
 }
 
 void TAboutBox::MakeSplash() {

@@ -6,6 +6,8 @@
 #include <exception>
 
 #include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
 
 #include "platform/checked.h"
 
@@ -14,7 +16,13 @@ namespace df {
 // The caption of the main window and the About box, and the title of the error report.
 inline constexpr char kProgramCaption[] = "Druckflieger nach Velkmar";
 
-// Shows the error's German message in a modal message box; the program goes on.
+// Shows `text` as plain text in a modal message box titled with the program's
+// caption; text a user typed never turns into markup or pictures.
+void ShowMessage(QMessageBox::Icon icon, const QString& text);
+
+// Shows the error's German message in a modal message box; the program goes
+// on. A button held down (a stepper arrow repeating) is let go first, as the
+// box takes the mouse from it, so that its repeat cannot pile up boxes.
 void ReportError(const std::exception& error);
 
 // Runs the body of an event handler. An error that leaves it is reported here
@@ -29,8 +37,15 @@ template <typename Body> void Guarded(Body&& body) noexcept {
     }
 }
 
-// Loads the program's fonts; reports what an event handler let escape all the
-// same, as a backstop behind Guarded.
+// The resources of the window program (About text, icon); needed once before use.
+void InitUiResources();
+
+// The program's icon, drawn from its SVG at the usual icon sizes.
+QIcon ProgramIcon();
+
+// Loads the program's fonts and Qt's German texts (context menus, dialogs)
+// whatever the system language, and sets the program's icon; reports what an
+// event handler let escape all the same, as a backstop behind Guarded.
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);

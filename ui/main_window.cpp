@@ -2,22 +2,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main_window.h"
 
+#include <algorithm>
+
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 
 #include "canvas/fonts.h"
 #include "ui/application.h"
+#include "ui/caption.h"
 #include "ui/tag.h"
 
 namespace df {
 
 namespace {
 
-constexpr int kEditWidth = 58;  // px, every input and result field
-constexpr int kEditHeight = 21; // px
-constexpr int kInputLeft = 28;  // px from Panel1's left edge
-constexpr int kImageSide = 492; // px, both chart bitmaps are square
+constexpr int kEditWidth = 58;            // px, every input and result field
+constexpr int kEditHeight = 21;           // px
+constexpr int kInputLeft = 28;            // px from Panel1's left edge
+constexpr int kImageSide = kChartSide;    // px, both chart bitmaps are square
+const QPoint kDesignedPosition(313, 133); // px, the window's top-left corner on the screen
 
 struct InputLayout {
     const char* edit;
@@ -79,7 +86,38 @@ void SetBold(QWidget* widget) {
     widget->setFont(font);
 }
 
+// Enter and Return press a focused button, as on Windows and in GTK; Qt
+// leaves them to a dialog's default button.
+class EnterPresses : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                key->modifiers() == Qt::NoModifier) {
+                static_cast<QPushButton*>(watched)->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The first position of `pos` with `size` px in the `extent` px from `low`,
+// nearest to `pos`; `low` when it does not fit.
+int Fit(int pos, int size, int low, int extent) {
+    return std::max(low, std::min(pos, low + extent - size));
+}
+
 } // namespace
+
+QPoint FitOnScreen(const QRect& frame, const QRect& available) {
+    return {Fit(frame.left(), frame.width(), available.left(), available.width()),
+            Fit(frame.top(), frame.height(), available.top(), available.height())};
+}
 
 TForm1::TForm1(std::chrono::milliseconds splashTime, std::chrono::milliseconds fadeTime)
     : splashTime_(splashTime), fadeTime_(fadeTime) {
@@ -88,7 +126,7 @@ TForm1::TForm1(std::chrono::milliseconds splashTime, std::chrono::milliseconds f
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    move(313, 133);
+    move(kDesignedPosition);
     setFixedSize(743, 524);
     setFont(WindowFont());
     setBackgroundRole(QPalette::Button);
@@ -97,6 +135,13 @@ TForm1::TForm1(std::chrono::milliseconds splashTime, std::chrono::milliseconds f
     CreatePanel1();
     CreatePanel2();
     CreatePageControl();
+    AddChartActions();
+    auto* enterPresses = new EnterPresses(this);
+    for (QPushButton* button : {BtnStart, BtnAbout, static_cast<QPushButton*>(BtnClose)}) {
+        button->installEventFilter(enterPresses);
+    }
+    KeepOnScreen();
+    MatchPixelRatio();
 
     Guarded([this] { FormCreate(); });
 }
@@ -114,8 +159,10 @@ void TForm1::CreatePanel1() {
     BtnStart = AddButton(Panel1, "BtnStart", QStringLiteral("&Start"), QRect(28, 388, 75, 25));
     SetBold(BtnStart);
     SetColor(BtnStart, QPalette::ButtonText, Qt::red);
-    BtnInfo = AddButton(Panel1, "BtnInfo", QStringLiteral("&Flugmappe\nDruckflieger"),
-                        QRect(28, 437, 75, 33));
+    BtnInfo = new CaptionButton(Panel1, QStringLiteral("&Flugmappe\nDruckflieger"));
+    BtnInfo->setObjectName(QStringLiteral("BtnInfo"));
+    BtnInfo->setGeometry(28, 437, 75, 33);
+    BtnInfo->hide(); // FormCreate reveals the buttons
     BtnInfo->setFocusPolicy(Qt::ClickFocus);
     SetColor(BtnInfo, QPalette::ButtonText, Qt::black);
     connect(BtnStart, &QPushButton::clicked, this,
@@ -197,6 +244,7 @@ void TForm1::CreatePageControl() {
     connect(ImageF, &ImageControl::MouseMove, this,
             [this](Qt::KeyboardModifiers shift, QPoint position) {
                 Guarded([&] { ImageFMouseMove(ImageF, shift, position.x(), position.y()); });
+                Guarded([&] { ShowReadout(position); });
             });
     PageControl1->addTab(TabSheetF, QStringLiteral("Flugcharakteristik"));
 
@@ -205,9 +253,25 @@ void TForm1::CreatePageControl() {
     ImageO = new ImageControl(TabSheetO, QStringLiteral("ImageO"), QSize(kImageSide, kImageSide));
     PageControl1->addTab(TabSheetO, QStringLiteral("Optimale Füllung"));
 
+    for (ImageControl* image : {ImageF, ImageO}) {
+        image->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+
     // The flight chart's tab appears with the first Start.
     PageControl1->setCurrentWidget(TabSheetO);
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheetF), false);
+}
+
+void TForm1::KeepOnScreen() {
+    const QScreen* screen = QGuiApplication::screenAt(kDesignedPosition);
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect frame = frameGeometry();
+    move(pos() + (FitOnScreen(frame, screen->availableGeometry()) - frame.topLeft()));
 }
 
 } // namespace df

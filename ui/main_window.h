@@ -6,24 +6,46 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 
+#include <QAction>
 #include <QFrame>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QWidget>
 
+#include "canvas/canvas.h"
 #include "charts/mapping.h"
 #include "model/fields.h"
 #include "model/parameters.h"
-#include "canvas/canvas.h"
 #include "ui/about_box.h"
 #include "ui/bit_btn.h"
 #include "ui/image_control.h"
 #include "ui/labeled_edit.h"
+#include "ui/report.h"
 #include "ui/up_down.h"
 
 namespace df {
+
+// The dialogs that the chart and report actions ask; tests replace them so
+// that no modal dialog blocks them.
+struct Dialogs {
+    // The file to write, or empty when the user cancels. `filters` are Qt name
+    // filters ("PNG-Bild (*.png)"); the chosen one is written to `*chosen`.
+    std::function<QString(QWidget* parent, const QString& caption, const QString& proposal,
+                          const QStringList& filters, QString* chosen)>
+        SaveFileName;
+    // Lets the user choose and set up the printer; false when cancelled.
+    std::function<bool(QWidget* parent, QPrinter& printer)> SetUpPrinter;
+};
+
+// Brings a window frame whole onto the available area of its screen with the
+// least move: the designed position stays where the frame fits. A frame larger
+// than the area keeps its top-left corner (title bar, system menu) on it.
+QPoint FitOnScreen(const QRect& frame, const QRect& available);
 
 class TForm1 : public QWidget, private FieldWarner {
     Q_OBJECT
@@ -42,6 +64,16 @@ public:
     void UpDownClick(QObject* Sender, UpDown::Button Button);
     void ImageFMouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
 
+    // The chart and report actions of the chart pages' context menu; each
+    // works on the chart of the page in front.
+    void CopyChart();
+    void SaveChartPicture();
+    void SaveChartValues();
+    void PrintReport();
+    void SaveReportPdf();
+
+    Dialogs dialogs;
+
 private:
     void CreatePanel1();
     void CreatePanel2();
@@ -50,6 +82,24 @@ private:
     void AddStepper(InputField field);
     QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption,
                            const QRect& geometry);
+
+    void AddChartActions();
+    void AddChartAction(const char* name, const QString& text, const QKeySequence& shortcut);
+    // The run behind the chart in front (a copy: dialogs may run the event
+    // loop); a German message and nothing when that chart's last drawing failed.
+    std::optional<RunRecord> FrontRun();
+    ChartKind FrontChart() const;
+    // The run behind both charts and the results, or a German message and nothing.
+    std::optional<RunRecord> ReportRun();
+    // Asks for a file name; empty when cancelled. The suffix of the chosen filter
+    // is added to a name without one of `filters`.
+    QString AskFileName(const QString& caption, const QString& proposal, const QStringList& filters,
+                        QString* chosenSuffix);
+    // Redraws the charts at the screen's device pixel ratio when it changed.
+    void MatchPixelRatio();
+    void KeepOnScreen();
+    // The tooltip that reads out time, height and velocity at the crosshair.
+    void ShowReadout(QPoint position);
 
     void FormCreate();
     // Shows the window, fading it in over fadeTime_ with the splash kept above it.
@@ -80,6 +130,12 @@ private:
     // Pixel of ImageF at which the crosshair was last drawn; (-1, -1) after a
     // drawing of the flight chart.
     Point MousePos;
+    // What each chart was last drawn from completely; empty after a drawing that failed.
+    std::optional<RunRecord> flightRun_;
+    std::optional<RunRecord> optimumRun_;
+    unsigned runs_ = 0; // Start actions that reached the simulation
+    double chartRatio_ = 1;
+    QString lastFolder_; // where the last file was saved
     // Created on the first click on About, then shown again on every click.
     std::unique_ptr<TAboutBox> AboutBox;
 };

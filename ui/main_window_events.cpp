@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's start-up sequence and event handlers.
+#include <algorithm>
 #include <string>
 
 #include <QApplication>
@@ -8,17 +9,22 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScreen>
 #include <QThread>
+#include <QToolTip>
 #include <QUrl>
+#include <QWindow>
 
 #include "charts/crosshair.h"
 #include "charts/flight_chart.h"
 #include "charts/optimum_chart.h"
+#include "model/flight_laws.h"
 #include "model/records.h"
 #include "model/result_texts.h"
 #include "model/simulation.h"
 #include "platform/checked.h"
 #include "platform/errors.h"
+#include "platform/numtext.h"
 #include "ui/application.h"
 #include "ui/main_window.h"
 #include "ui/step_tenth.h"
@@ -54,7 +60,7 @@ void TForm1::FormCreate() {
         }
     }
     BtnClose->show();
-    BtnInfo->setVisible(QFileInfo::exists(QStringLiteral("Info.pdf")));
+    BtnInfo->setVisible(QFileInfo(QStringLiteral("Info.pdf")).isFile());
     BtnStart->click();
 }
 
@@ -66,6 +72,10 @@ void TForm1::FadeIn(QWidget& splash) {
     };
     setOpacity(0.0);
     show();
+    KeepOnScreen(); // now with the window manager's frame
+    connect(windowHandle(), &QWindow::screenChanged, this,
+            [this] { Guarded([this] { MatchPixelRatio(); }); });
+    MatchPixelRatio();
     // Without a window manager nothing keeps the stay-on-top splash above us.
     splash.raise();
     QElapsedTimer clock;
@@ -91,14 +101,39 @@ void TForm1::BtnStartClick() {
         return;
     }
     Simulate(RocketParameters, FlightResults);
+    const RunRecord run{texts, RocketParameters.Volume, FlightResults, ++runs_};
     ShowResults();
+    flightRun_.reset();
     ImageF->DrawWith([this](Canvas& canvas) {
         DrawFlightChart(FlightResults, canvas, FlightMapping, MousePos);
     });
+    flightRun_ = run;
+    optimumRun_.reset();
     ImageO->DrawWith([this](Canvas& canvas) {
         DrawOptimumChart(FlightResults, RocketParameters.Volume, canvas, OptimumMapping);
     });
+    optimumRun_ = run;
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheetF), true);
+}
+
+void TForm1::MatchPixelRatio() {
+    const double ratio = std::max(devicePixelRatioF(), 1.0);
+    if (ratio == chartRatio_) {
+        return;
+    }
+    chartRatio_ = ratio;
+    ImageF->SetPixelRatio(ratio);
+    ImageO->SetPixelRatio(ratio);
+    if (flightRun_) {
+        ImageF->DrawWith([this](Canvas& canvas) {
+            DrawFlightChart(flightRun_->results, canvas, FlightMapping, MousePos);
+        });
+    }
+    if (optimumRun_) {
+        ImageO->DrawWith([this](Canvas& canvas) {
+            DrawOptimumChart(optimumRun_->results, optimumRun_->volume, canvas, OptimumMapping);
+        });
+    }
 }
 
 void TForm1::ShowResults() {
@@ -107,6 +142,8 @@ void TForm1::ShowResults() {
     const FpuFlagsKeeper keeper;
     for (std::size_t i = 0; i < kResultFieldCount; ++i) {
         resultEdits_[i]->setText(QString::fromStdString(texts[i]));
+        // A text wider than its field shows its start, the sign above all.
+        resultEdits_[i]->setCursorPosition(0);
     }
 }
 
@@ -137,6 +174,28 @@ void TForm1::ImageFMouseMove(QObject* Sender, Qt::KeyboardModifiers /*Shift*/, i
     image->DrawWith([&](Canvas& canvas) {
         MoveCrosshair(canvas, MousePos, Point{X, Y}, Size{outer.width(), outer.height()});
     });
+}
+
+void TForm1::ShowReadout(QPoint position) {
+    if (!flightRun_ || FlightMapping.ScaleX == 0) {
+        QToolTip::hideText();
+        return;
+    }
+    // The time of the crosshair's column, which lies one pixel left of the mouse.
+    const long double t =
+        (static_cast<long double>(position.x() - 1) - FlightMapping.OffsetX) / FlightMapping.ScaleX;
+    const TFlightResults& results = flightRun_->results;
+    if (!(t >= 0 && t <= results.PhaseEndTime[3])) {
+        QToolTip::hideText();
+        return;
+    }
+    const FlightPoint point = FlightAt(results, static_cast<float>(t));
+    const std::string text = "t = " + FormatFixed(point.time, 0, 2) +
+                             " s   h = " + FormatFixed(point.height, 0, 2) +
+                             " m   v = " + FormatFixed(point.velocity, 0, 2) + " m/s";
+    const FpuFlagsKeeper keeper;
+    QToolTip::showText(ImageF->mapToGlobal(position + QPoint(16, 16)), QString::fromStdString(text),
+                       ImageF);
 }
 
 void TForm1::BtnAboutClick() {

@@ -39,6 +39,9 @@ public:
             QVERIFY(!file.exists() || file.remove());
         }
     }
+    void MakeInfoPdfFolder() const {
+        QVERIFY(QDir(folder_.path()).mkdir(QStringLiteral("Info.pdf")));
+    }
 
 private:
     QTemporaryDir folder_;
@@ -61,14 +64,21 @@ public:
 
 void UiTest::startUpShowsResultsChartsAndButtons_data() {
     QTest::addColumn<bool>("infoPdf");
-    QTest::newRow("without Info.pdf") << false;
-    QTest::newRow("with Info.pdf") << true;
+    QTest::addColumn<bool>("folder"); // a folder of that name instead of the file
+    QTest::newRow("without Info.pdf") << false << false;
+    QTest::newRow("with Info.pdf") << true << false;
+    QTest::newRow("a folder named Info.pdf") << false << true;
 }
 
 void UiTest::startUpShowsResultsChartsAndButtons() {
     QFETCH(bool, infoPdf);
-    const WorkingDirectory folder;
-    folder.SetInfoPdf(infoPdf);
+    QFETCH(bool, folder);
+    const WorkingDirectory directory;
+    if (folder) {
+        directory.MakeInfoPdfFolder();
+    } else {
+        directory.SetInfoPdf(infoPdf);
+    }
     const StartedForm started;
 
     QCOMPARE(started.Results(), kDefaultResults);
@@ -82,8 +92,11 @@ void UiTest::startUpShowsResultsChartsAndButtons() {
     }
     QCOMPARE(started.Get("BtnInfo").isVisible(), infoPdf);
 
+    if (folder) {
+        return;
+    }
     // The file is looked for once, at start-up.
-    folder.SetInfoPdf(!infoPdf);
+    directory.SetInfoPdf(!infoPdf);
     started.Get<QPushButton>("BtnStart").click();
     QCOMPARE(started.Get("BtnInfo").isVisible(), infoPdf);
 }

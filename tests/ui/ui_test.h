@@ -48,6 +48,33 @@ private slots:
 
     // test_about.cpp
     void aboutBoxIsCreatedOnceAndKeepsItsText();
+
+    // test_window.cpp
+    void resultFieldShowsItsFirstCharacter_data();
+    void resultFieldShowsItsFirstCharacter();
+    void heldArrowStopsAtTheFirstErrorBox();
+    void messageBoxShowsTypedTextPlain();
+    void qtTextsAreGerman_data();
+    void qtTextsAreGerman();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void twoLineCaptionsUseWindowsLineMetrics_data();
+    void twoLineCaptionsUseWindowsLineMetrics();
+    void aboutTextFitsItsViewWithRoomToSpare();
+    void windowHasTheProgramIcon();
+    void windowStaysOnTheScreen_data();
+    void windowStaysOnTheScreen();
+
+    // test_chart_export.cpp
+    void chartMenuIsGerman();
+    void chartLeavesTheWindowWithoutCrosshair_data();
+    void chartLeavesTheWindowWithoutCrosshair();
+    void valuesAsGermanCsv_data();
+    void valuesAsGermanCsv();
+    void failedWriteIsReportedAndLeavesNoFile();
+    void invalidChartIsNotWritten();
+    void reportHoldsInputsResultsAndDate();
+    void crosshairReadout();
 };
 
 // The input fields, top to bottom.

@@ -1,0 +1,260 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The chart pages' context menu: the chart as a picture, its values as a
+// table, the report on paper or as PDF. Every file goes through QSaveFile, so
+// that a failed or cancelled write leaves no half file and an old one untouched.
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include "model/value_tables.h"
+#include "ui/application.h"
+#include "ui/main_window.h"
+
+namespace df {
+
+namespace {
+
+const QString kPngFilter = QStringLiteral("PNG-Bild (*.png)");
+const QString kPdfFilter = QStringLiteral("PDF-Dokument (*.pdf)");
+const QString kSvgFilter = QStringLiteral("SVG-Grafik (*.svg)");
+const QString kCsvFilter = QStringLiteral("CSV-Tabelle (*.csv)");
+
+// The suffix of a name filter: "png" of "PNG-Bild (*.png)".
+QString SuffixOf(const QString& filter) {
+    return filter.section(QStringLiteral("*."), 1).section(QLatin1Char(')'), 0, 0);
+}
+
+// True when the file was written whole; else a German message, and an old
+// file of that name stays as it was.
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+        return true;
+    }
+    ShowMessage(QMessageBox::Warning,
+                QStringLiteral("Die Datei „%1“ konnte nicht gespeichert werden.")
+                    .arg(QDir::toNativeSeparators(path)));
+    return false;
+}
+
+QByteArray ReportPdf(const RunRecord& run) {
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setTitle(QStringLiteral("Druckflieger – Bericht"));
+        writer.setCreator(QStringLiteral("Druckflieger"));
+        PaintReportPage(writer, run, QDate::currentDate());
+    }
+    return bytes;
+}
+
+QByteArray PngBytes(const QImage& picture) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+void TForm1::AddChartActions() {
+    AddChartAction("ActCopyChart", QStringLiteral("Bild &kopieren"), QKeySequence::Copy);
+    AddChartAction("ActSaveChartPicture", QStringLiteral("Bild &speichern unter …"),
+                   QKeySequence::Save);
+    AddChartAction("ActSaveChartValues", QStringLiteral("&Werte speichern unter …"),
+                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    for (ImageControl* image : {ImageF, ImageO}) {
+        auto* separator = new QAction(image);
+        separator->setSeparator(true);
+        image->addAction(separator);
+    }
+    AddChartAction("ActPrintReport", QStringLiteral("Bericht &drucken …"), QKeySequence::Print);
+    AddChartAction("ActSaveReportPdf", QStringLiteral("Bericht als &PDF speichern …"), {});
+    const auto connectTo = [this](const char* name, void (TForm1::*action)()) {
+        connect(findChild<QAction*>(QString::fromUtf8(name)), &QAction::triggered, this,
+                [this, action] { Guarded([this, action] { (this->*action)(); }); });
+    };
+    connectTo("ActCopyChart", &TForm1::CopyChart);
+    connectTo("ActSaveChartPicture", &TForm1::SaveChartPicture);
+    connectTo("ActSaveChartValues", &TForm1::SaveChartValues);
+    connectTo("ActPrintReport", &TForm1::PrintReport);
+    connectTo("ActSaveReportPdf", &TForm1::SaveReportPdf);
+
+    dialogs.SaveFileName = [](QWidget* parent, const QString& caption, const QString& proposal,
+                              const QStringList& filters, QString* chosen) {
+        return QFileDialog::getSaveFileName(parent, caption, proposal,
+                                            filters.join(QStringLiteral(";;")), chosen);
+    };
+    dialogs.SetUpPrinter = [](QWidget* parent, QPrinter& printer) {
+        QPrintDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    lastFolder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+// One action on both chart pages; its shortcut works anywhere in the window
+// (a field with the focus keeps its own Copy).
+void TForm1::AddChartAction(const char* name, const QString& text, const QKeySequence& shortcut) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(QString::fromUtf8(name));
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+    ImageF->addAction(action);
+    ImageO->addAction(action);
+}
+
+ChartKind TForm1::FrontChart() const {
+    return PageControl1->currentWidget() == TabSheetF ? ChartKind::Flight : ChartKind::Optimum;
+}
+
+std::optional<RunRecord> TForm1::FrontRun() {
+    const std::optional<RunRecord>& run =
+        FrontChart() == ChartKind::Flight ? flightRun_ : optimumRun_;
+    if (!run) {
+        ShowMessage(QMessageBox::Information,
+                    QStringLiteral("Dieses Diagramm zeigt keine gültige Rechnung. Bitte erst mit "
+                                   "„Start“ eine Rechnung ausführen, die gelingt."));
+        return std::nullopt;
+    }
+    return run;
+}
+
+std::optional<RunRecord> TForm1::ReportRun() {
+    if (!flightRun_ || !optimumRun_ || flightRun_->number != runs_ ||
+        optimumRun_->number != runs_) {
+        ShowMessage(QMessageBox::Information,
+                    QStringLiteral("Der Bericht braucht eine vollständige Rechnung. Bitte erst mit "
+                                   "„Start“ eine Rechnung ausführen, die gelingt."));
+        return std::nullopt;
+    }
+    return flightRun_;
+}
+
+QString TForm1::AskFileName(const QString& caption, const QString& proposal,
+                            const QStringList& filters, QString* chosenSuffix) {
+    QString chosen = filters.front();
+    QString path =
+        dialogs.SaveFileName(this, caption, QDir(lastFolder_).filePath(proposal), filters, &chosen);
+    if (path.isEmpty()) {
+        return {};
+    }
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    *chosenSuffix = SuffixOf(chosen);
+    for (const QString& filter : filters) {
+        if (SuffixOf(filter) == suffix) {
+            *chosenSuffix = suffix;
+        }
+    }
+    if (suffix != *chosenSuffix) {
+        path += QLatin1Char('.') + *chosenSuffix;
+    }
+    lastFolder_ = QFileInfo(path).absolutePath();
+    return path;
+}
+
+void TForm1::CopyChart() {
+    const std::optional<RunRecord> run = FrontRun();
+    if (!run) {
+        return;
+    }
+    QImage picture = ImageControl::NewPicture(QSize(kChartSide, kChartSide), chartRatio_);
+    QImageCanvas canvas(picture);
+    ChartDrawing(FrontChart(), *run)(canvas);
+    QGuiApplication::clipboard()->setImage(picture);
+}
+
+void TForm1::SaveChartPicture() {
+    const std::optional<RunRecord> run = FrontRun();
+    if (!run) {
+        return;
+    }
+    const ChartKind kind = FrontChart();
+    QString suffix;
+    const QString path = AskFileName(QStringLiteral("Bild speichern unter"),
+                                     ChartTitle(kind) + QStringLiteral(".png"),
+                                     {kPngFilter, kPdfFilter, kSvgFilter}, &suffix);
+    if (path.isEmpty()) {
+        return;
+    }
+    const DrawFunction draw = ChartDrawing(kind, *run);
+    const Size size{kChartSide, kChartSide};
+    QByteArray bytes;
+    if (suffix == QLatin1String("pdf")) {
+        bytes = RenderPdf(size, draw, ChartTitle(kind));
+    } else if (suffix == QLatin1String("svg")) {
+        bytes = RenderSvg(size, draw, ChartTitle(kind));
+    } else {
+        QImage picture = ImageControl::NewPicture(QSize(kChartSide, kChartSide), chartRatio_);
+        QImageCanvas canvas(picture);
+        draw(canvas);
+        bytes = PngBytes(picture);
+    }
+    WriteFile(path, bytes);
+}
+
+void TForm1::SaveChartValues() {
+    const std::optional<RunRecord> run = FrontRun();
+    if (!run) {
+        return;
+    }
+    const ChartKind kind = FrontChart();
+    // The table first: a flight without lift-off has none, and then no file is asked for.
+    const std::string table = kind == ChartKind::Flight ? FlightCsv(run->results, kChartSide)
+                                                        : SweepCsv(run->results, run->volume);
+    QString suffix;
+    const QString path =
+        AskFileName(QStringLiteral("Werte speichern unter"),
+                    ChartTitle(kind) + QStringLiteral(".csv"), {kCsvFilter}, &suffix);
+    if (!path.isEmpty()) {
+        WriteFile(path, QByteArray::fromStdString(table));
+    }
+}
+
+void TForm1::PrintReport() {
+    const std::optional<RunRecord> run = ReportRun();
+    if (!run) {
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Druckflieger-Bericht"));
+    if (!dialogs.SetUpPrinter(this, printer)) {
+        return;
+    }
+    // Printing into a file: written whole or not at all, as every file.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        WriteFile(printer.outputFileName(), ReportPdf(*run));
+        return;
+    }
+    if (!PaintReportPage(printer, *run, QDate::currentDate())) {
+        ShowMessage(QMessageBox::Warning,
+                    QStringLiteral("Der Bericht konnte nicht gedruckt werden."));
+    }
+}
+
+void TForm1::SaveReportPdf() {
+    const std::optional<RunRecord> run = ReportRun();
+    if (!run) {
+        return;
+    }
+    QString suffix;
+    const QString path =
+        AskFileName(QStringLiteral("Bericht als PDF speichern"),
+                    QStringLiteral("Druckflieger-Bericht.pdf"), {kPdfFilter}, &suffix);
+    if (path.isEmpty()) {
+        return;
+    }
+    WriteFile(path, ReportPdf(*run));
+}
+
+} // namespace df
