@@ -87,4 +87,28 @@ public:
     virtual void GradientFillVertical(const Rect& r, Color top, Color bottom) = 0;
 };
 
+// The pen position and the settings that every drawing canvas keeps as they
+// were set, with the defaults of a fresh canvas: black pen and window text,
+// solid brush, horizontal text.
+class CanvasWithSettings : public Canvas {
+public:
+    Point PenPos() const override { return pen_; }
+    void MoveTo(std::int32_t x, std::int32_t y) override { pen_ = {x, y}; }
+    Color PenColor() const override { return penColor_; }
+    void SetPenColor(Color color) override { penColor_ = color; }
+    Color FontColor() const override { return fontColor_; }
+    void SetFontColor(Color color) override { fontColor_ = color; }
+    BrushStyle Brush() const override { return brush_; }
+    void SetBrush(BrushStyle style) override { brush_ = style; }
+    int FontOrientation() const override { return orientation_; }
+    void SetFontOrientation(int tenthsOfDegree) override { orientation_ = tenthsOfDegree; }
+
+protected:
+    Point pen_{};
+    Color penColor_ = kBlack;
+    Color fontColor_ = kBlack; // the window-text colour
+    BrushStyle brush_ = BrushStyle::Solid;
+    int orientation_ = 0;
+};
+
 } // namespace df

@@ -100,10 +100,6 @@ void QImageCanvas::FillDevice(std::int64_t left, std::int64_t top, std::int64_t 
     }
 }
 
-void QImageCanvas::MoveTo(std::int32_t x, std::int32_t y) {
-    pen_ = {x, y};
-}
-
 void QImageCanvas::LineTo(std::int32_t x, std::int32_t y) {
     DrawLine(pen_, {x, y});
     pen_ = {x, y};

@@ -21,7 +21,7 @@
 
 namespace df {
 
-class QImageCanvas : public Canvas {
+class QImageCanvas : public CanvasWithSettings {
 public:
     // `image` must be null or of Format_RGB32 and must outlive the canvas.
     explicit QImageCanvas(QImage& image);
@@ -30,20 +30,9 @@ public:
     void Rescale();
 
     Size ImageSize() const override;
-    Point PenPos() const override { return pen_; }
-    void MoveTo(std::int32_t x, std::int32_t y) override;
     void LineTo(std::int32_t x, std::int32_t y) override;
     void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override;
     Size TextExtent(std::string_view text) override;
-
-    Color PenColor() const override { return penColor_; }
-    void SetPenColor(Color color) override { penColor_ = color; }
-    Color FontColor() const override { return fontColor_; }
-    void SetFontColor(Color color) override { fontColor_ = color; }
-    BrushStyle Brush() const override { return brush_; }
-    void SetBrush(BrushStyle style) override { brush_ = style; }
-    int FontOrientation() const override { return orientation_; }
-    void SetFontOrientation(int tenthsOfDegree) override { orientation_ = tenthsOfDegree; }
 
     void Polygon(std::span<const Point> points) override;
     void Rectangle(const Rect& r) override;
@@ -70,11 +59,6 @@ private:
     QFont font_;
     LineMetrics line_;
     mutable TextWidths widths_;
-    Point pen_{};
-    Color penColor_ = kBlack;
-    Color fontColor_ = kBlack; // the window-text colour
-    BrushStyle brush_ = BrushStyle::Solid;
-    int orientation_ = 0;
 
     QRgb& Pixel(std::int64_t x, std::int64_t y);
     // Paints the device pixels [left, right) x [top, bottom) that lie in the image.

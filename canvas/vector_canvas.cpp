@@ -171,29 +171,34 @@ void VectorCanvas::Polygon(std::span<const Point> points) {
     painter_.drawPolygon(polygon, Qt::OddEvenFill);
 }
 
-void VectorCanvas::Rectangle(const Rect& r) {
-    FpuFlagsKeeper keep;
+std::optional<QRectF> VectorCanvas::VisibleBox(const Rect& r) const {
     if (r.right <= r.left || r.bottom <= r.top) {
-        return;
+        return std::nullopt;
     }
+    // A margin keeps edges outside the image out of the picture.
     const QRectF box = QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom))
                            .intersected(QRectF(-2, -2, size_.cx + 4.0, size_.cy + 4.0));
     if (box.isEmpty()) {
+        return std::nullopt;
+    }
+    return box;
+}
+
+void VectorCanvas::Rectangle(const Rect& r) {
+    FpuFlagsKeeper keep;
+    const std::optional<QRectF> box = VisibleBox(r);
+    if (!box) {
         return;
     }
     painter_.setPen(Pen());
     painter_.setBrush(brush_ == BrushStyle::Solid ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
-    painter_.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
+    painter_.drawRect(box->adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 void VectorCanvas::DrawFocusRect(const Rect& r) {
     FpuFlagsKeeper keep;
-    if (r.right <= r.left || r.bottom <= r.top) {
-        return;
-    }
-    const QRectF box = QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom))
-                           .intersected(QRectF(-2, -2, size_.cx + 4.0, size_.cy + 4.0));
-    if (box.isEmpty()) {
+    const std::optional<QRectF> box = VisibleBox(r);
+    if (!box) {
         return;
     }
     QPen pen(Qt::black);
@@ -202,7 +207,7 @@ void VectorCanvas::DrawFocusRect(const Rect& r) {
     pen.setDashPattern({1, 1});
     painter_.setPen(pen);
     painter_.setBrush(Qt::NoBrush);
-    painter_.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
+    painter_.drawRect(box->adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 void VectorCanvas::GradientFillVertical(const Rect& r, Color top, Color bottom) {

@@ -10,33 +10,23 @@
 #include <QPainter>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "canvas/canvas.h"
 #include "canvas/fonts.h"
 
 namespace df {
 
-class VectorCanvas : public Canvas {
+class VectorCanvas : public CanvasWithSettings {
 public:
     // `painter` must be active and outlive the canvas; `size` is the logical
     // image size in px, mapped by the painter's current transform.
     VectorCanvas(QPainter& painter, Size size);
 
     Size ImageSize() const override { return size_; }
-    Point PenPos() const override { return pen_; }
-    void MoveTo(std::int32_t x, std::int32_t y) override { pen_ = {x, y}; }
     void LineTo(std::int32_t x, std::int32_t y) override;
     void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override;
     Size TextExtent(std::string_view text) override;
-
-    Color PenColor() const override { return penColor_; }
-    void SetPenColor(Color color) override { penColor_ = color; }
-    Color FontColor() const override { return fontColor_; }
-    void SetFontColor(Color color) override { fontColor_ = color; }
-    BrushStyle Brush() const override { return brush_; }
-    void SetBrush(BrushStyle style) override { brush_ = style; }
-    int FontOrientation() const override { return orientation_; }
-    void SetFontOrientation(int tenthsOfDegree) override { orientation_ = tenthsOfDegree; }
 
     void Polygon(std::span<const Point> points) override;
     void Rectangle(const Rect& r) override;
@@ -52,13 +42,10 @@ private:
     Size size_;
     QFont font_;
     LineMetrics line_;
-    Point pen_{};
-    Color penColor_ = kBlack;
-    Color fontColor_ = kBlack;
-    BrushStyle brush_ = BrushStyle::Solid;
-    int orientation_ = 0;
 
     QPen Pen() const;
+    // The rectangle as far as it can show, or nothing for an empty one.
+    std::optional<QRectF> VisibleBox(const Rect& r) const;
     void PaintText(Point at, const QString& text, bool opaque, const Rect* clip);
 };
 
