@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libbenchmark-dev
   fonts-wine fonts-liberation
   xvfb xauth
+  # the fuzzers (clang with libFuzzer and the sanitizer runtimes, llvm-symbolizer)
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()
