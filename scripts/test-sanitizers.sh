@@ -14,6 +14,4 @@ supp="$PWD/tests/sanitizers/lsan.supp"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
 export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# The soak repeats under the sanitizers what the fuzzers cover there; at the
-# sanitizers' speed it would take most of CI's time.
-ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -LE soak "$@"
+ctest --test-dir build-asan --output-on-failure -j"$(nproc)" "$@"
