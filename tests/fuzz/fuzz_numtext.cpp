@@ -29,12 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (std::fetestexcept(FE_ALL_EXCEPT) != FE_INEXACT) {
         Fault("ParseNumber changed the floating-point flags", text);
     }
-    if (df::TextToFloatDef(text, -7.0L) != (value ? *value : -7.0L) &&
-        !(value && std::isnan(*value))) {
+    constexpr long double kFallback = -7.0L;
+    if (df::TextToFloatDef(text, kFallback) != value.value_or(kFallback)) {
         Fault("TextToFloatDef differs from ParseNumber", text);
     }
     try {
-        if (df::TextToFloat(text) != *value) {
+        const long double read = df::TextToFloat(text);
+        if (!value || read != *value) {
             Fault("TextToFloat differs from ParseNumber", text);
         }
     } catch (const df::ConvertError&) {
