@@ -16,17 +16,17 @@ ConvertError::ConvertError(std::string_view text)
     : Error("'" + std::string(text) + "' ist kein gültiger Gleitkommawert") {}
 
 namespace {
-std::string AssertionText(std::string_view message, const std::source_location& where) {
+std::string AssertionText(std::string_view message, const SourceLocation& where) {
     // The source unit is named by its file name, as the user sees no build tree.
     const std::string unit = std::filesystem::path(where.file_name()).filename().string();
     return std::string(message) + " (" + unit + ", Zeile " + std::to_string(where.line()) + ")";
 }
 } // namespace
 
-AssertionError::AssertionError(std::string_view message, const std::source_location& where)
+AssertionError::AssertionError(std::string_view message, const SourceLocation& where)
     : Error(AssertionText(message, where)) {}
 
-void Assert(bool condition, std::string_view message, const std::source_location& where) {
+void Assert(bool condition, std::string_view message, const SourceLocation& where) {
     if (!condition) {
         throw AssertionError(message, where);
     }

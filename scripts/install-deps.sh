@@ -12,6 +12,8 @@ packages=(
   xvfb xauth
   locales poppler-utils
   dpkg-dev appstream desktop-file-utils
+  # the fuzzers (clang with libFuzzer and the sanitizer runtimes, llvm-symbolizer)
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()
