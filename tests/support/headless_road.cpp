@@ -6,29 +6,28 @@
 
 #include "canvas/fonts.h"
 #include "canvas/qimage_canvas.h"
-#include "charts/flight_chart.h"
-#include "charts/mapping.h"
-#include "charts/optimum_chart.h"
-#include "model/parameters.h"
-#include "model/result_texts.h"
-#include "model/simulation.h"
-#include "platform/checked.h"
-#include "platform/errors.h"
+#include "cli/road.h"
 
 namespace df::test {
 
 namespace {
 
-class SilentWarner : public FieldWarner {
+// Draws each chart of the Start on a fresh white picture of one size.
+class PictureCharts : public ChartPainter {
 public:
-    void Warn(InputField) override {}
-};
+    PictureCharts(QSize size, RoadOutcome& outcome) : size_(size), outcome_(outcome) {}
+    void Paint(ChartKind kind, const DrawFunction& draw) override {
+        QImage& picture = kind == ChartKind::Flight ? outcome_.flightChart : outcome_.optimumChart;
+        picture = QImage(size_, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QImageCanvas canvas(picture);
+        draw(canvas);
+    }
 
-QImage WhitePicture(QSize size) {
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    return picture;
-}
+private:
+    QSize size_;
+    RoadOutcome& outcome_;
+};
 
 } // namespace
 
@@ -36,29 +35,14 @@ RoadOutcome RunHeadlessRoad(const std::array<std::string, kInputFieldCount>& tex
                             QSize chartSize) {
     LoadProgramFonts();
     RoadOutcome outcome;
-    try {
-        ClearFpuFlags();
-        SilentWarner warner;
-        outcome.rejected = ReadParametersRejected(texts, warner, outcome.params);
-        if (outcome.rejected) {
-            return outcome;
-        }
-        Simulate(outcome.params, outcome.results);
-        outcome.texts = ResultTexts(outcome.results);
-        outcome.flightChart = WhitePicture(chartSize);
-        {
-            QImageCanvas canvas(outcome.flightChart);
-            TChartMapping mapping;
-            Point mousePos;
-            DrawFlightChart(outcome.results, canvas, mapping, mousePos);
-        }
-        outcome.optimumChart = WhitePicture(chartSize);
-        QImageCanvas canvas(outcome.optimumChart);
-        TChartMapping mapping;
-        DrawOptimumChart(outcome.results, outcome.params.Volume, canvas, mapping);
-    } catch (const Error& e) {
-        outcome.error = e.what();
-    }
+    PictureCharts charts(chartSize, outcome);
+    WindowState window;
+    const StartOutcome start = RunStart(texts, window, charts);
+    outcome.rejected = start.rejected;
+    outcome.error = start.error.value_or("");
+    outcome.texts = start.texts;
+    outcome.params = window.params;
+    outcome.results = window.results;
     return outcome;
 }
 
