@@ -100,6 +100,7 @@ void BM_SlowestStartRoad(benchmark::State& state) {
 }
 BENCHMARK(BM_SlowestStartRoad)
     ->DenseRange(0, static_cast<int>(kSlowInputs.size()) - 1)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
