@@ -14,6 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/straightforward_sweep.h"
+#include "canvas/fonts.h"
+#include "canvas/qimage_canvas.h"
 #include "charts/crosshair.h"
 #include "charts/flight_chart.h"
 #include "charts/mapping.h"
@@ -23,8 +25,6 @@
 #include "model/records.h"
 #include "model/result_texts.h"
 #include "model/simulation.h"
-#include "canvas/fonts.h"
-#include "canvas/qimage_canvas.h"
 
 namespace {
 
