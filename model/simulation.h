@@ -18,6 +18,17 @@ namespace df {
 // leaves exactly what a fill-by-fill run leaves.
 void Simulate(const TRocketParameters& params, TFlightResults& results);
 
+// Flies one chosen fill `water` (m^3, 0 < water < Volume) with the sweep's
+// thrust-phase rules and the closed-form flight: OptimalFill is the chosen
+// fill, BurnoutTime its thrust time, the sweep arrays stay as they are. A fill
+// on the sweep's grid gives exactly the numbers of its sweep entry.
+void SimulateFill(const TRocketParameters& params, double water, TFlightResults& results);
+
+// Whether the rocket lifts off at some fill of the sweep: the thrust of a
+// fill's first slice exceeds its weight. False for a rocket whose every
+// Start would show a flight of height 0.
+bool LiftsOff(const TRocketParameters& params);
+
 // First and last slice number of a fill; the slice j leaves the air volume
 // j * sliceVolume behind it. volume: bottle, m^3; water: fill, m^3;
 // sliceVolume: m^3 of water per slice.

@@ -1,0 +1,113 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The fuller flight model ("erweitertes Modell"): absolute pressure in the gas
+// law, a launch tube, nozzle losses and the air pulse after the water, in
+// double precision, integrated with an error-controlled library method.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace df {
+
+// The inputs of the fuller model, SI units. The first six are the window's
+// fields; the model expects them validated (all > 0).
+struct ExtendedInputs {
+    double volume = 0;               // m^3, bottle volume V, > 0
+    double emptyMass = 0;            // kg, rocket without water m_e, > 0
+    double overpressure = 0;         // Pa, air overpressure at launch p_ü, > 0
+    double rocketDiameter = 0;       // m, D, > 0
+    double nozzleDiameter = 0;       // m, d, > 0
+    double cw = 0;                   // drag coefficient, no unit, > 0
+    double tubeLength = 0;           // m, launch tube length L, >= 0 (0: no tube)
+    double tubeDiameter = 0;         // m, launch tube outer diameter d_R, 0 < d_R <= d when L > 0
+    double dischargeCoefficient = 1; // nozzle discharge coefficient μ, 0 < μ <= 1
+};
+
+// The phases in the order in which they occur; Tube and AirPulse may be absent.
+enum class ExtendedPhase { Tube, Water, AirPulse, Coast, Fall };
+
+// "Startrohr", "Wasser", "Luftstoß", "Steigflug", "Fall".
+std::string_view PhaseName(ExtendedPhase phase);
+
+struct PhaseEnd {
+    ExtendedPhase phase;
+    double time;     // s since launch
+    double height;   // m above the launch place
+    double velocity; // m/s, positive upwards
+};
+
+// The energy of the thrust phases (tube, water, air pulse), J, all >= 0.
+struct EnergyBudget {
+    double airWork = 0;       // work of the expanding air
+    double rocketKinetic = 0; // kinetic energy of the rocket at burnout
+    double exhaust = 0;       // kinetic energy carried away by expelled water and air
+    double dragWork = 0;      // work done against drag during the thrust
+    double potential = 0;     // potential energy of the rocket at burnout (height * weight)
+};
+
+// One instant of a flight.
+struct ExtendedSample {
+    double time = 0;     // s since launch
+    double height = 0;   // m above the launch place, >= 0
+    double velocity = 0; // m/s, positive upwards
+    ExtendedPhase phase = ExtendedPhase::Water;
+};
+
+// The flight of one fill.
+struct ExtendedFlight {
+    double water = 0;   // m^3, filled in at launch
+    bool liftsOff = false; // false: the start thrust does not exceed the weight; nothing below is set
+    std::vector<PhaseEnd> phases; // the phases that occurred, in order; the last is Fall
+    double burnoutTime = 0;      // s, end of the last powered phase
+    double burnoutHeight = 0;    // m
+    double burnoutVelocity = 0;  // m/s, >= 0
+    double apexTime = 0;         // s
+    double maxHeight = 0;        // m, apex height
+    double landingTime = 0;      // s, total flight time
+    double impactVelocity = 0;   // m/s, <= 0
+    double terminalVelocity = 0; // m/s, > 0, of the mass after burnout
+    double waterEndTime = 0;     // s, end of the water phase
+    std::optional<double> airPulseEndTime; // s, end of the air pulse, if there was one
+    EnergyBudget energy;
+
+    // The flight at time t (s, clamped to [0, landingTime]); the powered phases
+    // from the integrator's dense output, coasting and fall in closed form.
+    ExtendedSample At(double t) const;
+    // `steps` equal time steps from launch to landing (steps + 1 samples) and
+    // the exact phase ends between them, in time order.
+    std::vector<ExtendedSample> Trajectory(int steps) const;
+
+    // Dense record of the powered phases: accepted integrator steps (time
+    // ascending), for At(). Filled by FlyExtended.
+    struct Knot {
+        double time, height, velocity, acceleration; // s, m, m/s, m/s^2
+    };
+    std::vector<Knot> knots;
+};
+
+// The sweep of the fuller model (171 fills of 5 % to 90 %, as the basic model)
+// or one chosen fill, and the flight of the best (or chosen) fill.
+struct ExtendedResults {
+    ExtendedFlight flight;                 // of the best fill, or of the chosen one
+    bool chosenFill = false;               // true: the sweep arrays are empty
+    std::vector<double> sweepWater;        // m^3, 171 entries
+    std::vector<double> apexHeights;       // m, 171 entries
+    std::vector<double> burnoutVelocities; // m/s, 171 entries
+};
+
+// Integration accuracy: the relative and absolute error per step (the tests
+// halve it to check convergence).
+inline constexpr double kExtendedTolerance = 1e-10;
+
+// Flies one fill `water` (m^3, 0 < water < volume). A rocket that does not
+// lift off gives liftsOff = false, not an error.
+ExtendedFlight FlyExtended(const ExtendedInputs& inputs, double water,
+                           double tolerance = kExtendedTolerance);
+
+// The sweep (best fill: highest apex; of equal apexes the smaller fill) when
+// `fill` is empty, else the one fill (m^3). Fills run on all cores.
+ExtendedResults SimulateExtended(const ExtendedInputs& inputs, std::optional<double> fill = {});
+
+} // namespace df
