@@ -181,7 +181,10 @@ TEST(ExtendedModel, PhasesOccurAsThePhysicsSays) {
 TEST(ExtendedModel, TubeOfLengthZeroIsNoTube) {
     for (const double share : {0.1, 0.35, 0.8}) {
         const ExtendedFlight none = FlyExtended(kStandard, share * kStandard.volume);
-        const ExtendedFlight zero = FlyExtended(WithTube(kStandard, 0), share * kStandard.volume);
+        // A tube this thin could never lift the rocket.
+        const ExtendedFlight zero =
+            FlyExtended(WithTube(kStandard, 0, 0.001), share * kStandard.volume);
+        ASSERT_TRUE(zero.liftsOff) << share;
         EXPECT_EQ(zero.maxHeight, none.maxHeight) << share;
         EXPECT_EQ(zero.landingTime, none.landingTime) << share;
         EXPECT_EQ(zero.phases.size(), none.phases.size()) << share;
