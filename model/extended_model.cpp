@@ -51,20 +51,18 @@ enum class Ending { Reached, StuckInTube };
 template <typename Law>
 Ending Integrate(const Law& law, double tolerance, double& t, State& x, ExtendedFlight& flight) {
     const auto system = [&law](const State& s, State& dsdt, double time) { law(s, dsdt, time); };
-    const auto addKnot = [&](double time, const State& s) {
-        State rate{};
-        law(s, rate, time);
-        flight.knots.push_back({time, s[kHeight], s[kVelocity], rate[kVelocity]});
-    };
     // The laws do not depend on the time itself.
-    const auto end = [&law](const State& s) { return law.Remaining(s); };
-    const auto height = [](const State& s) { return s[kHeight]; };
-    const auto velocity = [](const State& s) { return s[kVelocity]; };
     const auto acceleration = [&law](const State& s) {
         State rate{};
         law(s, rate, 0);
         return rate[kVelocity];
     };
+    const auto addKnot = [&](double time, const State& s) {
+        flight.knots.push_back({time, s[kHeight], s[kVelocity], acceleration(s)});
+    };
+    const auto end = [&law](const State& s) { return law.Remaining(s); };
+    const auto height = [](const State& s) { return s[kHeight]; };
+    const auto velocity = [](const State& s) { return s[kVelocity]; };
 
     auto stepper =
         odeint::make_dense_output(tolerance, tolerance, odeint::runge_kutta_dopri5<State>());
@@ -101,18 +99,19 @@ Ending Integrate(const Law& law, double tolerance, double& t, State& x, Extended
         }
         // The tops of height and of velocity within the thrust (where velocity
         // or acceleration falls through 0): knots there keep them exactly.
+        const double reachedAcceleration = acceleration(reached); // m/s^2
         std::vector<std::pair<double, State>> tops;
-        const auto findTop = [&](const auto& event, double before) {
+        const auto findTop = [&](const auto& event, double before, double after) {
             State atTop = reached;
-            if (before > 0 && event(reached) <= 0) {
+            if (before > 0 && after <= 0) {
                 const double topTime = LocateEvent(stepper, t0, t1, event, atTop);
                 if (topTime < endTime) {
                     tops.emplace_back(topTime, atTop);
                 }
             }
         };
-        findTop(velocity, x[kVelocity]);
-        findTop(acceleration, flight.knots.back().acceleration);
+        findTop(velocity, x[kVelocity], reached[kVelocity]);
+        findTop(acceleration, flight.knots.back().acceleration, reachedAcceleration);
         std::sort(tops.begin(), tops.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [topTime, atTop] : tops) {
@@ -126,7 +125,7 @@ Ending Integrate(const Law& law, double tolerance, double& t, State& x, Extended
         }
         t = t1;
         x = reached;
-        addKnot(t, x);
+        flight.knots.push_back({t, x[kHeight], x[kVelocity], reachedAcceleration});
     }
     return Ending::Reached;
 }
@@ -193,6 +192,7 @@ ExtendedFlight FlyExtended(const ExtendedInputs& inputs, double water, double to
 
     const WaterLaw waterLaw(rocket, bottleAirPressure, bottleAirMass);
     x[kQuantity] = waterLaw.StartExit();
+    x[kAirVolume] = rocket.launchAir;
     Integrate(waterLaw, tolerance, t, x, flight);
     endPhase(ExtendedPhase::Water);
     flight.waterEndTime = t;

@@ -123,7 +123,7 @@ struct ExtendedResults {
 
 // Integration accuracy: the relative and absolute error per step (the tests
 // halve it to check convergence).
-inline constexpr double kExtendedTolerance = 1e-10;
+inline constexpr double kExtendedTolerance = 1e-9;
 
 // Flies one fill `water` (m^3, 0 < water < volume). A rocket that does not
 // lift off gives liftsOff = false, not an error.

@@ -28,6 +28,7 @@ double Temperature(const Rocket& rocket, double pressure) {
 // The rates of height, velocity and drag work; the acceleration is that of
 // `thrust` (N) on `mass` (kg).
 void Motion(const Rocket& rocket, const State& s, double thrust, double mass, State& rate) {
+    rate = State{};
     const double v = s[kVelocity];
     rate[kHeight] = v;
     rate[kVelocity] = Acceleration(rocket, s, thrust, mass);
@@ -77,9 +78,7 @@ void TubeLaw::operator()(const State& s, State& rate, double) const {
     // The air's pressure above ambient on the tube's cross-section.
     const double force = (Pressure(s[kHeight]) - kAmbientPressure) * rocket_.tubeArea; // N
     Motion(rocket_, s, force, mass_, rate);
-    rate[kQuantity] = 0;
     rate[kAirWork] = force * s[kVelocity]; // (p - p_a) dV/dt
-    rate[kExhaust] = 0;
 }
 
 double TubeLaw::PressureAtEnd() const {
@@ -131,11 +130,6 @@ double WaterLaw::Pressure(const State& s) const {
     return JetPressure(s[kQuantity]);
 }
 
-double WaterLaw::AirVolume(const State& s) const {
-    // Adiabatic expansion, p V^kappa constant.
-    return rocket_.launchAir * std::pow(startPressure_ / Pressure(s), 1 / kKappa);
-}
-
 double WaterLaw::Mass(const State& s) const {
     return rocket_.emptyMass + kWaterDensity * std::max(0.0, rocket_.volume - AirVolume(s)) +
            airMass_;
@@ -150,6 +144,7 @@ void WaterLaw::operator()(const State& s, State& rate, double) const {
     // Momentum flux of the jet.
     Motion(rocket_, s, expelled * exit, Mass(s), rate);
     // d(p V^kappa) = 0 with dV/dt = flow and Bernoulli's rho u du = dp.
+    rate[kAirVolume] = flow;
     rate[kQuantity] =
         -kKappa * pressure * rocket_.discharge * rocket_.nozzleArea / (kWaterDensity * air);
     rate[kAirWork] = (pressure - kAmbientPressure) * flow; // (p - p_a) dV/dt
@@ -161,31 +156,41 @@ void WaterLaw::operator()(const State& s, State& rate, double) const {
 const double AirPulseLaw::kEndExpansion = Expansion(kEndPressure);
 
 AirPulseLaw::AirPulseLaw(const Rocket& rocket, double pressure, double airMass)
-    : rocket_(rocket), startPressure_(pressure), startAirMass_(airMass) {}
+    : rocket_(rocket), startPressure_(pressure),
+      // Adiabatic expansion in the fixed bottle, p rho^-kappa constant: m ~ p^(1/kappa).
+      airMassScale_(airMass * std::pow(kAmbientPressure / pressure, 1 / kKappa)),
+      temperatureScale_(Temperature(rocket, kAmbientPressure)) {}
 
 double AirPulseLaw::StartExpansion() const {
     return Expansion(startPressure_);
 }
 
-double AirPulseLaw::Pressure(const State& s) const {
-    const double q = s[kQuantity];
-    return kAmbientPressure * std::pow(1 - q * q, -1 / kHeatRatio);
+AirPulseLaw::Ratio AirPulseLaw::RatioOf(const State& s) {
+    const double q = std::max(0.0, s[kQuantity]);
+    const double w = 1 - q * q;
+    return {w, std::sqrt(w)};
 }
 
-double AirPulseLaw::AirMass(const State& s) const {
-    // Adiabatic expansion in the fixed bottle, p rho^-kappa constant.
-    return startAirMass_ * std::pow(Pressure(s) / startPressure_, 1 / kKappa);
+double AirPulseLaw::Pressure(const Ratio& r) {
+    // p_a / p = w^(kappa / (kappa - 1)) = w^(7/2)
+    return kAmbientPressure / (r.w * r.w * r.w * r.root);
+}
+
+double AirPulseLaw::AirMass(const Ratio& r) const {
+    // m ~ p^(1/kappa) = p_a^(1/kappa) w^(-1/(kappa - 1)) = p_a^(1/kappa) w^(-5/2)
+    return airMassScale_ / (r.w * r.w * r.root);
 }
 
 void AirPulseLaw::operator()(const State& s, State& rate, double) const {
+    const Ratio ratio = RatioOf(s);
     const double q = std::max(0.0, s[kQuantity]);
-    const double p = Pressure(s);                       // Pa
-    const double airMass = AirMass(s);                  // kg
-    const double temperature = Temperature(rocket_, p); // K
-    double flow = 0;                                    // kg/s, of air leaving
-    double flowPerQuantity = 0;                         // kg/s, flow / q
-    double exit = 0;                                    // m/s, jet velocity relative to the rocket
-    double exitPressure = kAmbientPressure;             // Pa
+    const double p = Pressure(ratio);                       // Pa
+    const double airMass = AirMass(ratio);                  // kg
+    const double temperature = temperatureScale_ / ratio.w; // K, T ~ p^((kappa - 1) / kappa)
+    double flow = 0;                                        // kg/s, of air leaving
+    double flowPerQuantity = 0;                             // kg/s, flow / q
+    double exit = 0;                        // m/s, jet velocity relative to the rocket
+    double exitPressure = kAmbientPressure; // Pa
     if (p >= kAmbientPressure * kCriticalRatio) {
         // Isentropic nozzle flow, choked: sonic at the exit.
         flow = rocket_.discharge * rocket_.nozzleArea * p *
@@ -199,16 +204,17 @@ void AirPulseLaw::operator()(const State& s, State& rate, double) const {
         const double exitPerQuantity =
             std::sqrt(2 * kKappa / (kKappa - 1) * kGasConstant * temperature); // m/s
         exit = exitPerQuantity * q;
+        // rho_e = rho (p_a / p)^(1/kappa), (p_a / p)^(1/kappa) = w^(5/2)
         const double exitDensity =
-            airMass / rocket_.volume * std::pow(kAmbientPressure / p, 1 / kKappa); // kg/m^3
+            airMass / rocket_.volume * (ratio.w * ratio.w * ratio.root); // kg/m^3
         flowPerQuantity = rocket_.discharge * rocket_.nozzleArea * exitDensity * exitPerQuantity;
         flow = flowPerQuantity * q;
     }
     // Momentum flux of the jet plus the exit pressure's excess on the nozzle.
     const double pressureForce = (exitPressure - kAmbientPressure) * rocket_.nozzleArea; // N
-    Motion(rocket_, s, flow * exit + pressureForce, Mass(s), rate);
+    Motion(rocket_, s, flow * exit + pressureForce, airMass + rocket_.emptyMass, rate);
     // dp / p = kappa dm / m and the derivative of q; the flow's factor q cancels.
-    rate[kQuantity] = -kHeatRatio * kKappa / 2 * (1 - q * q) * flowPerQuantity / airMass;
+    rate[kQuantity] = -kHeatRatio * kKappa / 2 * ratio.w * flowPerQuantity / airMass;
     const double v = s[kVelocity];
     // The jet's kinetic energy relative to the rocket and the exit pressure's work on it.
     rate[kAirWork] = flow * exit * exit / 2 + pressureForce * v;

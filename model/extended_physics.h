@@ -30,9 +30,11 @@ inline constexpr int kSweepFills = 171; // sweep fills 10/200 to 180/200 of the 
 // phase, sqrt(1 - (p_a / p)^((kappa - 1) / kappa)) (no unit, proportional to
 // the subsonic jet's velocity) in the air pulse; unused on the tube. The air
 // volume or mass itself would approach its end value with a vanishing rate,
-// which no step size control can locate to the time precision needed.
-enum Slot { kHeight, kVelocity, kQuantity, kAirWork, kExhaust, kDragWork };
-using State = std::array<double, 6>;
+// which no step size control can locate to the time precision needed. The air
+// volume (m^3) is integrated besides in the water phase, where it saves a power
+// per evaluation.
+enum Slot { kHeight, kVelocity, kQuantity, kAirVolume, kAirWork, kExhaust, kDragWork };
+using State = std::array<double, 7>;
 
 // The rocket of one fill and what it launches with.
 struct Rocket {
@@ -87,7 +89,7 @@ public:
     double Remaining(const State& s) const { return s[kQuantity] - endExit_; }
     double StartExit() const; // m/s, the jet's exit velocity at the start
     double Pressure(const State& s) const;
-    double AirVolume(const State& s) const; // m^3
+    double AirVolume(const State& s) const { return s[kAirVolume]; } // m^3
     // Whether the phase ends with the water gone rather than the pressure spent.
     bool WaterGone() const { return waterGone_; }
 
@@ -105,17 +107,26 @@ public:
     // From the air in the emptied bottle (pressure Pa, mass kg).
     AirPulseLaw(const Rocket& rocket, double pressure, double airMass);
     void operator()(const State& s, State& rate, double t) const;
-    double Mass(const State& s) const { return rocket_.emptyMass + AirMass(s); }
+    double Mass(const State& s) const { return rocket_.emptyMass + AirMass(RatioOf(s)); }
     double Remaining(const State& s) const { return s[kQuantity] - kEndExpansion; }
-    double StartExpansion() const;        // the quantity at the start
-    double AirMass(const State& s) const; // kg
+    double StartExpansion() const; // the quantity at the start
 
 private:
+    // 1 - q^2 = (p_a / p)^((kappa - 1) / kappa) and its square root, no unit:
+    // with kappa = 7/5 every power of the pressure ratio is a product of them.
+    struct Ratio {
+        double w;
+        double root;
+    };
     static const double kEndExpansion; // the quantity at the end pressure
     const Rocket& rocket_;
-    double startPressure_; // Pa
-    double startAirMass_;  // kg
-    double Pressure(const State& s) const;
+    double startPressure_;    // Pa
+    double airMassScale_;     // kg, the air mass at 1 - q^2 = 1
+    double temperatureScale_; // K, the temperature at 1 - q^2 = 1
+
+    static Ratio RatioOf(const State& s);
+    static double Pressure(const Ratio& r); // Pa
+    double AirMass(const Ratio& r) const;   // kg
 };
 
 // The unpowered flight after burnout, constant mass (kg) under gravity and
