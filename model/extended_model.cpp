@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <exception>
 #include <functional>
 #include <numbers>
 
@@ -289,11 +290,22 @@ ExtendedResults SimulateExtended(const ExtendedInputs& inputs, std::optional<dou
         return results;
     }
     std::vector<ExtendedFlight> flights(kSweepFills);
+    std::vector<std::exception_ptr> errors(kSweepFills);
     ForEachOnAllCores(kSweepFills, [&](int n) {
-        // The basic model's grid: step n + 10 fills (n + 10) / 200 of the bottle.
-        flights[static_cast<std::size_t>(n)] =
-            FlyExtended(inputs, (n + kSweepFirstStep) * inputs.volume / 200);
+        const auto k = static_cast<std::size_t>(n);
+        try {
+            // The basic model's grid: step n + 10 fills (n + 10) / 200 of the bottle.
+            flights[k] = FlyExtended(inputs, (n + kSweepFirstStep) * inputs.volume / 200);
+        } catch (...) {
+            errors[k] = std::current_exception();
+        }
     });
+    // The error of the first fill that failed, as a fill-by-fill run raises it.
+    for (const std::exception_ptr& error : errors) {
+        if (error) {
+            std::rethrow_exception(error);
+        }
+    }
     std::size_t best = 0;
     for (std::size_t n = 0; n < flights.size(); ++n) {
         const ExtendedFlight& f = flights[n];
