@@ -352,6 +352,11 @@ void TForm1::LayOut(QPoint offset) {
         setFixedSize(ScaledRect(QRect(QPoint(0, 0), kDesignedSize), zoom_).size());
     }
     zoomLayout_->Apply(zoom_, offset);
+    // A caption's lines take the pitch of the scaled font, which rounding
+    // may make a pixel taller than the scaled label.
+    for (LabeledEdit* edit : findChildren<LabeledEdit*>()) {
+        edit->PlaceLabel(ScaledRect(QRect(0, 0, 1, kLabelSpacing), zoom_).height());
+    }
     chartRatio_ = 0; // the charts are drawn afresh at the new size
     MatchPixelRatio();
     UpdateResultTips();

@@ -173,6 +173,7 @@ private:
     bool parametersRead_ = false; // the last Start action read all six fields
     // The input texts of the Start action that wrote the result texts; empty before it.
     std::array<std::string, kInputFieldCount> resultInputs_{};
+    bool resultsComplete_ = false; // that Start action ran to its end
     bool resultsMarked_ = false;
     QPalette resultPalette_;
     double chartRatio_ = 1;

@@ -208,6 +208,7 @@ void TForm1::BtnStartClick() {
     Simulate(RocketParameters, FlightResults);
     const RunRecord run{texts, RocketParameters.Volume, FlightResults, ++runs_};
     resultInputs_ = texts;
+    resultsComplete_ = false;
     ShowResults();
     flightRun_.reset();
     ImageF->DrawWith([this](Canvas& canvas) {
@@ -221,6 +222,7 @@ void TForm1::BtnStartClick() {
     optimumRun_ = run;
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheetF), true);
     started_ = true;
+    resultsComplete_ = true;
 }
 
 void TForm1::MatchPixelRatio() {
@@ -303,7 +305,9 @@ void TForm1::UpdateResultTips() {
     const FpuFlagsKeeper keeper;
     QString inputs;
     if (resultsMarked_) {
-        inputs = QStringLiteral("Gehört zu anderen Eingaben als denen links:");
+        inputs = resultsComplete_
+                     ? QStringLiteral("Gehört zu anderen Eingaben als denen links:")
+                     : QStringLiteral("Aus einer Rechnung, die nicht zu Ende kam, mit:");
         for (std::size_t i = 0; i < kInputFieldCount; ++i) {
             inputs += QLatin1Char('\n') + InputLine(static_cast<InputField>(i), resultInputs_[i]);
         }
