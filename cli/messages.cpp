@@ -3,12 +3,8 @@
 #include "cli/messages.h"
 
 #include <cstdio>
-#include <optional>
-
-#include <QRegularExpression>
 
 #include "cli/options.h"
-#include "platform/numtext.h"
 
 namespace df {
 
@@ -45,38 +41,6 @@ std::string Quoted(std::string_view utf8) {
 
 std::string Quoted(const QString& text) {
     return "»" + Visible(text) + "«";
-}
-
-namespace {
-
-// A number text whose exponent takes it beyond the extended range ("1E5000"):
-// its mantissa, which reads as a number.
-std::optional<long double> MantissaBeyondRange(std::string_view text) {
-    static const QRegularExpression pattern(
-        "^( *[+-]?(?:[0-9]+,?[0-9]*|,[0-9]+))[eE][+-]?[0-9]+ *$");
-    const QRegularExpressionMatch match =
-        pattern.match(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    return match.hasMatch() ? ParseNumber(match.captured(1).toStdString()) : std::nullopt;
-}
-
-} // namespace
-
-std::string NumberReason(std::string_view text) {
-    const auto number = ParseNumber(text);
-    if (!number) {
-        if (const auto mantissa = MantissaBeyondRange(text)) {
-            return *mantissa > 0 ? kTooLarge : "Wert muss größer als 0 sein";
-        }
-        std::string comma(text);
-        for (char& c : comma) {
-            if (c == '.') {
-                c = ',';
-            }
-        }
-        return comma != text && ParseNumber(comma) ? "Dezimalkomma statt Punkt verwenden"
-                                                   : "Zahl erwartet";
-    }
-    return *number > 0 ? "Wert zu klein" : "Wert muss größer als 0 sein";
 }
 
 std::string RejectedFieldMessage(InputField field, std::string_view text, bool tooLarge) {

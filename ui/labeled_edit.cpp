@@ -7,12 +7,6 @@
 
 namespace df {
 
-namespace {
-
-constexpr int kLabelSpacing = 3; // px between the label's bottom and the edit's top
-
-} // namespace
-
 LabeledEdit::LabeledEdit(QWidget* parent, const QString& name, int tag, const QRect& geometry,
                          std::string_view caption, Qt::Alignment alignment)
     : QLineEdit(parent),
@@ -26,8 +20,12 @@ LabeledEdit::LabeledEdit(QWidget* parent, const QString& name, int tag, const QR
     setFocusPolicy(Qt::ClickFocus);
 
     label_->setObjectName(name + QStringLiteral("Label"));
+    PlaceLabel(kLabelSpacing);
+}
+
+void LabeledEdit::PlaceLabel(int spacing) {
     label_->adjustSize();
-    label_->move(geometry.left(), geometry.top() - kLabelSpacing - label_->height());
+    label_->move(x(), y() - spacing - label_->height());
 }
 
 } // namespace df

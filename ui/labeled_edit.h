@@ -10,6 +10,8 @@
 
 namespace df {
 
+inline constexpr int kLabelSpacing = 3; // px between the label's bottom and the edit's top at 100 %
+
 class LabeledEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -19,6 +21,8 @@ public:
                 std::string_view caption, Qt::Alignment alignment);
 
     QLabel* EditLabel() const { return label_; }
+    // Sizes the label to its text and puts it `spacing` px above the edit.
+    void PlaceLabel(int spacing);
 
 private:
     QLabel* label_;

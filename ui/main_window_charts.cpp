@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QPdfWriter>
 #include <QPrintDialog>
+#include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -58,6 +59,21 @@ QByteArray ReportPdf(const RunRecord& run) {
     return bytes;
 }
 
+// The program can tell that no PDF viewer is there only where the desktop
+// answers "xdg-mime query default": an empty answer means none.
+bool DesktopHasPdfViewer() {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty()) {
+        return true;
+    }
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                             QStringLiteral("application/pdf")});
+    if (!query.waitForFinished(3000) || query.exitStatus() != QProcess::NormalExit) {
+        return true;
+    }
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
 QByteArray PngBytes(const QImage& picture) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -100,6 +116,7 @@ void TForm1::AddChartActions() {
         QPrintDialog dialog(&printer, parent);
         return dialog.exec() == QDialog::Accepted;
     };
+    dialogs.HasPdfViewer = DesktopHasPdfViewer;
     lastFolder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
