@@ -22,6 +22,7 @@ QString FlugmappeHtml(const DocumentRuns& runs, const QStringList& sectionPages)
 
 // Lays out FlugmappeHtml() on A4 pages with a title page and page numbers
 // and writes it as PDF to `out`. Needs a QGuiApplication and the program fonts.
-void WriteFlugmappe(QIODevice& out);
+// `tool` is the program druckflieger-cli, whose stopwatch fit the worksheet shows.
+void WriteFlugmappe(QIODevice& out, const std::string& tool);
 
 } // namespace df::doc

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextObjectInterface>
 #include <cmath>
@@ -47,7 +48,7 @@ const QColor kWater(0x9c, 0xc8, 0xf0); // the water in the sketch
 // Qt's rich text understands this subset of CSS. Font sizes in pt, other
 // lengths in px at 96 per inch: the layout scales px to the page, not pt.
 constexpr const char* kStyle = R"(
-body { font-family: 'Liberation Serif'; font-size: 11pt; }
+body { font-family: 'Liberation Serif', 'DejaVu Serif'; font-size: 11pt; }
 p { margin-top: 0px; margin-bottom: 8px; text-align: justify; }
 p.h1 { font-family: 'Liberation Sans'; font-size: 15pt; font-weight: bold; color: #1f3c88;
        margin-top: 16px; margin-bottom: 8px; text-align: left; }
@@ -74,7 +75,7 @@ table.grid td { border-style: solid; border-width: 1px; border-color: #8090b0; }
 table.plain { margin-bottom: 8px; }
 table.eq { margin-bottom: 8px; }
 tr.head td { background-color: #dde6f5; }
-span.code { font-family: 'Liberation Mono'; font-size: 9.5pt; }
+span.code { font-family: 'Liberation Mono'; font-size: 9.5pt; white-space: nowrap; }
 )";
 
 // A sketch of a water rocket on its nozzle: air above the water, the jet
@@ -230,10 +231,22 @@ void DrawFooter(QPainter& painter, int page, int pages) {
     painter.restore();
 }
 
+// Qt's HTML reader turns every space but U+00A0 into a plain blank: the
+// narrow no-break spaces between numbers and units pass it in disguise.
+void SetHtml(QTextDocument& document, QString html) {
+    const QString narrow(QChar(0x202F));
+    const QString disguise(QChar(0xE000)); // private use, no space
+    document.setHtml(html.replace(narrow, disguise));
+    for (QTextCursor cursor(&document);
+         !(cursor = document.find(disguise, cursor)).isNull();) {
+        cursor.insertText(narrow);
+    }
+}
+
 } // namespace
 
-void WriteFlugmappe(QIODevice& out) {
-    const DocumentRuns runs = MakeDocumentRuns();
+void WriteFlugmappe(QIODevice& out, const std::string& tool) {
+    const DocumentRuns runs = MakeDocumentRuns(tool);
 
     QPdfWriter writer(&out);
     writer.setPageSize(QPageSize(QPageSize::A4));
@@ -258,10 +271,10 @@ void WriteFlugmappe(QIODevice& out) {
     // The contents name the pages of the sections: a first layout finds them.
     // A page number takes the place of a "0" of the same width, so the second
     // layout keeps the pages of the first.
-    document.setHtml(FlugmappeHtml(runs, {}));
+    SetHtml(document, FlugmappeHtml(runs, {}));
     document.setPageSize(page);
     const QStringList sectionPages = SectionPages(document, page.height());
-    document.setHtml(FlugmappeHtml(runs, sectionPages));
+    SetHtml(document, FlugmappeHtml(runs, sectionPages));
     document.setPageSize(page);
     if (SectionPages(document, page.height()) != sectionPages) {
         throw std::runtime_error("Die Seitenzahlen des Inhaltsverzeichnisses verschieben sich");

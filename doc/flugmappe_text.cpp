@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "charts/optimum_chart.h"
-#include "cli/road.h"
-#include "cli/stopwatch.h"
 #include "doc/flugmappe.h"
 #include "doc/flugmappe_physics.h"
 #include "doc/print_chart.h"
@@ -37,7 +35,6 @@ constexpr double kAngleUncertainty = 2;     // degrees
 constexpr double kDistanceUncertainty = 0.5; // m
 constexpr double kDrift = 5;                // m, of the apex towards station B
 constexpr double kVideoFrame = 1000.0 / 240; // ms, one picture of a slow-motion video
-constexpr float kExampleFlightTime = 5;     // s, a measured flight time for the stopwatch fit
 constexpr int kProtocolRows = 6;
 
 const QString kNb = QString(QChar(0x202F)); // between a number and its unit
@@ -678,22 +675,20 @@ Values Fill(const DocumentRuns& runs, const QStringList& sectionPages) {
                  Qty(HeightPerFallTime(chosenBasic.fallTime, r.TerminalVelocity) * kReactionTime, 0,
                      m));
 
-    // Task 6: the tool's stopwatch fit for an example time.
-    NoCharts noCharts;
-    const WindowState started = StartedWindow(noCharts);
-    const CwFit fit = FitCw(standard.inputs, kExampleFlightTime, started);
-    if (!fit.cw) {
-        throw std::runtime_error("Die Stoppuhr findet kein cw für das Beispiel");
-    }
-    const QString cw = Text(*fit.cw);
+    // Task 6: the tool's stopwatch fit for an example time, and the flight
+    // times at the ends of the range it searches.
+    const QString cw = QString::fromStdString(runs.toolCw);
     const QString cwFit =
         QStringLiteral(
             "Misst eine Klasse für die Standardrakete zum Beispiel %1 statt der berechneten %2, "
-            "antwortet das Werkzeug mit „Widerstandsbeiwert cw %3“. Mit %4 bis %5 kann es jede "
-            "Flugzeit zwischen %6 und %7 erklären; liegt die gemessene Zeit außerhalb, sagt es das.")
+            "antwortet das Werkzeug mit „Widerstandsbeiwert cw %3“. Zwischen <i>c</i><sub>w</sub> "
+            "= %4 und %5 sucht es; damit kann es jede Flugzeit zwischen %6 und %7 erklären. Liegt "
+            "die gemessene Zeit außerhalb, sagt es das.")
             .arg(Qty(kExampleFlightTime, 2, s), Qty(r.PhaseEndTime[3], 2, s), cw,
-                 QStringLiteral("<i>c</i><sub>w</sub> = 0,05"), QStringLiteral("2"),
-                 Qty(fit.shortest, 2, s), Qty(fit.longest, 2, s));
+                 Field(runs.cwRange.front(), InputField::Cw),
+                 Field(runs.cwRange.back(), InputField::Cw),
+                 Qty(runs.cwRange.back().results.PhaseEndTime[3], 2, s),
+                 Qty(runs.cwRange.front().results.PhaseEndTime[3], 2, s));
     const QString solution6 =
         QStringLiteral(
             "Für die gemessenen %1 der Standardrakete liefert das Werkzeug <i>c</i><sub>w</sub> = "
@@ -814,7 +809,8 @@ QString FlugmappeHtml(const DocumentRuns& runs, const QStringList& sectionPages)
         filled += html.mid(last, match.capturedStart() - last) + value->second;
         last = match.capturedEnd();
     }
-    return filled + html.mid(last);
+    filled += html.mid(last);
+    return filled.replace(QStringLiteral("&#8239;"), kNb);
 }
 
 } // namespace df::doc

@@ -2,7 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "doc/rocket_runs.h"
 
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <memory>
+#include <regex>
 #include <stdexcept>
 
 #include "doc/flugmappe_physics.h"
@@ -100,7 +104,30 @@ WithoutPulse FlightWithoutPulse(const ExtendedInputs& inputs, const ExtendedFlig
     return result;
 }
 
-DocumentRuns MakeDocumentRuns() {
+// The cw that the tool's stopwatch fits to `seconds` for the default rocket:
+// its line "Widerstandsbeiwert cw 1,4202".
+std::string ToolCw(const std::string& tool, double seconds) {
+    const std::string command =
+        "'" + tool + "' --measured-flight-time=" + FormatFixed(seconds, 0, 2) + " 2>&1";
+    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) {
+        throw std::runtime_error("Kann " + tool + " nicht starten");
+    }
+    std::string answer;
+    std::array<char, 4096> buffer{};
+    while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) {
+        answer.append(buffer.data(), n);
+    }
+    static const std::regex kLine("Widerstandsbeiwert cw\\s+([0-9]+,[0-9]+)");
+    std::smatch cw;
+    if (!std::regex_search(answer, cw, kLine)) {
+        throw std::runtime_error("Die Stoppuhr des Werkzeugs antwortet nicht wie erwartet: " +
+                                 answer);
+    }
+    return cw[1];
+}
+
+DocumentRuns MakeDocumentRuns(const std::string& tool) {
     DocumentRuns runs;
     const InputTexts defaults = DefaultInputTexts();
     runs.standard = RunRocket(defaults);
@@ -139,6 +166,8 @@ DocumentRuns MakeDocumentRuns() {
     warm[Index(InputField::Cw)] = FormatFixed(
         TextToFloat(defaults[Index(InputField::Cw)]) * WarmAirDensity() / 1.3L, 0, 4);
     runs.warmAir = RunRocket(warm);
+    runs.cwRange = Vary(InputField::Cw, {"0,05", "2"});
+    runs.toolCw = ToolCw(tool, kExampleFlightTime);
     return runs;
 }
 

@@ -42,6 +42,7 @@ inline constexpr double kDischargeCoefficient = 0.9; // of a plain bottle mouth,
 inline constexpr double kTubeLength = 0.2;           // m, launch tube
 inline constexpr double kTubeDiameter = 0.02;        // m, outer diameter of the launch tube
 inline constexpr double kChosenFill = 0.5e-3;        // m^3, the fill of the first task
+inline constexpr double kExampleFlightTime = 5;      // s, a measured flight time for the stopwatch
 
 // The fuller model without its air pulse: the flight goes on unpowered from
 // the end of the water phase, with the air still aboard.
@@ -69,7 +70,10 @@ struct DocumentRuns {
     std::vector<RocketRun> tableBasic;
     std::vector<ExtendedResults> tableExtended;
     RocketRun warmAir;                // cw scaled to the air density at 20 °C
+    std::vector<RocketRun> cwRange;   // the ends of the stopwatch's search, cw 0,05 and 2
+    std::string toolCw;               // the cw text the tool fits to kExampleFlightTime
 };
-DocumentRuns MakeDocumentRuns();
+// `tool`: the program druckflieger-cli, whose stopwatch fit the document shows.
+DocumentRuns MakeDocumentRuns(const std::string& tool);
 
 } // namespace df::doc
