@@ -34,7 +34,8 @@ constexpr double kMarginRight = 20;  // mm
 constexpr double kMarginTop = 18;    // mm
 constexpr double kMarginBottom = 22; // mm, the page number sits in it
 constexpr double kChartWidth = 150;  // mm
-constexpr double kChartHeight = 76;  // mm
+constexpr double kChartHeight = 76;  // mm, of the default rocket's charts
+constexpr double kModelsHeight = 55; // mm, of the two models' charts
 constexpr double kSketchWidth = 46;  // mm
 constexpr double kSketchHeight = 80; // mm
 
@@ -146,7 +147,9 @@ public:
         if (Name(format) == QLatin1String("df:rocket")) {
             return {Mm(kSketchWidth), Mm(kSketchHeight)};
         }
-        return {Mm(kChartWidth), Mm(kChartHeight)};
+        const bool models = Name(format) == QLatin1String("df:fills") ||
+                            Name(format) == QLatin1String("df:models");
+        return {Mm(kChartWidth), Mm(models ? kModelsHeight : kChartHeight)};
     }
 
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,

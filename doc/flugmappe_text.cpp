@@ -404,6 +404,11 @@ QString Metres(double value) {
     return Qty(value, 2, QStringLiteral("m"));
 }
 
+// A change of height with its sign: "+4,28 m".
+QString MetresChange(double value) {
+    return (value > 0 ? QStringLiteral("+") : QString()) + Metres(value);
+}
+
 Values Fill(const DocumentRuns& runs, const QStringList& sectionPages) {
     const RocketRun& standard = runs.standard;
     const TRocketParameters& p = standard.params;
@@ -448,13 +453,16 @@ Values Fill(const DocumentRuns& runs, const QStringList& sectionPages) {
         QStringLiteral(
             "Der absolute Druck allein ändert die Gipfelhöhe um %1 und verschiebt die beste "
             "Füllung von %2 auf %3. Der Luftstoß bringt dann %4 Höhe dazu. Das erweiterte Modell "
-            "mit verlustfreier Düse und ohne Startrohr kommt so auf %5 statt %6. Düsenverluste mit "
-            "<i>μ</i> = 0,9 kosten %7, ein Startrohr von 20&#8239;cm bringt %8.")
+            "mit verlustfreier Düse und ohne Startrohr kommt so auf %5 statt %6: Die beiden "
+            "größten Vereinfachungen des Grundmodells heben sich zum Teil auf. Düsenverluste mit "
+            "<i>μ</i> = 0,9 ändern die Gipfelhöhe um %7 (die Antriebsphase dauert länger, die "
+            "Rakete ist dabei langsamer und verliert weniger an den Luftwiderstand), ein "
+            "Startrohr von 20&#8239;cm ändert sie um %8.")
             .arg(Percent(runs.withoutPulse.maxHeight / r.MaxHeight - 1), FillText(water, volume),
-                 FillText(runs.withoutPulse.water, volume), Metres(pulseGain), Metres(ext.maxHeight),
+                 FillText(runs.withoutPulse.water, volume), MetresChange(pulseGain), Metres(ext.maxHeight),
                  Metres(r.MaxHeight),
-                 Metres(ext.maxHeight - runs.nozzleLosses.flight.maxHeight),
-                 Metres(runs.launchTube.flight.maxHeight - ext.maxHeight));
+                 MetresChange(runs.nozzleLosses.flight.maxHeight - ext.maxHeight),
+                 MetresChange(runs.launchTube.flight.maxHeight - ext.maxHeight));
 
     // Above this fill the air's pressure reaches the ambient one before the
     // water has left: V_L0 (p0 / pa)^(1/kappa) = V.
@@ -483,33 +491,33 @@ Values Fill(const DocumentRuns& runs, const QStringList& sectionPages) {
 
     const double takeoff = p.EmptyMass + kWaterDensity * water; // kg
     const QString pushes =
-        PushRow("Überdruck statt absolutem Druck im Gasgesetz",
+        PushRow("Überdruck statt absolutem Druck",
                 Direction(r.MaxHeight, runs.withoutPulse.maxHeight),
-                Metres(r.MaxHeight - runs.withoutPulse.maxHeight)) +
+                MetresChange(r.MaxHeight - runs.withoutPulse.maxHeight)) +
         PushRow("kein Luftstoß", Direction(runs.withoutPulse.maxHeight, ext.maxHeight),
-                Metres(runs.withoutPulse.maxHeight - ext.maxHeight)) +
+                MetresChange(runs.withoutPulse.maxHeight - ext.maxHeight)) +
         PushRow("kein Startrohr", Direction(ext.maxHeight, runs.launchTube.flight.maxHeight),
-                Metres(ext.maxHeight - runs.launchTube.flight.maxHeight)) +
+                MetresChange(ext.maxHeight - runs.launchTube.flight.maxHeight)) +
         PushRow("verlustfreie Düse (<i>μ</i> = 1)",
                 Direction(ext.maxHeight, runs.nozzleLosses.flight.maxHeight),
-                Metres(ext.maxHeight - runs.nozzleLosses.flight.maxHeight)) +
-        PushRow("Luftdichte 1,3&#8239;kg/m³ (0&#8239;°C) statt der bei 20&#8239;°C",
+                MetresChange(ext.maxHeight - runs.nozzleLosses.flight.maxHeight)) +
+        PushRow("Luftdichte von 0&#8239;°C statt 20&#8239;°C",
                 Direction(r.MaxHeight, runs.warmAir.results.MaxHeight),
-                Metres(r.MaxHeight - runs.warmAir.results.MaxHeight)) +
-        PushRow("Luftmasse nicht zur Raketenmasse gezählt", QStringLiteral("zu hoch"),
-                QStringLiteral("klein: %1 Luft sind %2 der Startmasse")
+                MetresChange(r.MaxHeight - runs.warmAir.results.MaxHeight)) +
+        PushRow("Luft nicht zur Raketenmasse gezählt", QStringLiteral("zu hoch"),
+                QStringLiteral("%1 Luft, %2 der Startmasse")
                     .arg(Qty(1000 * gas.airMassAbsolute, 1, QStringLiteral("g")),
                          Qty(100 * gas.airMassAbsolute / takeoff, 1, QStringLiteral("%")))) +
         PushRow("<i>R</i><sub>s</sub> = 285 statt 287&#8239;J/(kg·K)", QStringLiteral("zu hoch"),
-                QStringLiteral("klein: %1 mehr Luft")
+                QStringLiteral("%1 mehr Luft")
                     .arg(Qty(100 * (287.0 / 285 - 1), 1, QStringLiteral("%")))) +
         PushRow("Wasser ohne Trägheit", QStringLiteral("zu hoch"),
                 QStringLiteral("nicht gerechnet")) +
         PushRow("starre Flasche", QStringLiteral("zu niedrig"),
-                QStringLiteral("nicht gerechnet; die gedehnte Flasche hält etwas mehr Luft")) +
-        PushRow("senkrechter Flug, kein Wind, <i>c</i><sub>w</sub> auf- und abwärts gleich",
+                QStringLiteral("gedehnt hält sie mehr Luft")) +
+        PushRow("senkrecht, ohne Wind, <i>c</i><sub>w</sub> stets gleich",
                 QStringLiteral("meist zu hoch"),
-                QStringLiteral("nicht gerechnet; ein schräger oder taumelnder Flug kostet Höhe"));
+                QStringLiteral("Schräglage, Taumeln kosten Höhe"));
 
     // Task 1: the chosen fill in both models.
     const Measurable chosenBasic = Of(runs.chosen.results);
