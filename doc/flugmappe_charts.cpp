@@ -10,7 +10,7 @@ namespace df::doc {
 
 namespace {
 
-constexpr int kSteps = 400; // time steps of a flight curve
+constexpr int kSteps = 400;               // time steps of a flight curve
 const QColor kBasic(0x1f, 0x3c, 0x88);    // dark blue
 const QColor kExtended(0xb0, 0x30, 0x20); // dark red
 const QColor kLosses(0x30, 0x30, 0x30);   // near black

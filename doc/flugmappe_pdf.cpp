@@ -147,8 +147,8 @@ public:
         if (Name(format) == QLatin1String("df:rocket")) {
             return {Mm(kSketchWidth), Mm(kSketchHeight)};
         }
-        const bool models = Name(format) == QLatin1String("df:fills") ||
-                            Name(format) == QLatin1String("df:models");
+        const bool models =
+            Name(format) == QLatin1String("df:fills") || Name(format) == QLatin1String("df:models");
         return {Mm(kChartWidth), Mm(models ? kModelsHeight : kChartHeight)};
     }
 
@@ -240,8 +240,7 @@ void SetHtml(QTextDocument& document, QString html) {
     const QString narrow(QChar(0x202F));
     const QString disguise(QChar(0xE000)); // private use, no space
     document.setHtml(html.replace(narrow, disguise));
-    for (QTextCursor cursor(&document);
-         !(cursor = document.find(disguise, cursor)).isNull();) {
+    for (QTextCursor cursor(&document); !(cursor = document.find(disguise, cursor)).isNull();) {
         cursor.insertText(narrow);
     }
 }

@@ -12,12 +12,12 @@ namespace df::doc {
 
 namespace {
 
-constexpr double kG = 9.81;                  // m/s^2, as the model takes it
-constexpr double kKappa = 1.4;               // adiabatic exponent of air
-constexpr double kCv = 720;                  // J/(kg K), as the model takes it
-constexpr double kModelGasConstant = 285;    // J/(kg K), as the model takes it
-constexpr double kLaunchTemperature = 293;   // K
-constexpr double kWaterDensity = 1000;       // kg/m^3
+constexpr double kG = 9.81;                // m/s^2, as the model takes it
+constexpr double kKappa = 1.4;             // adiabatic exponent of air
+constexpr double kCv = 720;                // J/(kg K), as the model takes it
+constexpr double kModelGasConstant = 285;  // J/(kg K), as the model takes it
+constexpr double kLaunchTemperature = 293; // K
+constexpr double kWaterDensity = 1000;     // kg/m^3
 constexpr std::int32_t kSlicesPerFill = 1000;
 
 } // namespace
@@ -27,10 +27,10 @@ double WarmAirDensity() {
 }
 
 GasLaws CompareGasLaws(const TRocketParameters& params, double water) {
-    const double volume = params.Volume;                  // m^3
-    const double air = volume - water;                    // m^3, at launch
-    const double over = params.Overpressure;              // Pa
-    const double absolute = over + kAmbientPressure;      // Pa
+    const double volume = params.Volume;                   // m^3
+    const double air = volume - water;                     // m^3, at launch
+    const double over = params.Overpressure;               // Pa
+    const double absolute = over + kAmbientPressure;       // Pa
     const double squeeze = std::pow(air / volume, kKappa); // p(burnout) / p(launch)
     GasLaws g;
     g.airMassModel = air * over / (kModelGasConstant * kLaunchTemperature);
@@ -51,8 +51,8 @@ ThrustBook BookThrust(const TRocketParameters& params, double water) {
     const double launchAir = double(params.Volume) - water; // m^3
     const double airMass =                                  // kg
         launchAir * params.Overpressure / (kModelGasConstant * kLaunchTemperature);
-    const double sliceVolume = water / kSlicesPerFill;     // m^3
-    const double sliceMass = kWaterDensity * sliceVolume;  // kg
+    const double sliceVolume = water / kSlicesPerFill;      // m^3
+    const double sliceMass = kWaterDensity * sliceVolume;   // kg
     double mass = params.EmptyMass + kWaterDensity * water; // kg
     const double k = params.DragFactor;                     // kg/m
     ThrustBook book;
@@ -61,17 +61,17 @@ ThrustBook BookThrust(const TRocketParameters& params, double water) {
     double v = 0; // m/s, upwards
     const SliceRange slices = SliceBounds(params.Volume, water, sliceVolume);
     for (std::int32_t j = slices.first; j <= slices.last; ++j) {
-        const double airVolume = j * sliceVolume; // m^3, once slice j has left
-        mass -= sliceMass;                                                           // (1)
-        const double temperature = kLaunchTemperature *                              // (2), K
+        const double airVolume = j * sliceVolume;       // m^3, once slice j has left
+        mass -= sliceMass;                              // (1)
+        const double temperature = kLaunchTemperature * // (2), K
                                    std::pow(launchAir / airVolume, kKappa - 1);
-        const double energy = airMass * kCv * temperature *                          // (3), J
+        const double energy = airMass * kCv * temperature * // (3), J
                               (std::pow(1 - sliceVolume / airVolume, 1 - kKappa) - 1);
-        const double u = std::sqrt(2 * energy / sliceMass);                          // (4), m/s
-        const double dt = sliceVolume / (double(params.NozzleArea) * u);             // (5), s
-        const double thrust = sliceMass * u / dt;                                    // (6), N
+        const double u = std::sqrt(2 * energy / sliceMass);              // (4), m/s
+        const double dt = sliceVolume / (double(params.NozzleArea) * u); // (5), s
+        const double thrust = sliceMass * u / dt;                        // (6), N
         const double v1 = std::max(0.0, v + (thrust / mass - kG - k * v * v / mass) * dt); // (7)
-        const double mean = (v + v1) / 2;                                            // m/s
+        const double mean = (v + v1) / 2;                                                  // m/s
         book.released += energy;
         book.impulse += sliceMass * u;
         book.waterKinetic += sliceMass * (u - v) * (u - v) / 2;
@@ -91,10 +91,10 @@ ThrustBook BookThrust(const TRocketParameters& params, double water) {
 
 AirOnly AirAlone(const TRocketParameters& params) {
     constexpr double kR = kTrueGasConstant;
-    const double volume = params.Volume;                                  // m^3
-    const double area = params.NozzleArea;                                // m^2
-    const double start = params.Overpressure + kAmbientPressure;          // Pa, absolute
-    const double startDensity = start / (kR * kLaunchTemperature);        // kg/m^3
+    const double volume = params.Volume;                                       // m^3
+    const double area = params.NozzleArea;                                     // m^2
+    const double start = params.Overpressure + kAmbientPressure;               // Pa, absolute
+    const double startDensity = start / (kR * kLaunchTemperature);             // kg/m^3
     const double critical = std::pow(2 / (kKappa + 1), kKappa / (kKappa - 1)); // p_e / p, choked
     const double flowFactor = std::pow(2 / (kKappa + 1), (kKappa + 1) / (2 * (kKappa - 1)));
     const auto density = [&](double p) { // kg/m^3 at pressure p (Pa), adiabatic
@@ -131,9 +131,9 @@ AirOnly AirAlone(const TRocketParameters& params) {
         air.impulse += Quadrature::integrate(
             [&](double p) { return perPressure(p, chokedVelocity(p)); }, chokedBelow, start);
     }
-    air.impulse += Quadrature::integrate(
-        [&](double p) { return perPressure(p, subsonicVelocity(p)); }, kAmbientPressure,
-        std::min(start, chokedBelow));
+    air.impulse +=
+        Quadrature::integrate([&](double p) { return perPressure(p, subsonicVelocity(p)); },
+                              kAmbientPressure, std::min(start, chokedBelow));
     air.airMass = volume * (startDensity - density(kAmbientPressure));
     return air;
 }

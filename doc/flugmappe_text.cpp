@@ -22,18 +22,18 @@ namespace df::doc {
 
 namespace {
 
-constexpr double kG = 9.81;                 // m/s^2, as the model uses it
-constexpr double kKappa = 1.4;              // adiabatic exponent of air
-constexpr double kCv = 720;                 // J/(kg K), as the model uses it
-constexpr double kModelGasConstant = 285;   // J/(kg K), specific, as the model uses it
-constexpr double kWaterDensity = 1000;      // kg/m^3
-constexpr int kSweepDivisor = 200;          // fill of step i: Volume * i / 200
-constexpr double kReactionTime = 0.2;       // s, of a stopwatch started and stopped by hand
-constexpr double kSightingDistance = 30;    // m, station to launcher
-constexpr double kEyeHeight = 1.6;          // m
-constexpr double kAngleUncertainty = 2;     // degrees
+constexpr double kG = 9.81;                  // m/s^2, as the model uses it
+constexpr double kKappa = 1.4;               // adiabatic exponent of air
+constexpr double kCv = 720;                  // J/(kg K), as the model uses it
+constexpr double kModelGasConstant = 285;    // J/(kg K), specific, as the model uses it
+constexpr double kWaterDensity = 1000;       // kg/m^3
+constexpr int kSweepDivisor = 200;           // fill of step i: Volume * i / 200
+constexpr double kReactionTime = 0.2;        // s, of a stopwatch started and stopped by hand
+constexpr double kSightingDistance = 30;     // m, station to launcher
+constexpr double kEyeHeight = 1.6;           // m
+constexpr double kAngleUncertainty = 2;      // degrees
 constexpr double kDistanceUncertainty = 0.5; // m
-constexpr double kDrift = 5;                // m, of the apex towards station B
+constexpr double kDrift = 5;                 // m, of the apex towards station B
 constexpr double kVideoFrame = 1000.0 / 240; // ms, one picture of a slow-motion video
 constexpr int kProtocolRows = 6;
 
@@ -118,16 +118,17 @@ QString ResultRows(const RocketRun& run) {
         "Aufschlaggeschwindigkeit <i>v</i><sub>A</sub>",
     };
     const auto texts = ResultTexts(run.results);
-    QString rows = QStringLiteral(
-        "<tr class=\"head\"><td><b>Feld im Programm</b></td><td><b>Größe</b></td>"
-        "<td align=\"right\"><b>Anzeige</b></td></tr>");
+    QString rows =
+        QStringLiteral("<tr class=\"head\"><td><b>Feld im Programm</b></td><td><b>Größe</b></td>"
+                       "<td align=\"right\"><b>Anzeige</b></td></tr>");
     for (std::size_t i = 0; i < kResultFieldCount; ++i) {
         const QString caption =
             QString::fromUtf8(kResultCaptions[i].data(), qsizetype(kResultCaptions[i].size()))
                 .remove(QStringLiteral("-\r\n"))
                 .trimmed();
         // The window's text "-22,01 m/s": the sign as a minus, the unit joined.
-        const QString shown = Text(texts[i]).trimmed().replace('-', QChar(0x2212)).replace(' ', kNb);
+        const QString shown =
+            Text(texts[i]).trimmed().replace('-', QChar(0x2212)).replace(' ', kNb);
         rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td align=\"right\">%3</td></tr>")
                     .arg(caption, QString::fromUtf8(kMeanings[i]), shown);
     }
@@ -262,14 +263,14 @@ QString SightOne(double apex) {
     const QString m = QStringLiteral("m");
     return QStringLiteral(
                "Die Standardrakete (Gipfelhöhe im Grundmodell %1) erscheint aus <i>b</i> = %2 "
-               "unter <i>α</i> = %3°. Mit <i>h</i><sub>Auge</sub> = %4 ist <i>h</i><sub>max</sub> = "
+               "unter <i>α</i> = %3°. Mit <i>h</i><sub>Auge</sub> = %4 ist <i>h</i><sub>max</sub> "
+               "= "
                "%4 + %2·tan %3° = %5. Auf %6° genau abgelesen und mit Δ<i>b</i> = %7 wird "
-               "Δ<i>h</i><sub>max</sub> ≈ %8: <i>h</i><sub>max</sub> = (%9 ± %10), eine "
+               "Δ<i>h</i><sub>max</sub> ≈ %8: <i>h</i><sub>max</sub> = (%9 ± %10)&#8239;m, eine "
                "Unsicherheit von %11.")
-        .arg(Qty(apex, 2, m), Qty(b, 0, m), Num(angle, 0), Qty(kEyeHeight, 1, m),
-             Qty(height, 1, m), Num(kAngleUncertainty, 0), Qty(kDistanceUncertainty, 1, m),
-             Qty(spread, 1, m), Num(height, 0), Qty(spread, 0, m),
-             Qty(100 * spread / height, 0, QStringLiteral("%")));
+        .arg(Qty(apex, 2, m), Qty(b, 0, m), Num(angle, 0), Qty(kEyeHeight, 1, m), Qty(height, 1, m),
+             Num(kAngleUncertainty, 0), Qty(kDistanceUncertainty, 1, m), Qty(spread, 1, m),
+             Num(height, 0), Num(spread, 0), Qty(100 * spread / height, 0, QStringLiteral("%")));
 }
 
 QString SightTwo(double apex) {
@@ -278,8 +279,8 @@ QString SightTwo(double apex) {
     const double angleA = std::round(std::atan(rise / (b + kDrift)) * 180 / M_PI); // degrees
     const double angleB = std::round(std::atan(rise / (b - kDrift)) * 180 / M_PI);
     const double one = kEyeHeight + b * std::tan(Radians(angleA)); // m, station A alone
-    const double two = kEyeHeight + 2 * b / (1 / std::tan(Radians(angleA)) +
-                                             1 / std::tan(Radians(angleB))); // m
+    const double two =
+        kEyeHeight + 2 * b / (1 / std::tan(Radians(angleA)) + 1 / std::tan(Radians(angleB))); // m
     const QString m = QStringLiteral("m");
     return QStringLiteral(
                "Der Wind treibt dieselbe Rakete %1 zur Station B hin; beide stehen %2 von der "
@@ -298,14 +299,14 @@ QString FallTimeExample(const RocketRun& run) {
     const double spread = HeightPerFallTime(fall, terminal) * kReactionTime;     // m
     const QString m = QStringLiteral("m");
     return QStringLiteral(
-               "Die Standardrakete fällt %1 lang, ihre Grenzgeschwindigkeit ist <i>v</i><sub>T</sub> "
+               "Die Standardrakete fällt %1 lang, ihre Grenzgeschwindigkeit ist "
+               "<i>v</i><sub>T</sub> "
                "= %2. Mit Luftwiderstand ergibt sich <i>h</i><sub>max</sub> = %3 (das Programm "
                "zeigt %4), als freier Fall %5, also %6 zu viel. Ist die Fallzeit auf %7 genau "
                "gestoppt, ist die Höhe auf etwa %8 genau.")
         .arg(Qty(fall, 2, QStringLiteral("s")), Qty(terminal, 2, QStringLiteral("m/s")),
-             Qty(height, 1, m), Qty(r.MaxHeight, 2, m), Qty(free, 1, m),
-             Percent(free / height - 1), Qty(kReactionTime, 1, QStringLiteral("s")),
-             Qty(spread, 0, m));
+             Qty(height, 1, m), Qty(r.MaxHeight, 2, m), Qty(free, 1, m), Percent(free / height - 1),
+             Qty(kReactionTime, 1, QStringLiteral("s")), Qty(spread, 0, m));
 }
 
 QString ProtocolRows() {
@@ -379,14 +380,24 @@ QString EffectRows(const std::vector<Effect>& effects, double volume) {
     QString rows;
     const double base = effects.front().maxHeight;
     for (const Effect& e : effects) {
-        rows += QStringLiteral("<tr><td>%1</td>").arg(QString::fromUtf8(e.name)) +
-                Cell(Num(Litres(e.water), 3)) +
-                Cell(Qty(100 * e.water / volume, 1, QStringLiteral("%"))) +
-                Cell(Num(e.maxHeight, 2)) + Cell(Num(e.flightTime, 2)) +
-                Cell(&e == &effects.front() ? QStringLiteral("—") : Percent(e.maxHeight / base - 1)) +
-                QStringLiteral("</tr>");
+        rows +=
+            QStringLiteral("<tr><td>%1</td>").arg(QString::fromUtf8(e.name)) +
+            Cell(Num(Litres(e.water), 3)) +
+            Cell(Qty(100 * e.water / volume, 1, QStringLiteral("%"))) + Cell(Num(e.maxHeight, 2)) +
+            Cell(Num(e.flightTime, 2)) +
+            Cell(&e == &effects.front() ? QStringLiteral("—") : Percent(e.maxHeight / base - 1)) +
+            QStringLiteral("</tr>");
     }
     return rows;
+}
+
+// "a, b und c".
+QString Listed(const QStringList& items) {
+    if (items.size() < 2) {
+        return items.join(QString());
+    }
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" und ") +
+           items.back();
 }
 
 // "zu hoch" or "zu niedrig": what the simplification does to the model's apex,
@@ -413,8 +424,8 @@ Values Fill(const DocumentRuns& runs, const QStringList& sectionPages) {
     const RocketRun& standard = runs.standard;
     const TRocketParameters& p = standard.params;
     const TFlightResults& r = standard.results;
-    const double volume = p.Volume;      // m^3
-    const double water = r.OptimalFill;  // m^3
+    const double volume = p.Volume;     // m^3
+    const double water = r.OptimalFill; // m^3
     const GasLaws gas = CompareGasLaws(p, water);
     const ThrustBook book = BookThrust(p, water);
     const AirOnly air = AirAlone(p);
@@ -459,16 +470,16 @@ Values Fill(const DocumentRuns& runs, const QStringList& sectionPages) {
             "Rakete ist dabei langsamer und verliert weniger an den Luftwiderstand), ein "
             "Startrohr von 20&#8239;cm ändert sie um %8.")
             .arg(Percent(runs.withoutPulse.maxHeight / r.MaxHeight - 1), FillText(water, volume),
-                 FillText(runs.withoutPulse.water, volume), MetresChange(pulseGain), Metres(ext.maxHeight),
-                 Metres(r.MaxHeight),
+                 FillText(runs.withoutPulse.water, volume), MetresChange(pulseGain),
+                 Metres(ext.maxHeight), Metres(r.MaxHeight),
                  MetresChange(runs.nozzleLosses.flight.maxHeight - ext.maxHeight),
                  MetresChange(runs.launchTube.flight.maxHeight - ext.maxHeight));
 
     // Above this fill the air's pressure reaches the ambient one before the
     // water has left: V_L0 (p0 / pa)^(1/kappa) = V.
-    const double stuckFill = volume * (1 - std::pow(kAmbientPressure /
-                                                        (p.Overpressure + kAmbientPressure),
-                                                    1 / kKappa)); // m^3
+    const double stuckFill =
+        volume * (1 - std::pow(kAmbientPressure / (p.Overpressure + kAmbientPressure),
+                               1 / kKappa)); // m^3
     const GasLaws gasAtThird = CompareGasLaws(p, ext.water);
     const QString bar = QStringLiteral("bar");
     const QString whyThird =
@@ -516,8 +527,7 @@ Values Fill(const DocumentRuns& runs, const QStringList& sectionPages) {
         PushRow("starre Flasche", QStringLiteral("zu niedrig"),
                 QStringLiteral("gedehnt hält sie mehr Luft")) +
         PushRow("senkrecht, ohne Wind, <i>c</i><sub>w</sub> stets gleich",
-                QStringLiteral("meist zu hoch"),
-                QStringLiteral("Schräglage, Taumeln kosten Höhe"));
+                QStringLiteral("meist zu hoch"), QStringLiteral("Schräglage, Taumeln kosten Höhe"));
 
     // Task 1: the chosen fill in both models.
     const Measurable chosenBasic = Of(runs.chosen.results);
@@ -589,8 +599,8 @@ Values Fill(const DocumentRuns& runs, const QStringList& sectionPages) {
     }
     QStringList apart;
     for (std::size_t i = 0; i < runs.tableFills.size(); ++i) {
-        const double gap = runs.tableBasic[i].results.PhaseEndTime[3] -
-                           runs.tableExtended[i].flight.landingTime;
+        const double gap =
+            runs.tableBasic[i].results.PhaseEndTime[3] - runs.tableExtended[i].flight.landingTime;
         if (std::abs(gap) >= resolvable) {
             apart << Qty(Litres(runs.tableFills[i]), 1, l);
         }
@@ -609,9 +619,8 @@ Values Fill(const DocumentRuns& runs, const QStringList& sectionPages) {
                                       "von der besten.")
                      : QStringLiteral("Von der besten Füllung des Grundmodells unterscheiden "
                                       "sich %1 nicht messbar: Das Optimum ist flach.")
-                           .arg(close.join(QStringLiteral(", "))),
-                 apart.isEmpty() ? QStringLiteral("keiner der Füllungen")
-                                 : apart.join(QStringLiteral(", ")));
+                           .arg(Listed(close)),
+                 apart.isEmpty() ? QStringLiteral("keiner der Füllungen") : Listed(apart));
 
     // Task 3: burn duration against flight time.
     const TFlightResults& narrow = runs.nozzles.front().results;
@@ -629,8 +638,7 @@ Values Fill(const DocumentRuns& runs, const QStringList& sectionPages) {
                  Qty(1000.0 * narrow.BurnoutTime, 0, QStringLiteral("ms")),
                  Num(1000.0 * wide.BurnoutTime / kVideoFrame, 0),
                  Num(1000.0 * narrow.BurnoutTime / kVideoFrame, 0),
-                 Qty(kVideoFrame, 1, QStringLiteral("ms")),
-                 Qty(burnGap, 0, QStringLiteral("ms")));
+                 Qty(kVideoFrame, 1, QStringLiteral("ms")), Qty(burnGap, 0, QStringLiteral("ms")));
 
     // Task 4.2 from the values as displayed.
     const double vbShown = Shown(r.BurnoutVelocity, 1);  // m/s
@@ -661,7 +669,8 @@ Values Fill(const DocumentRuns& runs, const QStringList& sectionPages) {
             "%6 gedehnt; der absolute Druck ist dann %4·(%7)<sup>1,4</sup> = %8, der Überdruck "
             "also %9. Das Modell treibt die letzte Scheibe noch mit %10.")
             .arg(Qty(Litres(volume - water) / 1000, 7, QStringLiteral("m³")),
-                 Qty(p.Overpressure, 0, QStringLiteral("Pa")), Qty(1000 * gas.airMassModel, 2, QStringLiteral("g")),
+                 Qty(p.Overpressure, 0, QStringLiteral("Pa")),
+                 Qty(1000 * gas.airMassModel, 2, QStringLiteral("g")),
                  Qty(p.Overpressure + kAmbientPressure, 0, QStringLiteral("Pa")),
                  Qty(1000 * gas.airMassAbsolute, 2, QStringLiteral("g")), Qty(Litres(volume), 1, l),
                  Num((volume - water) / volume, 3),
@@ -818,6 +827,13 @@ QString FlugmappeHtml(const DocumentRuns& runs, const QStringList& sectionPages)
         last = match.capturedEnd();
     }
     filled += html.mid(last);
+    // A command must not break at its hyphens: they become non-breaking ones.
+    static const QRegularExpression kCode(QStringLiteral("<span class=\"code\">[^<]*</span>"));
+    for (auto it = kCode.globalMatch(filled); it.hasNext();) {
+        const QRegularExpressionMatch code = it.next();
+        filled.replace(code.capturedStart(), code.capturedLength(),
+                       code.captured().replace('-', QChar(0x2011)));
+    }
     return filled.replace(QStringLiteral("&#8239;"), kNb);
 }
 

@@ -14,9 +14,9 @@ namespace df::doc {
 
 namespace {
 
-constexpr double kLabelPoints = 8;  // pt, tick labels and legend
+constexpr double kLabelPoints = 8;   // pt, tick labels and legend
 constexpr double kTitlePoints = 8.5; // pt, axis titles
-constexpr int kTicks = 6;           // about as many steps per axis
+constexpr int kTicks = 6;            // about as many steps per axis
 
 struct Axis {
     double from = 0;
@@ -82,9 +82,9 @@ void DrawPrintChart(QPainter& painter, const QRectF& rect, const PrintChart& cha
     const QFontMetricsF labelMetrics(label, painter.device());
     const QFontMetricsF titleMetrics(title, painter.device());
     const double line = labelMetrics.height(); // device units
-    const QRectF plot = rect.adjusted(labelMetrics.horizontalAdvance(QStringLiteral("−000")) +
-                                          titleMetrics.height() * 1.6,
-                                      line * 1.6, -line * 0.6, -(line * 1.4 + titleMetrics.height() * 1.3));
+    const QRectF plot = rect.adjusted(
+        labelMetrics.horizontalAdvance(QStringLiteral("−000")) + titleMetrics.height() * 1.6,
+        line * 1.6, -line * 0.6, -(line * 1.4 + titleMetrics.height() * 1.3));
     const auto toX = [&](double x) {
         return plot.left() + (x - xAxis.from) / (xAxis.to - xAxis.from) * plot.width();
     };
@@ -108,9 +108,9 @@ void DrawPrintChart(QPainter& painter, const QRectF& rect, const PrintChart& cha
         painter.setPen(std::abs(y) < yAxis.step / 2 ? ink : grid);
         painter.drawLine(QPointF(plot.left(), toY(y)), QPointF(plot.right(), toY(y)));
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(rect.left(), toY(y) - line / 2, plot.left() - rect.left() - line * 0.3,
-                                line),
-                         Qt::AlignRight | Qt::AlignVCenter, Num(y, yAxis.decimals));
+        painter.drawText(
+            QRectF(rect.left(), toY(y) - line / 2, plot.left() - rect.left() - line * 0.3, line),
+            Qt::AlignRight | Qt::AlignVCenter, Num(y, yAxis.decimals));
     }
     painter.setPen(ink);
     painter.setBrush(Qt::NoBrush);

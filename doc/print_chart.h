@@ -15,7 +15,7 @@
 namespace df::doc {
 
 struct Curve {
-    QString name; // in the legend
+    QString name;                // in the legend
     std::vector<QPointF> points; // x and y in the axes' units
     QColor color;
     Qt::PenStyle style = Qt::SolidLine;

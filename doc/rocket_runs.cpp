@@ -59,11 +59,11 @@ ExtendedInputs ExtendedOf(const InputTexts& inputs) {
         return static_cast<double>(TextToFloat(inputs[Index(f)]));
     };
     ExtendedInputs e;
-    e.volume = field(InputField::Volume) / 1000;                 // l to m^3
-    e.emptyMass = field(InputField::Mass) / 1000;                // g to kg
-    e.overpressure = field(InputField::Pressure) * 1e5;          // bar to Pa
-    e.rocketDiameter = field(InputField::RocketDiameter) / 100;  // cm to m
-    e.nozzleDiameter = field(InputField::NozzleDiameter) / 100;  // cm to m
+    e.volume = field(InputField::Volume) / 1000;                // l to m^3
+    e.emptyMass = field(InputField::Mass) / 1000;               // g to kg
+    e.overpressure = field(InputField::Pressure) * 1e5;         // bar to Pa
+    e.rocketDiameter = field(InputField::RocketDiameter) / 100; // cm to m
+    e.nozzleDiameter = field(InputField::NozzleDiameter) / 100; // cm to m
     e.cw = field(InputField::Cw);
     return e;
 }
@@ -85,18 +85,19 @@ WithoutPulse FlightWithoutPulse(const ExtendedInputs& inputs, const ExtendedFlig
         return result; // the water phase was the last powered one
     }
     // The water has left: the rocket carries its empty mass and all the air.
-    const double air = inputs.volume - flight.water;                                  // m^3
-    const double airMass = (inputs.overpressure + kAmbientPressure) * air /           // kg
+    const double air = inputs.volume - flight.water;                        // m^3
+    const double airMass = (inputs.overpressure + kAmbientPressure) * air / // kg
                            (kTrueGasConstant * 293);
-    const double drag = 0.5 * inputs.cw * 1.3 * M_PI * inputs.rocketDiameter *        // kg/m
+    const double drag = 0.5 * inputs.cw * 1.3 * M_PI * inputs.rocketDiameter * // kg/m
                         inputs.rocketDiameter / 4;
-    const double terminal = std::sqrt(kG * (inputs.emptyMass + airMass) / drag);      // m/s
+    const double terminal = std::sqrt(kG * (inputs.emptyMass + airMass) / drag); // m/s
     for (const PhaseEnd& end : flight.phases) {
         if (end.phase == ExtendedPhase::Water) {
             const double ratio = end.velocity / terminal;
-            result.maxHeight = end.height + terminal * terminal / (2 * kG) * std::log1p(ratio * ratio);
-            const double rise = terminal / kG * std::atan(ratio);                     // s
-            const double fall = terminal / kG *                                       // s
+            result.maxHeight =
+                end.height + terminal * terminal / (2 * kG) * std::log1p(ratio * ratio);
+            const double rise = terminal / kG * std::atan(ratio); // s
+            const double fall = terminal / kG *                   // s
                                 std::acosh(std::exp(kG * result.maxHeight / (terminal * terminal)));
             result.flightTime = end.time + rise + fall;
         }
@@ -131,9 +132,8 @@ DocumentRuns MakeDocumentRuns(const std::string& tool) {
     DocumentRuns runs;
     const InputTexts defaults = DefaultInputTexts();
     runs.standard = RunRocket(defaults);
-    runs.pressures =
-        Vary(InputField::Pressure,
-             {"1,0", "1,5", "2,0", "2,5", "3,0", "3,5", "4,0", "4,5", "5,0", "5,5", "6,0"});
+    runs.pressures = Vary(InputField::Pressure, {"1,0", "1,5", "2,0", "2,5", "3,0", "3,5", "4,0",
+                                                 "4,5", "5,0", "5,5", "6,0"});
     runs.nozzles = Vary(InputField::NozzleDiameter, {"1,0", "1,5", "2,2"});
     runs.chosen = RunFill(defaults, kChosenFill);
     runs.extendedInputs = ExtendedOf(defaults);
@@ -163,8 +163,8 @@ DocumentRuns MakeDocumentRuns(const std::string& tool) {
     }
     // The drag factor of the density at 20 °C: cw scaled by 1,204 / 1,3.
     InputTexts warm = defaults;
-    warm[Index(InputField::Cw)] = FormatFixed(
-        TextToFloat(defaults[Index(InputField::Cw)]) * WarmAirDensity() / 1.3L, 0, 4);
+    warm[Index(InputField::Cw)] =
+        FormatFixed(TextToFloat(defaults[Index(InputField::Cw)]) * WarmAirDensity() / 1.3L, 0, 4);
     runs.warmAir = RunRocket(warm);
     runs.cwRange = Vary(InputField::Cw, {"0,05", "2"});
     runs.toolCw = ToolCw(tool, kExampleFlightTime);

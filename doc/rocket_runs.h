@@ -69,9 +69,9 @@ struct DocumentRuns {
     std::vector<double> tableFills;   // m^3, of the fill task
     std::vector<RocketRun> tableBasic;
     std::vector<ExtendedResults> tableExtended;
-    RocketRun warmAir;                // cw scaled to the air density at 20 °C
-    std::vector<RocketRun> cwRange;   // the ends of the stopwatch's search, cw 0,05 and 2
-    std::string toolCw;               // the cw text the tool fits to kExampleFlightTime
+    RocketRun warmAir;              // cw scaled to the air density at 20 °C
+    std::vector<RocketRun> cwRange; // the ends of the stopwatch's search, cw 0,05 and 2
+    std::string toolCw;             // the cw text the tool fits to kExampleFlightTime
 };
 // `tool`: the program druckflieger-cli, whose stopwatch fit the document shows.
 DocumentRuns MakeDocumentRuns(const std::string& tool);

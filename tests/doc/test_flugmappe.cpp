@@ -5,6 +5,7 @@
 // numbers as the model computes them, the stopwatch fit as the tool prints
 // it, none of the first edition's wrong statements, a solution for every
 // task, minus signs and joined quantities.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -14,7 +15,6 @@
 #include <string>
 #include <tuple>
 #include <vector>
-#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -159,12 +159,12 @@ TEST(Flugmappe, HoldsTheTitleAndEverySection) {
 TEST(Flugmappe, HoldsNoneOfTheWrongStatements) {
     const std::string text = DocumentText();
     const char* const kWrong[] = {
-        "der das Wasser hinaustreiben kann",                 // the overpressure defended
+        "der das Wasser hinaustreiben kann",                          // the overpressure defended
         "Den größten Teil der Energie trägt das ausgestoßene Wasser", // the energy budget
-        "Der Fall dauert länger als der Aufstieg.",          // not so at 1 bar
-        "der Schub wäre winzig",                             // air alone: large thrust, small impulse
-        "ein Mehrfaches aus",                                // bursting pressure only twice the limit
-        "in [",                                              // units in brackets
+        "Der Fall dauert länger als der Aufstieg.",                   // not so at 1 bar
+        "der Schub wäre winzig", // air alone: large thrust, small impulse
+        "ein Mehrfaches aus",    // bursting pressure only twice the limit
+        "in [",                  // units in brackets
         "[m",
         "[s]",
     };
@@ -179,8 +179,8 @@ TEST(Flugmappe, HasASolutionForEveryTask) {
     const std::string text = DocumentText();
     const std::regex task("Aufgabe (\\d+):");
     std::set<std::string> tasks;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), task); it != std::sregex_iterator();
-         ++it) {
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), task);
+         it != std::sregex_iterator(); ++it) {
         tasks.insert((*it)[1]);
     }
     EXPECT_GE(tasks.size(), 6u);

@@ -30,15 +30,13 @@ const Rocket kRockets[] = {
 TEST(DocPhysics, BookingFliesTheModelsThrustPhaseAndClosesItsBudget) {
     for (const Rocket& rocket : kRockets) {
         const RocketRun run = df::doc::Vary(rocket.field, {rocket.text}).front();
-        const df::doc::ThrustBook book =
-            df::doc::BookThrust(run.params, run.results.OptimalFill);
+        const df::doc::ThrustBook book = df::doc::BookThrust(run.params, run.results.OptimalFill);
         EXPECT_NEAR(book.burnoutVelocity, run.results.BurnoutVelocity,
                     1e-5 * run.results.BurnoutVelocity)
             << rocket.name;
         EXPECT_NEAR(book.burnoutTime, run.results.BurnoutTime, 1e-5 * run.results.BurnoutTime)
             << rocket.name;
-        EXPECT_NEAR(book.burnoutHeight, run.results.BurnoutHeight,
-                    1e-4 * run.results.BurnoutHeight)
+        EXPECT_NEAR(book.burnoutHeight, run.results.BurnoutHeight, 1e-4 * run.results.BurnoutHeight)
             << rocket.name;
         const double booked = book.rocketKinetic + book.rocketPotential + book.waterKinetic +
                               book.waterPotential + book.dragWork;
