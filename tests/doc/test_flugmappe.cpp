@@ -154,6 +154,26 @@ TEST(Flugmappe, HoldsTheTitleAndEverySection) {
     }
 }
 
+// Each chapter starts on the page that the contents name.
+TEST(Flugmappe, ContentsNameEachChaptersPage) {
+    const std::string contents =
+        Output("pdftotext -enc UTF-8 -layout -f 1 -l 1 " + Quoted(DF_INFO_PDF) + " - 2>&1");
+    const std::regex entry("\\n\\s*([0-9]+)\\s{2,}(\\S[^\\n]*?)\\s{2,}([0-9]+)(?=\\n)");
+    std::size_t entries = 0;
+    for (auto it = std::sregex_iterator(contents.begin(), contents.end(), entry);
+         it != std::sregex_iterator(); ++it) {
+        ++entries;
+        const std::string heading = (*it)[1].str() + " " + (*it)[2].str();
+        const std::string page = (*it)[3];
+        const std::string text = std::regex_replace(
+            Blanked(Output("pdftotext -enc UTF-8 -f " + page + " -l " + page + " " +
+                           Quoted(DF_INFO_PDF) + " - 2>&1")),
+            std::regex("\\s+"), " ");
+        EXPECT_NE(text.find(heading), std::string::npos) << heading << " not on page " << page;
+    }
+    EXPECT_EQ(entries, 10u) << contents;
+}
+
 // Statements of the first edition that taught wrong physics or overstated a
 // safety margin.
 TEST(Flugmappe, HoldsNoneOfTheWrongStatements) {
