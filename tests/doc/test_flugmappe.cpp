@@ -165,10 +165,10 @@ TEST(Flugmappe, ContentsNameEachChaptersPage) {
         ++entries;
         const std::string heading = (*it)[1].str() + " " + (*it)[2].str();
         const std::string page = (*it)[3];
-        const std::string text = std::regex_replace(
-            Blanked(Output("pdftotext -enc UTF-8 -f " + page + " -l " + page + " " +
-                           Quoted(DF_INFO_PDF) + " - 2>&1")),
-            std::regex("\\s+"), " ");
+        const std::string text =
+            std::regex_replace(Blanked(Output("pdftotext -enc UTF-8 -f " + page + " -l " + page +
+                                              " " + Quoted(DF_INFO_PDF) + " - 2>&1")),
+                               std::regex("\\s+"), " ");
         EXPECT_NE(text.find(heading), std::string::npos) << heading << " not on page " << page;
     }
     EXPECT_EQ(entries, 10u) << contents;
