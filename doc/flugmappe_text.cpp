@@ -537,10 +537,10 @@ Values Fill(const DocumentRuns& runs, const QStringList& sectionPages) {
         QStringLiteral(
             "Für die Standardrakete mit %1 Wasser sagt das Grundmodell %2 voraus, das erweiterte "
             "Modell %3. Misst die Klasse zum Beispiel %4, weicht das Grundmodell um %5 ab, das "
-            "erweiterte Modell um %6. Kürzere Zeiten als vorhergesagt erklären ein schräger Flug, "
-            "Wind, ein Leck, Verluste in der Düse und der zu große Druck des Grundmodells "
-            "(Abschnitt 6); längere Zeiten ein Startrohr oder der Luftstoß, die das Grundmodell "
-            "nicht kennt.")
+            "erweiterte Modell um %6. Kürzere Zeiten als vorhergesagt erklären sich durch einen "
+            "schrägen oder taumelnden Flug, Wind oder ein Leck, beim Grundmodell auch durch seinen "
+            "zu großen Antriebsdruck (Abschnitt 6); längere durch ein Startrohr, das diese "
+            "Vorhersagen nicht enthalten, oder beim Grundmodell durch den Luftstoß.")
             .arg(Qty(Litres(kChosenFill), 2, l), Qty(chosenBasic.flightTime, 2, s),
                  Qty(chosenExtended.flightTime, 2, s), Qty(example, 2, s),
                  Percent(chosenBasic.flightTime / example - 1),
@@ -710,11 +710,10 @@ Values Fill(const DocumentRuns& runs, const QStringList& sectionPages) {
         QStringLiteral(
             "Für die gemessenen %1 der Standardrakete liefert das Werkzeug <i>c</i><sub>w</sub> = "
             "%2 statt 0,7. Für eine schlanke Rakete mit Spitze ist das zu groß: Der angepasste "
-            "Wert nimmt alle Fehler des Modells auf, die die Flugzeit verkürzen: den zu großen "
-            "Antriebsdruck des Grundmodells nicht, der verlängert sie, wohl aber Düsenverluste, "
-            "einen schrägen oder taumelnden Flug, Wind, ein Leck und die Reaktionszeit. Ein "
-            "angepasster <i>c</i><sub>w</sub> beschreibt diese Rakete an diesem Tag, keine "
-            "Eigenschaft ihrer Form.")
+            "Wert nimmt alle Unterschiede zwischen Modell und Flug auf, einen schrägen oder "
+            "taumelnden Flug, Wind, ein Leck, die Reaktionszeit und die Vereinfachungen des "
+            "Modells (Abschnitt 6). Ein angepasster <i>c</i><sub>w</sub> beschreibt diese Rakete "
+            "an diesem Tag in diesem Modell, keine Eigenschaft ihrer Form.")
             .arg(Qty(kExampleFlightTime, 2, s), cw);
 
     Values values{
