@@ -320,6 +320,24 @@ TEST(Flugmappe, ReportsTheFullerModelsNumbers) {
                           Printed(chosen.flight.landingTime, 2) + " %");
 }
 
+// The tool's answer for the chosen fill of the comparison table, in both
+// models: its line "Gesamtflugzeit" must stand in that table. A tool that
+// does not know the options yet skips the test.
+TEST(Flugmappe, ComparisonTableIsWhatTheToolAnswers) {
+    const std::string basic = Output(Quoted(DF_CLI) + " --fill=0,5 2>&1");
+    const std::string extended = Output(Quoted(DF_CLI) + " --model=extended --fill=0,5 2>&1");
+    if (basic.find("Unbekannte Option") != std::string::npos ||
+        extended.find("Unbekannte Option") != std::string::npos) {
+        GTEST_SKIP() << "the tool flies no chosen fill or no fuller model yet";
+    }
+    const std::regex time("Gesamtflugzeit\\s+([0-9]+,[0-9]+) s");
+    std::smatch b;
+    std::smatch e;
+    ASSERT_TRUE(std::regex_search(basic, b, time)) << basic;
+    ASSERT_TRUE(std::regex_search(extended, e, time)) << extended;
+    ExpectHolds(DocumentText(), "Gesamtflugzeit tges in s " + b[1].str() + " " + e[1].str() + " %");
+}
+
 // The worked example of the stopwatch fit is what the tool answers.
 TEST(Flugmappe, ShowsTheToolsStopwatchFit) {
     const std::string answer =
