@@ -9,17 +9,20 @@
 #include <QString>
 #include <QStringList>
 
+#include "doc/rocket_runs.h"
+
 namespace df::doc {
 
-inline constexpr int kSectionCount = 8;
+inline constexpr int kSectionCount = 10;
 
 // The document's text as rich text, every number filled in from the model.
 // `sectionPages` holds the page of each section for the contents, empty for
 // a first layout that finds them: then each page reads "0".
-QString FlugmappeHtml(const QStringList& sectionPages);
+QString FlugmappeHtml(const DocumentRuns& runs, const QStringList& sectionPages);
 
 // Lays out FlugmappeHtml() on A4 pages with a title page and page numbers
 // and writes it as PDF to `out`. Needs a QGuiApplication and the program fonts.
-void WriteFlugmappe(QIODevice& out);
+// `tool` is the program druckflieger-cli, whose stopwatch fit the worksheet shows.
+void WriteFlugmappe(QIODevice& out, const std::string& tool);
 
 } // namespace df::doc

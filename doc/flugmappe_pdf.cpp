@@ -9,18 +9,18 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextObjectInterface>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
 
-#include "canvas/vector_canvas.h"
-#include "charts/flight_chart.h"
-#include "charts/optimum_chart.h"
+#include <map>
+
 #include "doc/flugmappe.h"
+#include "doc/flugmappe_charts.h"
 #include "doc/rocket_runs.h"
-#include "platform/checked.h"
 
 namespace df::doc {
 
@@ -33,8 +33,9 @@ constexpr double kMarginLeft = 22;   // mm
 constexpr double kMarginRight = 20;  // mm
 constexpr double kMarginTop = 18;    // mm
 constexpr double kMarginBottom = 22; // mm, the page number sits in it
-constexpr double kChartSize = 98;    // mm, width and height of a chart
-constexpr int kChartPixels = 492;    // px, the chart as the window draws it
+constexpr double kChartWidth = 150;  // mm
+constexpr double kChartHeight = 76;  // mm, of the default rocket's charts
+constexpr double kModelsHeight = 55; // mm, of the two models' charts
 constexpr double kSketchWidth = 46;  // mm
 constexpr double kSketchHeight = 80; // mm
 
@@ -48,7 +49,7 @@ const QColor kWater(0x9c, 0xc8, 0xf0); // the water in the sketch
 // Qt's rich text understands this subset of CSS. Font sizes in pt, other
 // lengths in px at 96 per inch: the layout scales px to the page, not pt.
 constexpr const char* kStyle = R"(
-body { font-family: 'Liberation Serif'; font-size: 11pt; }
+body { font-family: 'Liberation Serif', 'DejaVu Serif'; font-size: 11pt; }
 p { margin-top: 0px; margin-bottom: 8px; text-align: justify; }
 p.h1 { font-family: 'Liberation Sans'; font-size: 15pt; font-weight: bold; color: #1f3c88;
        margin-top: 16px; margin-bottom: 8px; text-align: left; }
@@ -75,6 +76,7 @@ table.grid td { border-style: solid; border-width: 1px; border-color: #8090b0; }
 table.plain { margin-bottom: 8px; }
 table.eq { margin-bottom: 8px; }
 tr.head td { background-color: #dde6f5; }
+span.code { font-family: 'Liberation Mono'; font-size: 9.5pt; white-space: nowrap; }
 )";
 
 // A sketch of a water rocket on its nozzle: air above the water, the jet
@@ -126,18 +128,28 @@ void DrawRocketSketch(QPainter& painter) {
 }
 
 // The drawings in the text, in place of the images that it names:
-// "df:flight" and "df:optimum", the default rocket's charts, and "df:rocket".
+// "df:rocket", the sketch, and the charts "df:flight", "df:optimum",
+// "df:fills" and "df:models".
 class Drawings : public QObject, public QTextObjectInterface {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
 public:
-    explicit Drawings(const RocketRun& run) : run_(run) {}
+    explicit Drawings(const DocumentRuns& runs)
+        : charts_{
+              {QStringLiteral("df:flight"), FlightChartOf(runs.standard)},
+              {QStringLiteral("df:optimum"), OptimumChartOf(runs.standard)},
+              {QStringLiteral("df:fills"),
+               FillsChartOf(runs.standard, runs.extended, runs.allEffects)},
+              {QStringLiteral("df:models"), ModelsChartOf(runs.standard, runs.extended)},
+          } {}
 
     QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& format) override {
         if (Name(format) == QLatin1String("df:rocket")) {
             return {Mm(kSketchWidth), Mm(kSketchHeight)};
         }
-        return {Mm(kChartSize), Mm(kChartSize)};
+        const bool models =
+            Name(format) == QLatin1String("df:fills") || Name(format) == QLatin1String("df:models");
+        return {Mm(kChartWidth), Mm(models ? kModelsHeight : kChartHeight)};
     }
 
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
@@ -163,31 +175,23 @@ private:
     static QString Name(const QTextFormat& format) { return format.toImageFormat().name(); }
 
     void Draw(QPainter& painter, const QRectF& rect, const QString& name) const {
-        painter.save();
-        painter.translate(rect.topLeft());
         if (name == QLatin1String("df:rocket")) {
+            painter.save();
+            painter.translate(rect.topLeft());
             painter.setRenderHint(QPainter::Antialiasing);
             painter.scale(rect.width() / 100, rect.height() / 200);
             DrawRocketSketch(painter);
-        } else {
-            painter.scale(rect.width() / kChartPixels, rect.height() / kChartPixels);
-            VectorCanvas canvas(painter, {kChartPixels, kChartPixels});
-            TChartMapping mapping;
-            ClearFpuFlags();
-            if (name == QLatin1String("df:flight")) {
-                Point mousePos{};
-                DrawFlightChart(run_.results, canvas, mapping, mousePos);
-            } else if (name == QLatin1String("df:optimum")) {
-                DrawOptimumChart(run_.results, run_.params.Volume, canvas, mapping);
-            } else {
-                painter.restore();
-                throw std::runtime_error("Unbekannte Zeichnung: " + name.toStdString());
-            }
+            painter.restore();
+            return;
         }
-        painter.restore();
+        const auto chart = charts_.find(name);
+        if (chart == charts_.end()) {
+            throw std::runtime_error("Unbekannte Zeichnung: " + name.toStdString());
+        }
+        DrawPrintChart(painter, rect, chart->second);
     }
 
-    const RocketRun& run_;
+    std::map<QString, PrintChart> charts_;
     std::exception_ptr error_;
 };
 
@@ -230,10 +234,21 @@ void DrawFooter(QPainter& painter, int page, int pages) {
     painter.restore();
 }
 
+// Qt's HTML reader turns every space but U+00A0 into a plain blank: the
+// narrow no-break spaces between numbers and units pass it in disguise.
+void SetHtml(QTextDocument& document, QString html) {
+    const QString narrow(QChar(0x202F));
+    const QString disguise(QChar(0xE000)); // private use, no space
+    document.setHtml(html.replace(narrow, disguise));
+    for (QTextCursor cursor(&document); !(cursor = document.find(disguise, cursor)).isNull();) {
+        cursor.insertText(narrow);
+    }
+}
+
 } // namespace
 
-void WriteFlugmappe(QIODevice& out) {
-    const RocketRun standard = RunRocket(DefaultInputTexts());
+void WriteFlugmappe(QIODevice& out, const std::string& tool) {
+    const DocumentRuns runs = MakeDocumentRuns(tool);
 
     QPdfWriter writer(&out);
     writer.setPageSize(QPageSize(QPageSize::A4));
@@ -244,20 +259,24 @@ void WriteFlugmappe(QIODevice& out) {
 
     QTextDocument document;
     document.documentLayout()->setPaintDevice(&writer);
-    Drawings drawings(standard);
+    Drawings drawings(runs);
     document.documentLayout()->registerHandler(QTextFormat::ImageObject, &drawings);
     document.setDocumentMargin(0);
     document.setDefaultStyleSheet(QString::fromUtf8(kStyle));
-    document.setDefaultFont(QFont(QStringLiteral("Liberation Serif"), 11));
+    // DejaVu has the narrow no-break space between numbers and units that
+    // Liberation lacks.
+    QFont font(QStringLiteral("Liberation Serif"), 11);
+    font.setFamilies({QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+    document.setDefaultFont(font);
     const QSizeF page(Mm(kPageWidth - kMarginLeft - kMarginRight),
                       Mm(kPageHeight - kMarginTop - kMarginBottom));
     // The contents name the pages of the sections: a first layout finds them.
     // A page number takes the place of a "0" of the same width, so the second
     // layout keeps the pages of the first.
-    document.setHtml(FlugmappeHtml({}));
+    SetHtml(document, FlugmappeHtml(runs, {}));
     document.setPageSize(page);
     const QStringList sectionPages = SectionPages(document, page.height());
-    document.setHtml(FlugmappeHtml(sectionPages));
+    SetHtml(document, FlugmappeHtml(runs, sectionPages));
     document.setPageSize(page);
     if (SectionPages(document, page.height()) != sectionPages) {
         throw std::runtime_error("Die Seitenzahlen des Inhaltsverzeichnisses verschieben sich");

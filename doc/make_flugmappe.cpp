@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Makes "Flugmappe Druckflieger" at build time: druckflieger-flugmappe FILE.
+// Makes "Flugmappe Druckflieger" at build time:
+// druckflieger-flugmappe FILE.pdf DRUCKFLIEGER-CLI.
 // Runs without a display (QT_QPA_PLATFORM=offscreen).
 #include <QGuiApplication>
 #include <QSaveFile>
@@ -13,8 +14,8 @@
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     const QStringList arguments = QGuiApplication::arguments();
-    if (arguments.size() != 2) {
-        std::cerr << "Aufruf: druckflieger-flugmappe DATEI.pdf\n";
+    if (arguments.size() != 3) {
+        std::cerr << "Aufruf: druckflieger-flugmappe DATEI.pdf DRUCKFLIEGER-CLI\n";
         return 2;
     }
     try {
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
                       << " nicht schreiben: " << file.errorString().toStdString() << '\n';
             return 1;
         }
-        df::doc::WriteFlugmappe(file);
+        df::doc::WriteFlugmappe(file, arguments[2].toStdString());
         if (!file.commit()) {
             std::cerr << "Kann " << arguments[1].toStdString()
                       << " nicht schreiben: " << file.errorString().toStdString() << '\n';

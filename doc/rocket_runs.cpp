@@ -2,11 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "doc/rocket_runs.h"
 
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <regex>
 #include <stdexcept>
 
+#include "doc/flugmappe_physics.h"
 #include "model/parameters.h"
 #include "model/simulation.h"
 #include "platform/checked.h"
+#include "platform/numtext.h"
 
 namespace df::doc {
 
@@ -21,9 +28,8 @@ public:
     }
 };
 
-} // namespace
-
-RocketRun RunRocket(const InputTexts& inputs) {
+// The parameters of `inputs`, as the window reads them.
+RocketRun Read(const InputTexts& inputs) {
     RocketRun run{inputs, {}, {}};
     RejectingWarner warner;
     // Qt's own arithmetic between the runs may leave status flags behind.
@@ -31,8 +37,35 @@ RocketRun RunRocket(const InputTexts& inputs) {
     if (!ReadParameters(inputs, warner, run.params)) {
         throw std::runtime_error("Eingaben abgelehnt");
     }
+    return run;
+}
+
+} // namespace
+
+RocketRun RunRocket(const InputTexts& inputs) {
+    RocketRun run = Read(inputs);
     Simulate(run.params, run.results);
     return run;
+}
+
+RocketRun RunFill(const InputTexts& inputs, double water) {
+    RocketRun run = Read(inputs);
+    SimulateFill(run.params, water, run.results);
+    return run;
+}
+
+ExtendedInputs ExtendedOf(const InputTexts& inputs) {
+    const auto field = [&](InputField f) {
+        return static_cast<double>(TextToFloat(inputs[Index(f)]));
+    };
+    ExtendedInputs e;
+    e.volume = field(InputField::Volume) / 1000;                // l to m^3
+    e.emptyMass = field(InputField::Mass) / 1000;               // g to kg
+    e.overpressure = field(InputField::Pressure) * 1e5;         // bar to Pa
+    e.rocketDiameter = field(InputField::RocketDiameter) / 100; // cm to m
+    e.nozzleDiameter = field(InputField::NozzleDiameter) / 100; // cm to m
+    e.cw = field(InputField::Cw);
+    return e;
 }
 
 std::vector<RocketRun> Vary(InputField field, const std::vector<std::string>& texts) {
@@ -42,6 +75,99 @@ std::vector<RocketRun> Vary(InputField field, const std::vector<std::string>& te
         inputs[Index(field)] = text;
         runs.push_back(RunRocket(inputs));
     }
+    return runs;
+}
+
+WithoutPulse FlightWithoutPulse(const ExtendedInputs& inputs, const ExtendedFlight& flight) {
+    constexpr double kG = 9.81; // m/s^2
+    WithoutPulse result{flight.water, flight.maxHeight, flight.landingTime};
+    if (!flight.liftsOff || !flight.airPulseEndTime) {
+        return result; // the water phase was the last powered one
+    }
+    // The water has left: the rocket carries its empty mass and all the air.
+    const double air = inputs.volume - flight.water;                        // m^3
+    const double airMass = (inputs.overpressure + kAmbientPressure) * air / // kg
+                           (kTrueGasConstant * 293);
+    const double drag = 0.5 * inputs.cw * 1.3 * M_PI * inputs.rocketDiameter * // kg/m
+                        inputs.rocketDiameter / 4;
+    const double terminal = std::sqrt(kG * (inputs.emptyMass + airMass) / drag); // m/s
+    for (const PhaseEnd& end : flight.phases) {
+        if (end.phase == ExtendedPhase::Water) {
+            const double ratio = end.velocity / terminal;
+            result.maxHeight =
+                end.height + terminal * terminal / (2 * kG) * std::log1p(ratio * ratio);
+            const double rise = terminal / kG * std::atan(ratio); // s
+            const double fall = terminal / kG *                   // s
+                                std::acosh(std::exp(kG * result.maxHeight / (terminal * terminal)));
+            result.flightTime = end.time + rise + fall;
+        }
+    }
+    return result;
+}
+
+// The cw that the tool's stopwatch fits to `seconds` for the default rocket:
+// its line "Widerstandsbeiwert cw 1,4202".
+std::string ToolCw(const std::string& tool, double seconds) {
+    const std::string command =
+        "'" + tool + "' --measured-flight-time=" + FormatFixed(seconds, 0, 2) + " 2>&1";
+    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) {
+        throw std::runtime_error("Kann " + tool + " nicht starten");
+    }
+    std::string answer;
+    std::array<char, 4096> buffer{};
+    while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) {
+        answer.append(buffer.data(), n);
+    }
+    static const std::regex kLine("Widerstandsbeiwert cw\\s+([0-9]+,[0-9]+)");
+    std::smatch cw;
+    if (!std::regex_search(answer, cw, kLine)) {
+        throw std::runtime_error("Die Stoppuhr des Werkzeugs antwortet nicht wie erwartet: " +
+                                 answer);
+    }
+    return cw[1];
+}
+
+DocumentRuns MakeDocumentRuns(const std::string& tool) {
+    DocumentRuns runs;
+    const InputTexts defaults = DefaultInputTexts();
+    runs.standard = RunRocket(defaults);
+    runs.pressures = Vary(InputField::Pressure, {"1,0", "1,5", "2,0", "2,5", "3,0", "3,5", "4,0",
+                                                 "4,5", "5,0", "5,5", "6,0"});
+    runs.nozzles = Vary(InputField::NozzleDiameter, {"1,0", "1,5", "2,2"});
+    runs.chosen = RunFill(defaults, kChosenFill);
+    runs.extendedInputs = ExtendedOf(defaults);
+    const ExtendedInputs& e = runs.extendedInputs;
+    runs.extended = SimulateExtended(e);
+    runs.chosenExtended = SimulateExtended(e, kChosenFill);
+    // The best fill without the air pulse, over the sweep's fills.
+    for (const double water : runs.extended.sweepWater) {
+        const WithoutPulse flight = FlightWithoutPulse(e, FlyExtended(e, water));
+        if (flight.maxHeight > runs.withoutPulse.maxHeight) {
+            runs.withoutPulse = flight;
+        }
+    }
+    ExtendedInputs losses = e;
+    losses.dischargeCoefficient = kDischargeCoefficient;
+    runs.nozzleLosses = SimulateExtended(losses);
+    ExtendedInputs tube = e;
+    tube.tubeLength = kTubeLength;
+    tube.tubeDiameter = kTubeDiameter;
+    runs.launchTube = SimulateExtended(tube);
+    tube.dischargeCoefficient = kDischargeCoefficient;
+    runs.allEffects = SimulateExtended(tube);
+    runs.tableFills = {0.2e-3, 0.4e-3, 0.6e-3, 0.8e-3, 1.0e-3};
+    for (const double water : runs.tableFills) {
+        runs.tableBasic.push_back(RunFill(defaults, water));
+        runs.tableExtended.push_back(SimulateExtended(e, water));
+    }
+    // The drag factor of the density at 20 °C: cw scaled by 1,204 / 1,3.
+    InputTexts warm = defaults;
+    warm[Index(InputField::Cw)] =
+        FormatFixed(TextToFloat(defaults[Index(InputField::Cw)]) * WarmAirDensity() / 1.3L, 0, 4);
+    runs.warmAir = RunRocket(warm);
+    runs.cwRange = Vary(InputField::Cw, {"0,05", "2"});
+    runs.toolCw = ToolCw(tool, kExampleFlightTime);
     return runs;
 }
 

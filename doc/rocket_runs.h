@@ -1,13 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The model runs that the teaching document reports: the default rocket, the
-// overpressure study and the nozzle table of the worksheet.
+// overpressure study, the tables of the worksheet, and the fuller model's runs.
 #pragma once
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "model/extended_model.h"
 #include "model/fields.h"
 #include "model/records.h"
 
@@ -28,5 +29,51 @@ RocketRun RunRocket(const InputTexts& inputs);
 
 // The default rocket with one field changed to each of `texts`, in that order.
 std::vector<RocketRun> Vary(InputField field, const std::vector<std::string>& texts);
+
+// Reads `inputs` and flies the one fill `water` (m^3) with the basic model.
+RocketRun RunFill(const InputTexts& inputs, double water);
+
+// The six fields of `inputs` for the fuller model, in SI units: no launch
+// tube, a loss-free nozzle.
+ExtendedInputs ExtendedOf(const InputTexts& inputs);
+
+// The runs of the fuller model that the document shows besides its defaults.
+inline constexpr double kDischargeCoefficient = 0.9; // of a plain bottle mouth, no unit
+inline constexpr double kTubeLength = 0.2;           // m, launch tube
+inline constexpr double kTubeDiameter = 0.02;        // m, outer diameter of the launch tube
+inline constexpr double kChosenFill = 0.5e-3;        // m^3, the fill of the first task
+inline constexpr double kExampleFlightTime = 5;      // s, a measured flight time for the stopwatch
+
+// The fuller model without its air pulse: the flight goes on unpowered from
+// the end of the water phase, with the air still aboard.
+struct WithoutPulse {
+    double water = 0;      // m^3
+    double maxHeight = 0;  // m
+    double flightTime = 0; // s
+};
+WithoutPulse FlightWithoutPulse(const ExtendedInputs& inputs, const ExtendedFlight& flight);
+
+// Everything the document reports, each run once.
+struct DocumentRuns {
+    RocketRun standard;
+    std::vector<RocketRun> pressures; // 1,0 to 6,0 bar in steps of 0,5 bar
+    std::vector<RocketRun> nozzles;   // 1,0, 1,5 and 2,2 cm
+    RocketRun chosen;                 // basic model, kChosenFill
+    ExtendedInputs extendedInputs;    // the standard rocket
+    ExtendedResults extended;         // best fill
+    ExtendedResults chosenExtended;   // kChosenFill
+    WithoutPulse withoutPulse;        // best fill of the fuller model without air pulse
+    ExtendedResults nozzleLosses;     // kDischargeCoefficient
+    ExtendedResults launchTube;       // kTubeLength, kTubeDiameter
+    ExtendedResults allEffects;       // both
+    std::vector<double> tableFills;   // m^3, of the fill task
+    std::vector<RocketRun> tableBasic;
+    std::vector<ExtendedResults> tableExtended;
+    RocketRun warmAir;              // cw scaled to the air density at 20 °C
+    std::vector<RocketRun> cwRange; // the ends of the stopwatch's search, cw 0,05 and 2
+    std::string toolCw;             // the cw text the tool fits to kExampleFlightTime
+};
+// `tool`: the program druckflieger-cli, whose stopwatch fit the document shows.
+DocumentRuns MakeDocumentRuns(const std::string& tool);
 
 } // namespace df::doc

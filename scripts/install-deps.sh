@@ -8,9 +8,11 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
   libgtest-dev libbenchmark-dev
-  # Boost.Odeint, header-only: the integrator of the fuller model
+  # Boost, header-only: Odeint integrates the fuller model, Math's quadrature
+  # serves the teaching document
   libboost-dev
-  fonts-wine fonts-liberation
+  # DejaVu has the narrow no-break space that the teaching document needs
+  fonts-wine fonts-liberation fonts-dejavu-core
   xvfb xauth
   locales poppler-utils
   dpkg-dev appstream desktop-file-utils

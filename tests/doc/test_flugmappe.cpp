@@ -1,22 +1,34 @@
 // SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The teaching document: its length, its text (the default rocket's results
-// as the window shows them, the section titles), its fonts.
+// The teaching document as a reader gets it, its text read back from the PDF:
+// the default rocket's results as the window shows them, the fuller model's
+// numbers as the model computes them, the stopwatch fit as the tool prints
+// it, none of the first edition's wrong statements, a solution for every
+// task, minus signs and joined quantities.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "model/extended_model.h"
 #include "model/fields.h"
 #include "model/parameters.h"
 #include "model/result_texts.h"
 #include "model/simulation.h"
+#include "platform/numtext.h"
 
 namespace {
+
+const std::string kMinus = "\u2212";
+const std::string kNarrowSpace = "\u202F";
 
 // The standard output of `command`; a command that fails fails the test.
 std::string Output(const std::string& command) {
@@ -37,11 +49,23 @@ std::string Quoted(const std::string& path) {
     return "'" + path + "'";
 }
 
+// The text with every narrow no-break space as a blank: how the reader sees it.
+std::string Blanked(std::string text) {
+    for (std::size_t at; (at = text.find(kNarrowSpace)) != std::string::npos;) {
+        text.replace(at, kNarrowSpace.size(), " ");
+    }
+    return text;
+}
+
+// The document's text as pdftotext lays it out, line by line.
+std::string RawText() {
+    return Output("pdftotext -enc UTF-8 " + Quoted(DF_INFO_PDF) + " - 2>&1");
+}
+
 // The document's text with every run of white space as one blank: table
 // cells and line breaks then read like running text.
 std::string DocumentText() {
-    const std::string text = Output("pdftotext -enc UTF-8 " + Quoted(DF_INFO_PDF) + " - 2>&1");
-    return std::regex_replace(text, std::regex("\\s+"), " ");
+    return std::regex_replace(Blanked(RawText()), std::regex("\\s+"), " ");
 }
 
 std::string Trimmed(const std::string& text) {
@@ -50,19 +74,38 @@ std::string Trimmed(const std::string& text) {
                                       : text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-TEST(Flugmappe, HasFourToEightA4Pages) {
+// A number as the document prints it: decimal comma, the minus sign.
+std::string Printed(double value, int decimals) {
+    std::string text = df::FormatFixed(value, 0, decimals);
+    if (text.front() == '-') {
+        text.replace(0, 1, kMinus);
+    }
+    return text;
+}
+
+std::string Context(const std::string& text, std::size_t at) {
+    const std::size_t from = at < 60 ? 0 : at - 60;
+    return "…" + text.substr(from, 120) + "…";
+}
+
+void ExpectHolds(const std::string& text, const std::string& wanted) {
+    EXPECT_NE(text.find(wanted), std::string::npos) << "missing: " << wanted;
+}
+
+TEST(Flugmappe, IsAnA4DocumentWithItsTitle) {
     const std::string info = Output("pdfinfo " + Quoted(DF_INFO_PDF) + " 2>&1");
     std::smatch pages;
     ASSERT_TRUE(std::regex_search(info, pages, std::regex("Pages:\\s+(\\d+)"))) << info;
     const int count = std::stoi(pages[1]);
     EXPECT_GE(count, 4) << info;
-    EXPECT_LE(count, 8) << info;
+    EXPECT_LE(count, 24) << info;
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
     EXPECT_NE(info.find("Title:           Flugmappe Druckflieger"), std::string::npos) << info;
 }
 
-// What the window shows for the default inputs must stand in the document:
-// the numbers come from the model that ships with it.
+// What the window shows for the default inputs must stand in the document
+// (with the minus sign for the window's hyphen): the numbers come from the
+// model that ships with it.
 TEST(Flugmappe, HoldsTheDefaultRocketsSevenResults) {
     df::TRocketParameters params;
     df::TFlightResults results;
@@ -72,8 +115,12 @@ TEST(Flugmappe, HoldsTheDefaultRocketsSevenResults) {
     ASSERT_TRUE(df::ReadParameters(df::DefaultInputTexts(), warner, params));
     df::Simulate(params, results);
     const std::string text = DocumentText();
-    for (const std::string& result : df::ResultTexts(results)) {
-        EXPECT_NE(text.find(Trimmed(result)), std::string::npos) << "missing: " << result;
+    for (std::string result : df::ResultTexts(results)) {
+        result = Trimmed(result);
+        if (result.front() == '-') {
+            result.replace(0, 1, kMinus);
+        }
+        ExpectHolds(text, result);
     }
 }
 
@@ -85,19 +132,220 @@ TEST(Flugmappe, HoldsTheTitleAndEverySection) {
         "2 Die Annahmen des Modells",
         "3 Die Gleichungen der drei Flugphasen",
         "3.2 Antriebsphase, Scheibe für Scheibe",
-        "3.3 Steigflug ohne Antrieb",
-        "3.4 Fall",
         "4 Die Standardrakete, durchgerechnet",
+        "4.1 Energie und Impuls der Antriebsphase",
         "5 Eine kleine Studie: Wie der Überdruck wirkt",
-        "6 Sicherheit beim Starten",
-        "7 Experimente und Arbeitsaufträge",
-        "8 Hinweise und Lösungen für Lehrkräfte",
+        "6 Modell und Wirklichkeit",
+        "6.2 Warum die beste Füllung von der Hälfte zu einem Drittel wandert",
+        "6.3 Was nach oben, was nach unten schiebt",
+        "7 Sicherheit beim Starten",
+        "8 Messen im Unterricht",
+        "8.2 Die Gipfelhöhe über den Höhenwinkel",
+        "8.3 Die Gipfelhöhe aus der Fallzeit",
+        "8.4 Messprotokoll",
+        "8.5 Vergleich: Grundmodell, erweitertes Modell, Messung",
+        "9 Arbeitsaufträge",
+        "10 Hinweise und Lösungen für Lehrkräfte",
         "Schutzbrille",
         "Seite 2 von",
     };
     for (const char* title : kTitles) {
-        EXPECT_NE(text.find(title), std::string::npos) << "missing: " << title;
+        ExpectHolds(text, title);
     }
+}
+
+// Each chapter starts on the page that the contents name.
+TEST(Flugmappe, ContentsNameEachChaptersPage) {
+    const std::string contents =
+        Output("pdftotext -enc UTF-8 -layout -f 1 -l 1 " + Quoted(DF_INFO_PDF) + " - 2>&1");
+    const std::regex entry("\\n\\s*([0-9]+)\\s{2,}(\\S[^\\n]*?)\\s{2,}([0-9]+)(?=\\n)");
+    std::size_t entries = 0;
+    for (auto it = std::sregex_iterator(contents.begin(), contents.end(), entry);
+         it != std::sregex_iterator(); ++it) {
+        ++entries;
+        const std::string heading = (*it)[1].str() + " " + (*it)[2].str();
+        const std::string page = (*it)[3];
+        const std::string text =
+            std::regex_replace(Blanked(Output("pdftotext -enc UTF-8 -f " + page + " -l " + page +
+                                              " " + Quoted(DF_INFO_PDF) + " - 2>&1")),
+                               std::regex("\\s+"), " ");
+        EXPECT_NE(text.find(heading), std::string::npos) << heading << " not on page " << page;
+    }
+    EXPECT_EQ(entries, 10u) << contents;
+}
+
+// Statements of the first edition that taught wrong physics or overstated a
+// safety margin.
+TEST(Flugmappe, HoldsNoneOfTheWrongStatements) {
+    const std::string text = DocumentText();
+    const char* const kWrong[] = {
+        "der das Wasser hinaustreiben kann",                          // the overpressure defended
+        "Den größten Teil der Energie trägt das ausgestoßene Wasser", // the energy budget
+        "Der Fall dauert länger als der Aufstieg.",                   // not so at 1 bar
+        "der Schub wäre winzig", // air alone: large thrust, small impulse
+        "ein Mehrfaches aus",    // bursting pressure only twice the limit
+        "in [",                  // units in brackets
+        "[m",
+        "[s]",
+    };
+    for (const char* wrong : kWrong) {
+        const std::size_t at = text.find(wrong);
+        EXPECT_EQ(at, std::string::npos) << "still there: " << wrong << "\n" << Context(text, at);
+    }
+}
+
+// Every "Aufgabe N" of the worksheet has its "Lösung N".
+TEST(Flugmappe, HasASolutionForEveryTask) {
+    const std::string text = DocumentText();
+    const std::regex task("Aufgabe (\\d+):");
+    std::set<std::string> tasks;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), task);
+         it != std::sregex_iterator(); ++it) {
+        tasks.insert((*it)[1]);
+    }
+    EXPECT_GE(tasks.size(), 6u);
+    for (const std::string& n : tasks) {
+        ExpectHolds(text, "Lösung " + n);
+    }
+}
+
+// A negative number has the minus sign: no hyphen-minus stands before a digit
+// where a sign could be (after a blank, a bracket, an equals sign or a slash).
+TEST(Flugmappe, WritesNegativeNumbersWithTheMinusSign) {
+    const std::string text = DocumentText();
+    const std::regex hyphen("(^|[ (=/;:])-[0-9]");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), hyphen);
+         it != std::sregex_iterator(); ++it) {
+        ADD_FAILURE() << "hyphen-minus before a digit: "
+                      << Context(text, static_cast<std::size_t>(it->position()));
+    }
+}
+
+struct Word {
+    double left;   // pt
+    double right;  // pt
+    double height; // pt, of the word's box: about 1,11 times the type size
+    std::string text;
+};
+
+// The words of each printed line with their horizontal extent.
+std::vector<std::vector<Word>> PrintedLines() {
+    const std::string layout =
+        Output("pdftotext -enc UTF-8 -bbox-layout " + Quoted(DF_INFO_PDF) + " - 2>&1");
+    std::vector<std::vector<Word>> lines;
+    const std::regex line("<line [^>]*>([\\s\\S]*?)</line>");
+    const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                          "yMax=\"([0-9.]+)\">([^<]*)</word>");
+    for (auto l = std::sregex_iterator(layout.begin(), layout.end(), line);
+         l != std::sregex_iterator(); ++l) {
+        const std::string body = (*l)[1];
+        std::vector<Word> words;
+        for (auto w = std::sregex_iterator(body.begin(), body.end(), word);
+             w != std::sregex_iterator(); ++w) {
+            words.push_back({std::stod((*w)[1]), std::stod((*w)[3]),
+                             std::stod((*w)[4]) - std::stod((*w)[2]), (*w)[5]});
+        }
+        lines.push_back(words);
+    }
+    return lines;
+}
+
+const char* const kUnitPattern =
+    "(m|s|l|g|N|J|K|Pa|bar|kg|cm|cm²|ms|mm|m/s|m²|m³|km/h|kg/m|kg/m³|N·s|%|°C)[.,;:)]?";
+
+// A number and its unit are joined by a narrow no-break space: printed
+// narrower than the word spaces of its line (a justified line widens both
+// alike), and never a line break between them.
+TEST(Flugmappe, JoinsEveryNumberToItsUnit) {
+    const std::regex number("\\(?[−+]?[0-9][0-9,.]*");
+    const std::regex unit(kUnitPattern);
+    std::size_t pairs = 0;
+    for (const std::vector<Word>& words : PrintedLines()) {
+        double widest = 0; // pt, the widest space of the line that joins no quantity
+        std::vector<std::tuple<double, std::string, double>> joins;
+        for (std::size_t i = 1; i < words.size(); ++i) {
+            const double gap = words[i].left - words[i - 1].right;
+            if (std::regex_match(words[i - 1].text, number) &&
+                std::regex_match(words[i].text, unit)) {
+                joins.emplace_back(gap, words[i - 1].text + " " + words[i].text, words[i].height);
+            } else {
+                widest = std::max(widest, gap);
+            }
+        }
+        for (const auto& [gap, quantity, height] : joins) {
+            ++pairs;
+            // A word space is a quarter of the type size, the narrow one a fifth.
+            const double plain = 0.25 * height / 1.11; // pt
+            EXPECT_LT(gap, std::max(0.9 * plain, widest - 0.3))
+                << "not joined by a narrow space: " << quantity << " (" << gap << " pt)";
+        }
+    }
+    EXPECT_GT(pairs, 100u);
+    const std::string raw = Blanked(RawText());
+    const std::regex broken(std::string("[0-9] ?\\n") + kUnitPattern + "(?=[ \\n])");
+    for (auto it = std::sregex_iterator(raw.begin(), raw.end(), broken);
+         it != std::sregex_iterator(); ++it) {
+        ADD_FAILURE() << "line break inside a quantity: "
+                      << Context(raw, static_cast<std::size_t>(it->position()));
+    }
+}
+
+// The standard rocket in the fuller model, as the tool flies it with
+// --model=extended: the chapter "Modell und Wirklichkeit" and the comparison
+// table report these numbers.
+TEST(Flugmappe, ReportsTheFullerModelsNumbers) {
+    df::ExtendedInputs inputs;
+    inputs.volume = 1.5e-3;        // m^3
+    inputs.emptyMass = 0.214;      // kg
+    inputs.overpressure = 6e5;     // Pa
+    inputs.rocketDiameter = 0.09;  // m
+    inputs.nozzleDiameter = 0.022; // m
+    inputs.cw = 0.7;
+    const df::ExtendedResults best = df::SimulateExtended(inputs);
+    const df::ExtendedResults chosen = df::SimulateExtended(inputs, 0.5e-3);
+    const std::string text = DocumentText();
+    ExpectHolds(text, "absoluter Druck und Luftstoß " + Printed(best.flight.water * 1000, 3) + " " +
+                          Printed(100 * best.flight.water / inputs.volume, 1) + " % " +
+                          Printed(best.flight.maxHeight, 2) + " " +
+                          Printed(best.flight.landingTime, 2));
+    // The comparison table: both models' flight time for the chosen fill.
+    df::TRocketParameters params;
+    df::TFlightResults basic;
+    struct NoWarning : df::FieldWarner {
+        void Warn(df::InputField field) override { ADD_FAILURE() << df::Index(field); }
+    } warner;
+    ASSERT_TRUE(df::ReadParameters(df::DefaultInputTexts(), warner, params));
+    df::SimulateFill(params, 0.5e-3, basic);
+    ExpectHolds(text, Printed(basic.PhaseEndTime[3], 2) + " " +
+                          Printed(chosen.flight.landingTime, 2) + " %");
+}
+
+// The tool's answer for the chosen fill of the comparison table, in both
+// models: its line "Gesamtflugzeit" must stand in that table. A tool that
+// does not know the options yet skips the test.
+TEST(Flugmappe, ComparisonTableIsWhatTheToolAnswers) {
+    const std::string basic = Output(Quoted(DF_CLI) + " --fill=0,5 2>&1");
+    const std::string extended = Output(Quoted(DF_CLI) + " --model=extended --fill=0,5 2>&1");
+    if (basic.find("Unbekannte Option") != std::string::npos ||
+        extended.find("Unbekannte Option") != std::string::npos) {
+        GTEST_SKIP() << "the tool flies no chosen fill or no fuller model yet";
+    }
+    const std::regex time("Gesamtflugzeit\\s+([0-9]+,[0-9]+) s");
+    std::smatch b;
+    std::smatch e;
+    ASSERT_TRUE(std::regex_search(basic, b, time)) << basic;
+    ASSERT_TRUE(std::regex_search(extended, e, time)) << extended;
+    ExpectHolds(DocumentText(), "Gesamtflugzeit tges in s " + b[1].str() + " " + e[1].str() + " %");
+}
+
+// The worked example of the stopwatch fit is what the tool answers.
+TEST(Flugmappe, ShowsTheToolsStopwatchFit) {
+    const std::string answer =
+        Output(std::string(Quoted(DF_CLI)) + " --measured-flight-time=5 2>&1");
+    std::smatch cw;
+    ASSERT_TRUE(std::regex_search(answer, cw, std::regex("Widerstandsbeiwert cw\\s+([0-9,]+)")))
+        << answer;
+    ExpectHolds(DocumentText(), "„Widerstandsbeiwert cw " + cw[1].str() + "“");
 }
 
 // Every font is embedded, so the document reads the same on every machine.
