@@ -3,11 +3,11 @@
 #include "model/extended_model.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <exception>
 #include <functional>
-#include <numbers>
+#include <utility>
+#include <vector>
 
 #include <boost/numeric/odeint.hpp>
 
@@ -24,6 +24,7 @@ using namespace extended;
 
 constexpr double kFirstStep = 1e-5;       // s, the stepper's first trial step of a phase
 constexpr double kEventPrecision = 1e-12; // s, a phase end or a landing is located this closely
+// A phase ends after this many steps at the latest: a guard, no rocket needs 1000.
 constexpr int kMostStepsPerPhase = 1000000;
 
 // Time (s) in (t0, t1] at which `event` (> 0 before) first falls to 0 or below,

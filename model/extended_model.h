@@ -38,7 +38,7 @@ struct PhaseEnd {
     double velocity; // m/s, positive upwards
 };
 
-// The energy of the thrust phases (tube, water, air pulse), J, all >= 0.
+// The energy of the thrust phases (tube, water, air pulse), J.
 struct EnergyBudget {
     // Work of the expanding air: its pressure above ambient times the volume
     // it gains (tube, water phase), and in the air pulse the kinetic energy its
@@ -71,14 +71,15 @@ struct ExtendedSample {
 // The flight of one fill.
 struct ExtendedFlight {
     double water = 0; // m^3, filled in at launch
-    bool liftsOff =
-        false; // false: the start thrust does not exceed the weight; nothing below is set
+    // False when the start thrust does not exceed the weight (water and air
+    // included), or the rocket comes to rest on its launch tube: nothing below is set.
+    bool liftsOff = false;
     // The phases that occurred, in order; the last is Fall. No Steigflug when
     // the rocket no longer rises at burnout.
     std::vector<PhaseEnd> phases;
     double burnoutTime = 0;                // s, end of the last powered phase
     double burnoutHeight = 0;              // m
-    double burnoutVelocity = 0;            // m/s, >= 0
+    double burnoutVelocity = 0;            // m/s, < 0 when it fell back during the thrust
     double topVelocity = 0;                // m/s, the highest velocity upwards, >= burnoutVelocity
     double topVelocityTime = 0;            // s, when it is reached: before burnout when the thrust
                                            // falls below weight and drag before it ends
@@ -95,16 +96,20 @@ struct ExtendedFlight {
     double fallStartTime = 0;
     double fallTopHeight = 0;
 
-    // The flight at time t (s, clamped to [0, landingTime]); the powered phases
-    // from the integrator's dense output, coasting and fall in closed form.
+    // The flight at time t (s, clamped to [0, landingTime]): the powered
+    // phases by cubic Hermite interpolation between the knots (height with its
+    // velocity, velocity with its acceleration), coasting and fall in closed
+    // form; exact at every knot, so at every phase end.
     ExtendedSample At(double t) const;
     // `steps` equal time steps from launch to landing (steps + 1 samples), the
     // exact phase ends and the instant of the top velocity, in time order, each
     // time once.
     std::vector<ExtendedSample> Trajectory(int steps) const;
 
-    // Dense record of the powered phases: accepted integrator steps (time
-    // ascending), for At(). Filled by FlyExtended.
+    // The powered phases for At(), time ascending: every accepted integrator
+    // step, every phase end, the tops of height and velocity and touchdowns;
+    // at a phase end or a touchdown two knots share the time (before, after).
+    // Filled by FlyExtended.
     struct Knot {
         double time, height, velocity, acceleration; // s, m, m/s, m/s^2
     };
