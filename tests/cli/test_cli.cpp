@@ -197,12 +197,27 @@ TEST(Cli, HelpAndVersion) {
     const ToolRun help = RunTool({"--help"});
     EXPECT_EQ(help.status, kExitSuccess);
     EXPECT_EQ(help.err, "");
-    for (const char* option :
-         {"Aufruf: druckflieger-cli", "--volume=TEXT", "--mass=TEXT", "--pressure=TEXT",
-          "--rocket-diameter=TEXT", "--nozzle-diameter=TEXT", "--cw=TEXT", "--json",
-          "--flight-chart=DATEI", "--optimum-chart=DATEI", "--size=BxH", "--csv=DATEI",
-          "--trajectory-csv=DATEI", "--vary=OPTION:VON:BIS:SCHRITT", "--study-chart=DATEI",
-          "--measured-flight-time=SEKUNDEN", "--help", "--version", "Exit-Status"}) {
+    for (const char* option : {"Aufruf: druckflieger-cli",
+                               "--volume=TEXT",
+                               "--mass=TEXT",
+                               "--pressure=TEXT",
+                               "--rocket-diameter=TEXT",
+                               "--nozzle-diameter=TEXT",
+                               "--cw=TEXT",
+                               "--json",
+                               "--flight-chart=DATEI",
+                               "--optimum-chart=DATEI",
+                               "--size=BxH",
+                               "--csv=DATEI",
+                               "--trajectory-csv=DATEI",
+                               "--vary=OPTION:VON:BIS:SCHRITT",
+                               "--study-chart=DATEI",
+                               "--study-csv=DATEI",
+                               "SEKUNDEN[:UNSICHERHEIT]",
+                               "--measured-flight-time=SEKUNDEN",
+                               "--help",
+                               "--version",
+                               "Exit-Status"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     const ToolRun version = RunTool({"--version"});
