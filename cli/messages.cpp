@@ -35,21 +35,6 @@ std::string Quoted(const QString& text) {
     return "»" + Visible(text) + "«";
 }
 
-std::string NumberReason(std::string_view text) {
-    const auto number = ParseNumber(text);
-    if (!number) {
-        std::string comma(text);
-        for (char& c : comma) {
-            if (c == '.') {
-                c = ',';
-            }
-        }
-        return comma != text && ParseNumber(comma) ? "Dezimalkomma statt Punkt verwenden"
-                                                   : "Zahl erwartet";
-    }
-    return *number > 0 ? "Wert zu klein" : "Wert muss größer als 0 sein";
-}
-
 std::string RejectedFieldMessage(InputField field, std::string_view text) {
     return "Ungültige Eingabe im Feld »" + OneLineCaption(TextsOf(field).caption) + "« (--" +
            OptionOf(field).name + "=" + Visible(text) + "): " + NumberReason(text);

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include "model/extra_fields.h"
 #include "model/fields.h"
 
 namespace df {
@@ -22,11 +23,6 @@ std::string Visible(const QString& text);
 // »text«, made visible.
 std::string Quoted(std::string_view utf8);
 std::string Quoted(const QString& text);
-
-// Why a number text is refused: "Dezimalkomma statt Punkt verwenden" for
-// "1.5", "Zahl erwartet" for a text that is no number, "Wert muss größer als 0
-// sein" for one that is not positive, "Wert zu klein" for a positive one.
-std::string NumberReason(std::string_view text);
 
 // The message of a rejected input field: its caption, its option and why.
 std::string RejectedFieldMessage(InputField field, std::string_view text);

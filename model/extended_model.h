@@ -5,7 +5,9 @@
 // double precision, integrated with an error-controlled library method.
 #pragma once
 
+#include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -109,5 +111,9 @@ ExtendedFlight FlyExtended(const ExtendedInputs& inputs, double water,
 // The sweep (best fill: highest apex; of equal apexes the smaller fill) when
 // `fill` is empty, else the one fill (m^3). Fills run on all cores.
 ExtendedResults SimulateExtended(const ExtendedInputs& inputs, std::optional<double> fill = {});
+
+// The seven result texts of a flight that lifted off, in the order and format
+// of the basic model's (ResultTexts).
+std::array<std::string, 7> ExtendedResultTexts(const ExtendedFlight& flight);
 
 } // namespace df

@@ -23,24 +23,14 @@
 #include "model/parameters.h"
 #include "ui/about_box.h"
 #include "ui/bit_btn.h"
+#include "ui/chart_files.h"
 #include "ui/image_control.h"
 #include "ui/labeled_edit.h"
+#include "ui/model_window.h"
 #include "ui/report.h"
 #include "ui/up_down.h"
 
 namespace df {
-
-// The dialogs that the chart and report actions ask; tests replace them so
-// that no modal dialog blocks them.
-struct Dialogs {
-    // The file to write, or empty when the user cancels. `filters` are Qt name
-    // filters ("PNG-Bild (*.png)"); the chosen one is written to `*chosen`.
-    std::function<QString(QWidget* parent, const QString& caption, const QString& proposal,
-                          const QStringList& filters, QString* chosen)>
-        SaveFileName;
-    // Lets the user choose and set up the printer; false when cancelled.
-    std::function<bool(QWidget* parent, QPrinter& printer)> SetUpPrinter;
-};
 
 // Brings a window frame whole onto the available area of its screen with the
 // least move: the designed position stays where the frame fits. A frame larger
@@ -138,6 +128,9 @@ private:
     QString lastFolder_; // where the last file was saved
     // Created on the first click on About, then shown again on every click.
     std::unique_ptr<TAboutBox> AboutBox;
+    // The texts of the last Start that read all six, for the window "Modell und Messung".
+    SixTexts readInputs_ = DefaultInputTexts();
+    QPointer<ModelWindow> modelWindow_;
 };
 
 } // namespace df

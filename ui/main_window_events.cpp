@@ -100,6 +100,7 @@ void TForm1::BtnStartClick() {
     if (!ReadParameters(texts, *this, RocketParameters)) {
         return;
     }
+    readInputs_ = texts;
     Simulate(RocketParameters, FlightResults);
     const RunRecord run{texts, RocketParameters.Volume, FlightResults, ++runs_};
     ShowResults();
