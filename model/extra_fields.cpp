@@ -14,8 +14,9 @@ namespace df {
 
 namespace {
 
-constexpr double kCentimetre = 0.01; // m per cm
-constexpr double kLitre = 0.001;     // m^3 per l
+constexpr double kCentimetre = 0.01;    // m per cm
+constexpr double kLitre = 0.001;        // m^3 per l
+constexpr double kSameDiameter = 1e-12; // relative
 
 const std::string& TextOf(const ExtraTexts& texts, ExtraField field) {
     return texts[Index(field)];
@@ -97,7 +98,8 @@ std::optional<Refusal> ReadModelOptions(const ExtraTexts& texts, double volume,
             return refusal;
         }
         read.tubeDiameter = *diameter * kCentimetre;
-        if (read.tubeDiameter > nozzleDiameter) {
+        // Equal diameters pass whatever the rounding of their unit conversions.
+        if (read.tubeDiameter > nozzleDiameter * (1 + kSameDiameter)) {
             return Refusal{ExtraField::TubeDiameter,
                            "Das Startrohr muss in die Düse passen: höchstens der Düsendurchmesser"};
         }

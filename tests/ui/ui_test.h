@@ -75,6 +75,17 @@ private slots:
     void invalidChartIsNotWritten();
     void reportHoldsInputsResultsAndDate();
     void crosshairReadout();
+
+    // test_model_window.cpp
+    void modelWindowOpensWithTheLastReadInputs();
+    void modelWindowReadsLikeTheMainWindow_data();
+    void modelWindowReadsLikeTheMainWindow();
+    void modelWindowComparesWithTheMeasurement();
+    void rocketSetRoundTrip();
+    void brokenRocketSetChangesNothing_data();
+    void brokenRocketSetChangesNothing();
+    void modelWindowChartFiles_data();
+    void modelWindowChartFiles();
 };
 
 // The input fields, top to bottom.
