@@ -17,6 +17,7 @@
 #include "model/extra_fields.h"
 #include "model/fields.h"
 #include "model/records.h"
+#include "model/result_texts.h"
 
 namespace df {
 

@@ -30,4 +30,17 @@ std::array<std::string, kResultFieldCount> ResultTexts(const TFlightResults& res
     };
 }
 
+std::array<std::string, kResultFieldCount> ExtendedResultTexts(const ExtendedFlight& flight) {
+    // Every value is within the 32-bit range: a plain rounding, no flag test.
+    const auto single = [](double value) { return static_cast<float>(value); };
+    TFlightResults results;
+    results.OptimalFill = single(flight.water);
+    results.MaxHeight = single(flight.maxHeight);
+    results.BurnoutVelocity = single(flight.burnoutVelocity);
+    results.PhaseEndTime[2] = single(flight.apexTime);
+    results.PhaseEndTime[3] = single(flight.landingTime);
+    results.ImpactVelocity = single(flight.impactVelocity);
+    return ResultTexts(results);
+}
+
 } // namespace df

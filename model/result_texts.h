@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "model/extended_model.h"
 #include "model/fields.h"
 #include "model/records.h"
 
@@ -14,5 +15,9 @@ namespace df {
 // In the order of kResultCaptions: optimal fill in litres, maximum height,
 // burnout velocity, total flight time, ascent time, fall time, impact velocity.
 std::array<std::string, kResultFieldCount> ResultTexts(const TFlightResults& results);
+
+// The seven texts of a flight of the fuller model, formatted as ResultTexts
+// formats the same values rounded to 32 bits.
+std::array<std::string, kResultFieldCount> ExtendedResultTexts(const ExtendedFlight& flight);
 
 } // namespace df

@@ -4,14 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <cfenv>
 #include <cmath>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "model/all_cores.h"
 #include "platform/checked.h"
 
 namespace df {
@@ -79,11 +76,23 @@ struct FillStart {
     SliceRange slices;
 };
 
+// The fill of a sweep step, or a chosen one off the grid.
+struct FillChoice {
+    std::int32_t step = 0; // sweep step, 0 for a fill off the grid
+    double water = 0;      // m^3, the fill off the grid
+
+    // m^3; a sweep step's fill is formed here, so that its store comes after
+    // the flags of the evaluation were cleared.
+    template <double (*Store)(Extended)> double Water(const TRocketParameters& params) const {
+        return step != 0 ? Store(step * Extended{params.Volume} / kSweepDivisor) : water;
+    }
+};
+
 template <double (*Store)(Extended)>
-FillStart StartFill(const TRocketParameters& params, std::int32_t step) {
+FillStart StartFill(const TRocketParameters& params, const FillChoice& choice) {
     const Extended volume = params.Volume; // m^3
     FillStart fill{};
-    fill.water = Store(step * volume / kSweepDivisor);
+    fill.water = choice.Water<Store>(params);
     fill.launchAir = volume - fill.water;
     fill.airMass = Store(fill.launchAir * params.Overpressure / kAirMassDivisor);
     fill.mass = Store(kWaterDensity * fill.water + params.EmptyMass);
@@ -270,21 +279,21 @@ FillOutcome ThrustPhase(const TRocketParameters& params, const FillStart& fill,
     return {fill.water, time, height, velocity};
 }
 
-// The fill of sweep step `step` with every store checked, as the error it
-// raises and the values it leaves are defined.
-FillOutcome CheckedThrustPhase(const TRocketParameters& params, std::int32_t step) {
-    const FillStart fill = StartFill<ToDouble>(params, step);
+// The fill with every store checked, as the error it raises and the values it
+// leaves are defined.
+FillOutcome CheckedThrustPhase(const TRocketParameters& params, const FillChoice& choice) {
+    const FillStart fill = StartFill<ToDouble>(params, choice);
     return ThrustPhase<ToDouble>(params, fill, PowerExpansion(fill));
 }
 
-// The fill of sweep step `step` by the table, the flags tested once at its end.
-// Nothing when a flag or an error came up or the slices lie beyond the table:
-// that fill must run again checked, to raise its error at the same store.
-std::optional<FillOutcome> FastThrustPhase(const TRocketParameters& params, std::int32_t step,
-                                           const SliceTable& table) {
+// The fill by the table, the flags tested once at its end. Nothing when a flag
+// or an error came up or the slices lie beyond the table: that fill must run
+// again checked, to raise its error at the same store.
+std::optional<FillOutcome> FastThrustPhase(const TRocketParameters& params,
+                                           const FillChoice& choice, const SliceTable& table) {
     ClearFpuFlags();
     try {
-        const FillStart fill = StartFill<Rounded>(params, step);
+        const FillStart fill = StartFill<Rounded>(params, choice);
         if (!table.Covers(fill.slices)) {
             return std::nullopt;
         }
@@ -301,36 +310,42 @@ std::optional<FillOutcome> FastThrustPhase(const TRocketParameters& params, std:
 
 using FastFills = std::array<std::optional<FillOutcome>, kSweepLastIndex + 1>;
 
-// The fast fills of the whole sweep on all cores. Each thread takes the
-// floating-point environment (rounding, precision) of the caller and keeps its
-// own flags.
+// The fast fills of the whole sweep on all cores.
 void IntegrateFills(const TRocketParameters& params, FastFills& fills) {
     const SliceTable& table = SliceTable::Instance();
-    std::fenv_t environment;
-    std::fegetenv(&environment);
-    std::atomic<int> next{0};
-    const auto work = [&] {
-        std::fesetenv(&environment);
-        for (int n = next++; n <= kSweepLastIndex; n = next++) {
-            fills[static_cast<std::size_t>(n)] =
-                FastThrustPhase(params, n + kSweepFirstStep, table);
-        }
-    };
-    // Beyond a few threads the start of each costs more than its share of the fills.
-    constexpr unsigned kMostThreads = 16;
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, kMostThreads);
-    std::vector<std::thread> helpers;
-    try {
-        while (helpers.size() + 1 < threads) {
-            helpers.emplace_back(work);
-        }
-    } catch (const std::system_error&) {
-        // Fewer threads than cores: those running share the fills.
+    ForEachOnAllCores(kSweepLastIndex + 1, [&](int n) {
+        fills[static_cast<std::size_t>(n)] =
+            FastThrustPhase(params, {.step = n + kSweepFirstStep}, table);
+    });
+}
+
+// The fill that the fast evaluation gave, else the checked one. Flags of a fill
+// that failed fast belong to no store of ours: they must be cleared before.
+FillOutcome Outcome(const TRocketParameters& params, const FillChoice& choice,
+                    const std::optional<FillOutcome>& fast) {
+    return fast ? *fast : CheckedThrustPhase(params, choice);
+}
+
+// The sweep step whose fill `water` (m^3) is, within the 2^-22 relative that
+// the 32-bit rounding of a bottle volume and a fill entered as texts can move
+// it; grid fills lie at least 1/180 apart. 0 for a fill off the grid.
+std::int32_t GridStep(float volume, double water) {
+    const Extended bottle = volume; // m^3
+    const Extended nearest = std::round(water * Extended{kSweepDivisor} / bottle);
+    if (!(nearest >= kSweepFirstStep && nearest <= kSweepFirstStep + kSweepLastIndex)) {
+        return 0;
     }
-    work();
-    for (std::thread& helper : helpers) {
-        helper.join();
-    }
+    const auto step = static_cast<std::int32_t>(nearest);
+    const Extended gridWater = step * bottle / kSweepDivisor;
+    return std::fabs(water - gridWater) <= gridWater * 0x1p-22L ? step : 0;
+}
+
+// The fill's burnout values, whatever they are.
+void MakeBest(const FillOutcome& fill, TFlightResults& results) {
+    results.BurnoutVelocity = ToSingle(fill.velocity);
+    results.BurnoutHeight = ToSingle(fill.height);
+    results.BurnoutTime = ToSingle(fill.time);
+    results.OptimalFill = ToSingle(fill.water);
 }
 
 } // namespace
@@ -342,13 +357,9 @@ SliceRange SliceBounds(float volume, double water, double sliceVolume) {
 }
 
 void KeepIfBest(const FillOutcome& fill, TFlightResults& results) {
-    if (!(fill.velocity > results.BurnoutVelocity)) {
-        return;
+    if (fill.velocity > results.BurnoutVelocity) {
+        MakeBest(fill, results);
     }
-    results.BurnoutVelocity = ToSingle(fill.velocity);
-    results.BurnoutHeight = ToSingle(fill.height);
-    results.BurnoutTime = ToSingle(fill.time);
-    results.OptimalFill = ToSingle(fill.water);
 }
 
 void StartSweep(const TRocketParameters& params, TFlightResults& results) {
@@ -388,14 +399,42 @@ void Simulate(const TRocketParameters& params, TFlightResults& results) {
     StartSweep(params, results);
     FastFills fills;
     IntegrateFills(params, fills);
-    // Flags of a fill that failed fast belong to no store of ours.
     ClearFpuFlags();
     for (int n = 0; n <= kSweepLastIndex; ++n) {
-        const std::optional<FillOutcome>& fast = fills[static_cast<std::size_t>(n)];
-        StoreFill(params, n, fast ? *fast : CheckedThrustPhase(params, n + kSweepFirstStep),
-                  results);
+        StoreFill(
+            params, n,
+            Outcome(params, {.step = n + kSweepFirstStep}, fills[static_cast<std::size_t>(n)]),
+            results);
     }
     CoastAndFall(params, results);
+}
+
+void SimulateFill(const TRocketParameters& params, double water, TFlightResults& results) {
+    ClearFpuFlags();
+    StartSweep(params, results);
+    // A grid fill goes the sweep's road to the bit: formed from its step, fast or checked.
+    const FillChoice choice{.step = GridStep(params.Volume, water), .water = water};
+    const std::optional<FillOutcome> fast = FastThrustPhase(params, choice, SliceTable::Instance());
+    ClearFpuFlags();
+    MakeBest(Outcome(params, choice, fast), results);
+    CoastAndFall(params, results);
+}
+
+bool LiftsOff(const TRocketParameters& params) {
+    // Neither raises nor leaves flags: a rocket whose slices cannot be computed does not fly.
+    const FpuFlagsKeeper keeper;
+    for (std::int32_t step = kSweepFirstStep; step <= kSweepFirstStep + kSweepLastIndex; ++step) {
+        try {
+            FillStart fill = StartFill<Rounded>(params, {.step = step});
+            fill.slices.last = std::min(fill.slices.last, fill.slices.first); // the first slice
+            if (ThrustPhase<Rounded>(params, fill, PowerExpansion(fill)).velocity > 0) {
+                return true;
+            }
+        } catch (const Error&) {
+            // No slice of this fill can be numbered: it stays on the ground.
+        }
+    }
+    return false;
 }
 
 } // namespace df

@@ -20,13 +20,19 @@ void Simulate(const TRocketParameters& params, TFlightResults& results);
 
 // Flies one chosen fill `water` (m^3, 0 < water < Volume) with the sweep's
 // thrust-phase rules and the closed-form flight: OptimalFill is the chosen
-// fill, BurnoutTime its thrust time, the sweep arrays stay as they are. A fill
-// on the sweep's grid gives exactly the numbers of its sweep entry.
+// fill, BurnoutVelocity, BurnoutHeight and BurnoutTime its own values even
+// when 0, the sweep arrays stay as they are. A fill within 2^-22 relative of
+// a fill of the sweep's grid (as far as the 32-bit rounding of the entered
+// litres of fill and bottle can move it) is flown as exactly that grid fill:
+// its burnout values are those of its sweep entry to the bit, and the whole
+// record is what Simulate leaves when that fill is the best. Errors as Simulate.
 void SimulateFill(const TRocketParameters& params, double water, TFlightResults& results);
 
-// Whether the rocket lifts off at some fill of the sweep: the thrust of a
-// fill's first slice exceeds its weight. False for a rocket whose every
-// Start would show a flight of height 0.
+// Whether the rocket lifts off at some fill of the sweep: the first slice of
+// the fill ends with a velocity above 0 as the sweep computes it, that is its
+// thrust exceeds its weight. False for a rocket whose every Start would show a
+// flight of height 0. Raises nothing and leaves the floating-point flags as
+// they were.
 bool LiftsOff(const TRocketParameters& params);
 
 // First and last slice number of a fill; the slice j leaves the air volume

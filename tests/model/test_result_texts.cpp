@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model_test_support.h"
+
 namespace df {
 namespace {
 
@@ -42,6 +44,35 @@ TEST(ResultTexts, LitresAndFallTimeAreNotRoundedTo32Bits) {
     const auto texts = ResultTexts(r);
     EXPECT_EQ(texts[0], " 0,43 l");
     EXPECT_EQ(texts[5], "16777215,99 s");
+}
+
+// The values of a basic run carried by a flight of the fuller model.
+TEST(ExtendedResultTexts, AreTheTextsOfTheSameValues) {
+    for (const auto& inputs :
+         {test::kDefaultInputs, test::kLargeBottleInputs, test::kLowPressureInputs}) {
+        TRocketParameters params;
+        TFlightResults r;
+        test::ReadAndSimulate(inputs, params, r);
+        ExtendedFlight flight;
+        flight.water = r.OptimalFill;
+        flight.maxHeight = r.MaxHeight;
+        flight.burnoutVelocity = r.BurnoutVelocity;
+        flight.apexTime = r.PhaseEndTime[2];
+        flight.landingTime = r.PhaseEndTime[3];
+        flight.impactVelocity = r.ImpactVelocity;
+        EXPECT_EQ(ExtendedResultTexts(flight), ResultTexts(r)) << inputs[0];
+    }
+}
+
+// A double just below a rounding boundary rounds onto it in 32 bits, as the
+// window's values do.
+TEST(ExtendedResultTexts, RoundTheValuesTo32BitsFirst) {
+    ExtendedFlight flight;
+    flight.burnoutVelocity = 37.25 - 1e-9; // m/s; 37,25 exactly in 32 bits
+    flight.maxHeight = 40.125 - 1e-9;      // m; 40,125 exactly in 32 bits
+    const auto texts = ExtendedResultTexts(flight);
+    EXPECT_EQ(texts[2], " 37,3 m/s");
+    EXPECT_EQ(texts[1], "  40,13 m");
 }
 
 } // namespace
