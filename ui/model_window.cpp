@@ -220,6 +220,7 @@ void ModelWindow::CreateResults(QWidget* column) {
     table_->setVerticalHeaderLabels(rows);
     table_->setHorizontalHeaderLabels(columns);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setTextElideMode(Qt::ElideNone);
     table_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     tableLayout->addWidget(table_);
