@@ -10,8 +10,8 @@
 
 #include <QString>
 
-#include "model/extra_fields.h"
 #include "model/fields.h"
+#include "model/input_reasons.h" // NumberReason
 
 namespace df {
 

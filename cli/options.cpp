@@ -170,15 +170,6 @@ void RejectConflicts(const QCommandLineParser& parser, const Request& request) {
 
 } // namespace
 
-std::string OneLineCaption(std::string_view caption) {
-    std::string line(caption);
-    for (std::size_t at = line.find("-\r\n"); at != std::string::npos; at = line.find("-\r\n")) {
-        line.erase(at, 3);
-    }
-    line.erase(line.find_last_not_of(' ') + 1);
-    return line;
-}
-
 std::optional<QSize> ParseChartSize(const QString& text) {
     static const QRegularExpression pattern("^([0-9]{1,5})x([0-9]{1,5})$");
     const QRegularExpressionMatch match = pattern.match(text);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "model/flight_laws.h"
+#include "model/input_reasons.h"
 #include "model/parameters.h"
 #include "model/result_texts.h"
 #include "model/simulation.h"

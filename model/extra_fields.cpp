@@ -8,6 +8,7 @@
 #include <numbers>
 #include <numeric>
 
+#include "model/input_reasons.h"
 #include "platform/numtext.h"
 
 namespace df {
@@ -64,17 +65,6 @@ std::optional<double> NotNegative(const ExtraTexts& texts, ExtraField field,
 }
 
 } // namespace
-
-std::string NumberReason(std::string_view text) {
-    const auto number = ParseNumber(text);
-    if (!number) {
-        std::string comma(text);
-        std::replace(comma.begin(), comma.end(), '.', ',');
-        return comma != text && ParseNumber(comma) ? "Dezimalkomma statt Punkt verwenden"
-                                                   : "Zahl erwartet";
-    }
-    return *number > 0 ? "Wert zu klein" : "Wert muss größer als 0 sein";
-}
 
 ExtraTexts DefaultExtraTexts() {
     ExtraTexts texts;

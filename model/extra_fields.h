@@ -15,12 +15,6 @@
 
 namespace df {
 
-// Why a number text is refused: "Dezimalkomma statt Punkt verwenden" for
-// "1.5", "Zahl erwartet" for a text that is no number, "Wert muss größer als 0
-// sein" for one that is not positive, "Wert zu klein" for a positive one (which
-// a 32-bit field turns into 0).
-std::string NumberReason(std::string_view text);
-
 enum class ExtraField {
     TubeLength,   // cm, >= 0 (0: no launch tube)
     TubeDiameter, // cm, 0 < d_R <= nozzle diameter, read only with a tube

@@ -32,6 +32,9 @@ struct Dialogs {
         OpenFileName;
     // Lets the user choose and set up the printer; false when cancelled.
     std::function<bool(QWidget* parent, QPrinter& printer)> SetUpPrinter;
+    // False when the desktop surely has no program for PDF files; true when
+    // it has one or cannot tell (the main window's teaching document).
+    std::function<bool()> HasPdfViewer;
 };
 
 // The Qt file and print dialogs.

@@ -5,6 +5,7 @@
 // that a failed or cancelled write leaves no half file and an old one untouched.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QStandardPaths>
 
 #include "model/value_tables.h"
@@ -21,6 +22,21 @@ QByteArray ReportPdf(const RunRecord& run) {
                    [&](QPainter& painter, const QSizeF& page) {
                        PaintReport(painter, page, run, QDate::currentDate());
                    });
+}
+
+// The program can tell that no PDF viewer is there only where the desktop
+// answers "xdg-mime query default": an empty answer means none.
+bool DesktopHasPdfViewer() {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty()) {
+        return true;
+    }
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                             QStringLiteral("application/pdf")});
+    if (!query.waitForFinished(3000) || query.exitStatus() != QProcess::NormalExit) {
+        return true;
+    }
+    return !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
 } // namespace
@@ -61,6 +77,7 @@ void TForm1::AddChartActions() {
             });
 
     dialogs = SystemDialogs();
+    dialogs.HasPdfViewer = DesktopHasPdfViewer;
     lastFolder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 

@@ -72,10 +72,10 @@ void UiTest::chartMenuIsGerman() {
         for (const QAction* action : control.actions()) {
             texts << (action->isSeparator() ? QStringLiteral("--") : action->text());
         }
-        QCOMPARE(texts,
-                 (QStringList{"Bild &kopieren", "Bild &speichern unter …",
-                              "&Werte speichern unter …", "--", "Bericht &drucken …",
-                              "Bericht als &PDF speichern …", "--", "&Modell und Messung …"}));
+        QCOMPARE(texts, (QStringList{"Bild &kopieren", "Bild &speichern unter …",
+                                     "&Werte speichern unter …", "--", "Bericht &drucken …",
+                                     "Bericht als &PDF speichern …", "--", "&Modell und Messung …",
+                                     "--", "&Ansicht"}));
     }
     QCOMPARE(started.form.findChild<QAction*>("ActCopyChart")->shortcut(),
              QKeySequence(QKeySequence::Copy));
