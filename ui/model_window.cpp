@@ -71,7 +71,6 @@ ModelWindow::ModelWindow(QWidget* owner, MainInputs mainInputs)
     setObjectName(QStringLiteral("ModelWindow"));
     setWindowTitle(QStringLiteral("Modell und Messung – Druckflieger"));
     setFont(WindowFont());
-    setAttribute(Qt::WA_DeleteOnClose, false);
     dialogs = SystemDialogs();
     lastFolder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 
