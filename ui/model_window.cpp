@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -306,6 +307,9 @@ void ModelWindow::Compute() {
         ShowRefusal({}, {refusal->field, refusal->reason});
         return;
     }
+    // Both sweeps and the fits (a sweep for each try) take a moment.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     std::variant<ModelFlights, RocketRefusal> flown = FlyBothModels(texts);
     if (const auto* refusal = std::get_if<RocketRefusal>(&flown)) {
         ShowRefusal({}, *refusal);
