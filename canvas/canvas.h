@@ -26,6 +26,13 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
+// A position between pixels, in px: where a curve point lies before it is
+// rounded to its pixel.
+struct PointF {
+    double x = 0;
+    double y = 0;
+};
+
 struct Size {
     std::int32_t cx = 0;
     std::int32_t cy = 0;
@@ -85,7 +92,22 @@ public:
     // Each row one colour, linear per channel from `top` at the top edge to
     // `bottom` at the bottom edge; pen, brush and font settings stay.
     virtual void GradientFillVertical(const Rect& r, Color top, Color bottom) = 0;
+
+    // One point of a curve: the pen moves to `pixel`, the point `exact`
+    // rounded, drawing from the curve's last point when `draw`. A canvas that
+    // resolves finer than its pixels (a device pixel ratio above 1, a vector
+    // drawing) draws the curve between the exact points, so that it is
+    // smooth; any other draws it as LineTo does.
+    virtual void CurveTo(Point pixel, PointF exact, bool draw);
 };
+
+inline void Canvas::CurveTo(Point pixel, PointF /*exact*/, bool draw) {
+    if (draw) {
+        LineTo(pixel.x, pixel.y);
+    } else {
+        MoveTo(pixel.x, pixel.y);
+    }
+}
 
 // The pen position and the settings that every drawing canvas keeps as they
 // were set, with the defaults of a fresh canvas: black pen and window text,
@@ -105,6 +127,7 @@ public:
 
 protected:
     Point pen_{};
+    PointF curve_{}; // the exact position of the last curve point
     Color penColor_ = kBlack;
     Color fontColor_ = kBlack; // the window-text colour
     BrushStyle brush_ = BrushStyle::Solid;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "canvas/fonts.h"
+#include "canvas/segment_clip.h"
 #include "platform/checked.h"
 
 namespace df {
@@ -151,6 +152,33 @@ void QImageCanvas::DrawLine(Point from, Point to) {
             FillDevice(start, m, start + thickness, m + 1, penColor_);
         }
     }
+}
+
+void QImageCanvas::CurveTo(Point pixel, PointF exact, bool draw) {
+    const bool fine = scaleX_.num != scaleX_.den || scaleY_.num != scaleY_.den;
+    if (!fine || image_.isNull()) {
+        Canvas::CurveTo(pixel, exact, draw);
+        curve_ = exact;
+        return;
+    }
+    FpuFlagsKeeper keep;
+    // Pixel centres, as the raster lines run.
+    QPointF a(curve_.x + 0.5, curve_.y + 0.5);
+    QPointF b(exact.x + 0.5, exact.y + 0.5);
+    pen_ = pixel;
+    curve_ = exact;
+    const double margin = std::max(logical_.cx, logical_.cy) + 16.0;
+    if (!draw || !ClipSegment(a, b, -margin, 2 * margin)) {
+        return;
+    }
+    // The painter works in logical px: it scales by the image's pixel ratio.
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen{QColor(ToQRgb(penColor_))};
+    pen.setWidthF(1);
+    pen.setCapStyle(Qt::RoundCap); // the segments of a curve join without notches
+    painter.setPen(pen);
+    painter.drawLine(a, b);
 }
 
 void QImageCanvas::Polygon(std::span<const Point> points) {

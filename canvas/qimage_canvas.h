@@ -8,8 +8,8 @@
 // An image with a device pixel ratio r above 1 (a high-dpi screen) is drawn on
 // in its logical pixels: logical pixel x covers the device pixels from
 // floor(x * r) up to floor((x + 1) * r), a line is r device pixels thick, and
-// text and the gradient are rendered at the device resolution. At r = 1 the
-// two coincide.
+// text, the gradient and curves are rendered at the device resolution. At
+// r = 1 the two coincide.
 #pragma once
 
 #include <QFont>
@@ -39,6 +39,9 @@ public:
     void TextRect(const Rect& r, std::string_view text) override;
     void DrawFocusRect(const Rect& r) override;
     void GradientFillVertical(const Rect& r, Color top, Color bottom) override;
+    // At a ratio of 1 as LineTo, pixel by pixel; above it an antialiased line
+    // between the exact points, one logical px wide, at the device resolution.
+    void CurveTo(Point pixel, PointF exact, bool draw) override;
 
 private:
     // Device px per logical px of one axis, as the fraction num / den.

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <optional>
 
+#include "canvas/segment_clip.h"
 #include "platform/checked.h"
 
 namespace df {
@@ -25,41 +26,6 @@ QColor ToQColor(Color c) {
 // The centre of pixel (x, y): raster lines run through pixel centres.
 QPointF Centre(double x, double y) {
     return {x + 0.5, y + 0.5};
-}
-
-// Cuts the segment a-b to the box [lo, hi]^2 (Liang-Barsky), so that far-away
-// int32 points never reach Qt's path code; false when nothing is left.
-bool ClipSegment(QPointF& a, QPointF& b, double lo, double hi) {
-    double t0 = 0;
-    double t1 = 1;
-    const double d[2] = {b.x() - a.x(), b.y() - a.y()};
-    const double p0[2] = {a.x(), a.y()};
-    for (int axis = 0; axis < 2; ++axis) {
-        for (const double bound : {lo, hi}) {
-            const double num = bound - p0[axis];
-            const double den = d[axis];
-            const bool lower = bound == lo;
-            if (den == 0) {
-                if (lower ? num > 0 : num < 0) {
-                    return false;
-                }
-                continue;
-            }
-            const double t = num / den;
-            if (lower == (den > 0)) {
-                t0 = std::max(t0, t);
-            } else {
-                t1 = std::min(t1, t);
-            }
-        }
-    }
-    if (t0 > t1) {
-        return false;
-    }
-    const QPointF from = a;
-    a = from + (b - from) * t0;
-    b = from + (b - from) * t1;
-    return true;
 }
 
 // Runs `draw` with the flags counting, and keeps Qt's own flags out again for
@@ -100,6 +66,19 @@ void VectorCanvas::LineTo(std::int32_t x, std::int32_t y) {
     pen_ = {x, y};
     const double margin = std::max(size_.cx, size_.cy) + 16.0;
     if (ClipSegment(a, b, -margin, 2 * margin)) {
+        painter_.setPen(Pen());
+        painter_.drawLine(a, b);
+    }
+}
+
+void VectorCanvas::CurveTo(Point pixel, PointF exact, bool draw) {
+    FpuFlagsKeeper keep;
+    QPointF a = Centre(curve_.x, curve_.y);
+    QPointF b = Centre(exact.x, exact.y);
+    pen_ = pixel;
+    curve_ = exact;
+    const double margin = std::max(size_.cx, size_.cy) + 16.0;
+    if (draw && ClipSegment(a, b, -margin, 2 * margin)) {
         painter_.setPen(Pen());
         painter_.drawLine(a, b);
     }

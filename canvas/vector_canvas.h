@@ -36,6 +36,8 @@ public:
     // chart leaves the window drawn anew, without it.)
     void DrawFocusRect(const Rect& r) override;
     void GradientFillVertical(const Rect& r, Color top, Color bottom) override;
+    // Always between the exact points: a drawing has no pixels.
+    void CurveTo(Point pixel, PointF exact, bool draw) override;
 
 private:
     QPainter& painter_;

@@ -45,6 +45,7 @@ void DrawFlightChart(const TFlightResults& results, Canvas& canvas, TChartMappin
         results.MaxHeight > results.BurnoutVelocity ? results.MaxHeight : results.BurnoutVelocity;
     const float landing = results.PhaseEndTime[3]; // s
     auto plot = [&](bool draw, float t, float v) { PlotStep(canvas, mapping, draw, t, v); };
+    auto plotCurve = [&](bool draw, float t, float v) { PlotCurve(canvas, mapping, draw, t, v); };
     // A refused tick series leaves the chart, its mapping and the crosshair as they were.
     const TickPlan ticks({
         {kAxisX, [] { return kTimeStep; }, kTimeStep, [&](float t) { plot(false, t, 0); },
@@ -86,7 +87,7 @@ void DrawFlightChart(const TFlightResults& results, Canvas& canvas, TChartMappin
     // per point, and PhaseColor range-checks an advance beyond the descent.
     auto drawCurve = [&](const PowerLaw& thrustLaw, auto coastLaw, auto descentLaw) {
         float t = dt;
-        plot(false, 0, 0);
+        plotCurve(false, 0, 0);
         int phase = 1;
         do {
             if (t > results.PhaseEndTime[phase]) {
@@ -96,7 +97,7 @@ void DrawFlightChart(const TFlightResults& results, Canvas& canvas, TChartMappin
             const long double value = phase == 1   ? thrustLaw(t)
                                       : phase == 2 ? coastLaw(t)
                                                    : descentLaw(t);
-            plot(true, t, ToSingle(value));
+            plotCurve(true, t, ToSingle(value));
             t = NextTickValue(t, dt);
         } while (t <= landing);
     };
@@ -108,7 +109,7 @@ void DrawFlightChart(const TFlightResults& results, Canvas& canvas, TChartMappin
     drawCurve(
         laws.ThrustVelocity(), [&](float t) { return laws.CoastVelocity(t); },
         [&](float t) { return laws.DescentVelocity(t); });
-    plot(true, landing, 0); // down to the time axis at landing
+    plotCurve(true, landing, 0); // down to the time axis at landing
     canvas.SetPenColor(kBlack);
 }
 

@@ -27,4 +27,12 @@ void PlotStep(Canvas& canvas, const TChartMapping& mapping, bool draw, float h, 
     }
 }
 
+void PlotCurve(Canvas& canvas, const TChartMapping& mapping, bool draw, float h, float v) {
+    const Point pixel = MapToPixel(mapping, h, v);
+    const PointF exact{
+        static_cast<double>(static_cast<long double>(h) * mapping.ScaleX + mapping.OffsetX),
+        static_cast<double>(static_cast<long double>(v) * mapping.ScaleY + mapping.OffsetY)};
+    canvas.CurveTo(pixel, exact, draw);
+}
+
 } // namespace df

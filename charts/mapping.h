@@ -26,4 +26,9 @@ Point Origin(const TChartMapping& mapping);
 // LineTo the pixel of (h, v) if `draw`, else MoveTo it.
 void PlotStep(Canvas& canvas, const TChartMapping& mapping, bool draw, float h, float v);
 
+// PlotStep for a point of a curve: the canvas also gets the point's exact
+// position, h * ScaleX + OffsetX and v * ScaleY + OffsetY, to draw the curve
+// smooth where it resolves finer than its pixels.
+void PlotCurve(Canvas& canvas, const TChartMapping& mapping, bool draw, float h, float v);
+
 } // namespace df

@@ -89,8 +89,9 @@ void DrawOptimumChart(const TFlightResults& results, float volume, Canvas& canva
 
     auto plotArray = [&](const SweepArray& values) {
         for (int k = SweepArray::kLow; k <= SweepArray::kHigh; ++k) {
-            plot(k != SweepArray::kLow,
-                 ToSingle(static_cast<long double>(AddChecked(kSweepFirstStep, k))), values[k]);
+            PlotCurve(canvas, mapping, k != SweepArray::kLow,
+                      ToSingle(static_cast<long double>(AddChecked(kSweepFirstStep, k))),
+                      values[k]);
         }
     };
     canvas.SetPenColor(kNavy);

@@ -61,28 +61,19 @@ std::optional<long double> MantissaBeyondRange(std::string_view text) {
 
 } // namespace
 
-std::string NumberReason(std::string_view text) {
-    const auto number = ParseNumber(text);
-    if (!number) {
+std::string OptionNumberReason(std::string_view text) {
+    if (!ParseNumber(text)) {
         if (const auto mantissa = MantissaBeyondRange(text)) {
             return *mantissa > 0 ? kTooLarge : "Wert muss größer als 0 sein";
         }
-        std::string comma(text);
-        for (char& c : comma) {
-            if (c == '.') {
-                c = ',';
-            }
-        }
-        return comma != text && ParseNumber(comma) ? "Dezimalkomma statt Punkt verwenden"
-                                                   : "Zahl erwartet";
     }
-    return *number > 0 ? "Wert zu klein" : "Wert muss größer als 0 sein";
+    return NumberReason(text);
 }
 
 std::string RejectedFieldMessage(InputField field, std::string_view text, bool tooLarge) {
     return "Ungültige Eingabe im Feld »" + OneLineCaption(TextsOf(field).caption) + "« (--" +
            OptionOf(field).name + "=" + Visible(text) +
-           "): " + (tooLarge ? kTooLarge : NumberReason(text));
+           "): " + (tooLarge ? kTooLarge : OptionNumberReason(text));
 }
 
 void Report(std::ostream& err, std::string_view message) {

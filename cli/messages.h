@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "model/fields.h"
+#include "model/input_reasons.h" // NumberReason
 
 namespace df {
 
@@ -30,11 +31,9 @@ std::string Visible(const QString& text);
 std::string Quoted(std::string_view utf8);
 std::string Quoted(const QString& text);
 
-// Why a number text is refused: "Dezimalkomma statt Punkt verwenden" for
-// "1.5", "Zahl erwartet" for a text that is no number, "Wert muss größer als 0
-// sein" for one that is not positive, "Wert zu klein" for a positive one,
-// "Wert zu groß" for one beyond the extended range ("1E5000").
-std::string NumberReason(std::string_view text);
+// Why an option's number text is refused: NumberReason, and "Wert zu groß"
+// for one beyond the extended range ("1E5000").
+std::string OptionNumberReason(std::string_view text);
 
 // The message of a rejected input field: its caption, its option and why;
 // `tooLarge`: the value does not fit into the field's number format.

@@ -56,7 +56,7 @@ long double StudyNumber(const QString& text, const QString& whole) {
     const auto number = ParseNumber(utf8);
     if (!number || !std::isfinite(*number)) {
         throw UsageError("Ungültige Zahl " + Quoted(text) + " in --vary=" + Visible(whole) + ": " +
-                         NumberReason(utf8));
+                         OptionNumberReason(utf8));
     }
     return *number;
 }
@@ -136,7 +136,7 @@ long double Seconds(const QString& text, const char* what, bool zeroAllowed) {
     if (seconds && (zeroAllowed ? *seconds >= 0 : *seconds > 0) && *seconds < kMostSeconds) {
         return *seconds;
     }
-    std::string reason = NumberReason(utf8);
+    std::string reason = OptionNumberReason(utf8);
     if (seconds) {
         reason = *seconds >= kMostSeconds ? kTooLarge
                  : zeroAllowed            ? "Sekunden ab 0 erwartet"
@@ -227,15 +227,6 @@ void RejectConflicts(const QCommandLineParser& parser, const Request& request) {
 }
 
 } // namespace
-
-std::string OneLineCaption(std::string_view caption) {
-    std::string line(caption);
-    for (std::size_t at = line.find("-\r\n"); at != std::string::npos; at = line.find("-\r\n")) {
-        line.erase(at, 3);
-    }
-    line.erase(line.find_last_not_of(' ') + 1);
-    return line;
-}
 
 std::optional<QSize> ParseChartSize(const QString& text) {
     static const QRegularExpression pattern("^([0-9]{1,5})x([0-9]{1,5})$");

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include "model/fields.h"
+#include "model/input_reasons.h" // OneLineCaption
 
 namespace df {
 
@@ -50,9 +51,6 @@ inline constexpr std::array<InputOption, kInputFieldCount> kInputOptions = {{
 constexpr const InputOption& OptionOf(InputField field) {
     return kInputOptions[Index(field)];
 }
-
-// A field's caption on one line: without the line-break hyphen and trailing blanks.
-std::string OneLineCaption(std::string_view caption);
 
 enum class ChartFormat { Png, Pdf, Svg };
 

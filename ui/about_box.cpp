@@ -15,7 +15,9 @@ namespace df {
 
 namespace {
 
-constexpr int kSplashBorder = 3; // px of panel colour between the bevel and the text
+constexpr int kSplashBorder = 3;     // px of panel colour between the bevel and the text
+const QSize kDesignedSize(458, 598); // px, the client area
+const QPoint kOkFromCorner(458 - 368, 598 - 568); // px, OK button top left to lower right corner
 
 // Gives every paragraph the line height that Windows gives its font (the
 // Windows ascent plus descent, no extra leading): Qt adds the font's line gap,
@@ -46,7 +48,7 @@ TAboutBox::TAboutBox(std::chrono::milliseconds timerInterval)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_QuitOnClose, false); // only the main window ends the program
-    setFixedSize(458, 598);
+    setFixedSize(kDesignedSize);
     setFont(AboutFont());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
@@ -70,6 +72,14 @@ TAboutBox::TAboutBox(std::chrono::milliseconds timerInterval)
     connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
 
     Guarded([this] { FormCreate(); });
+}
+
+void TAboutBox::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    Panel1->setGeometry(rect());
+    BitBtn1->move(QPoint(width(), height()) - kOkFromCorner);
+    RichEdit1->setVerticalScrollBarPolicy(size() == kDesignedSize ? Qt::ScrollBarAlwaysOff
+                                                                  : Qt::ScrollBarAsNeeded);
 }
 
 void TAboutBox::SetPanelBorder(int width) {

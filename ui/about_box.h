@@ -33,6 +33,11 @@ public:
     // Disabled; enabled from outside on the splash only.
     QTimer* Timer1;
 
+protected:
+    // A box shrunk to fit a small screen scrolls its text; the OK button
+    // keeps its place from the lower right corner.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void FormCreate();
     void Timer1Timer();

@@ -2,12 +2,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/application.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QLibraryInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
+#include <QShortcut>
 #include <QSvgRenderer>
+#include <QTextDocumentFragment>
+#include <QTimer>
 #include <QTranslator>
 
 #include "canvas/fonts.h"
@@ -28,13 +35,57 @@ void InitUiResources() {
     (void)done;
 }
 
-void ShowMessage(QMessageBox::Icon icon, const QString& text) {
+void ShowMessage(QMessageBox::Icon icon, const QString& text, const QString& explanation) {
     QMessageBox box(icon, QString::fromUtf8(kProgramCaption), text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(explanation.toHtmlEscaped());
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Ctrl+C copies the whole message, as on Windows; Qt does that only there.
+    auto* copy = new QShortcut(QKeySequence::Copy, &box);
+    QObject::connect(copy, &QShortcut::activated, &box, [&box] {
+        QStringList parts{box.text()};
+        if (!box.informativeText().isEmpty()) {
+            parts << QTextDocumentFragment::fromHtml(box.informativeText()).toPlainText();
+        }
+        QGuiApplication::clipboard()->setText(parts.join(QStringLiteral("\n\n")));
+    });
     box.exec();
 }
 
-void ReportError(const std::exception& error) {
+namespace {
+
+// The first position of `pos` with `size` px in the `extent` px from `low`,
+// nearest to `pos`; `low` when it does not fit.
+int Fit(int pos, int size, int low, int extent) {
+    return std::max(low, std::min(pos, low + extent - size));
+}
+
+} // namespace
+
+QPoint FitOnScreen(const QRect& frame, const QRect& available) {
+    return {Fit(frame.left(), frame.width(), available.left(), available.width()),
+            Fit(frame.top(), frame.height(), available.top(), available.height())};
+}
+
+void KeepWhole(QWidget& window) {
+    if (const QScreen* screen = window.screen()) {
+        KeepWhole(window, screen->availableGeometry());
+    }
+}
+
+void KeepWhole(QWidget& window, const QRect& available) {
+    const QSize frame = window.frameGeometry().size() - window.size();
+    const QSize room = available.size() - frame;
+    if (window.width() > room.width() || window.height() > room.height()) {
+        const QSize smaller = window.size().boundedTo(room);
+        window.setMinimumSize(window.minimumSize().boundedTo(smaller));
+        window.resize(smaller);
+    }
+    const QRect placed = window.frameGeometry();
+    window.move(window.pos() + (FitOnScreen(placed, available) - placed.topLeft()));
+}
+
+void ReportError(const std::exception& error, const QString& explanation) {
     for (QWidget* widget : QApplication::allWidgets()) {
         if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isDown()) {
             button->setDown(false); // also stops its auto-repeat
@@ -44,7 +95,7 @@ void ReportError(const std::exception& error) {
             QCoreApplication::sendEvent(button, &release);
         }
     }
-    ShowMessage(QMessageBox::Critical, QString::fromUtf8(error.what()));
+    ShowMessage(QMessageBox::Critical, QString::fromUtf8(error.what()), explanation);
 }
 
 QIcon ProgramIcon() {
@@ -77,6 +128,13 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+    if (event->type() == QEvent::Show && receiver->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(receiver);
+        if (qobject_cast<QDialog*>(widget) != nullptr && widget->isWindow()) {
+            // A dialog's size is settled once it is shown; keep it whole then.
+            QTimer::singleShot(0, widget, [widget] { KeepWhole(*widget); });
+        }
+    }
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {

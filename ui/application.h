@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QWidget>
 
 #include "platform/checked.h"
 
@@ -17,13 +18,26 @@ namespace df {
 inline constexpr char kProgramCaption[] = "Druckflieger nach Velkmar";
 
 // Shows `text` as plain text in a modal message box titled with the program's
-// caption; text a user typed never turns into markup or pictures.
-void ShowMessage(QMessageBox::Icon icon, const QString& text);
+// caption, with `explanation` below it; text a user typed never turns into
+// markup or pictures. The text can be selected, and Ctrl+C copies the box.
+void ShowMessage(QMessageBox::Icon icon, const QString& text, const QString& explanation = {});
 
-// Shows the error's German message in a modal message box; the program goes
-// on. A button held down (a stepper arrow repeating) is let go first, as the
-// box takes the mouse from it, so that its repeat cannot pile up boxes.
-void ReportError(const std::exception& error);
+// Shows the error's German message in a modal message box, with `explanation`
+// below it; the program goes on. A button held down (a stepper arrow
+// repeating) is let go first, as the box takes the mouse from it, so that its
+// repeat cannot pile up boxes.
+void ReportError(const std::exception& error, const QString& explanation = {});
+
+// Brings a window frame whole onto the available area of its screen with the
+// least move: the designed position stays where the frame fits. A frame larger
+// than the area keeps its top-left corner (title bar, system menu) on it.
+QPoint FitOnScreen(const QRect& frame, const QRect& available);
+
+// Brings a window whole into `available`: a window larger than it shrinks to
+// it where it can, then it moves the least.
+void KeepWhole(QWidget& window, const QRect& available);
+// KeepWhole on the available area of the window's screen.
+void KeepWhole(QWidget& window);
 
 // Runs the body of an event handler. An error that leaves it is reported here
 // and never reaches Qt's event loop. Every handler starts from clear
@@ -45,7 +59,8 @@ QIcon ProgramIcon();
 
 // Loads the program's fonts and Qt's German texts (context menus, dialogs)
 // whatever the system language, and sets the program's icon; reports what an
-// event handler let escape all the same, as a backstop behind Guarded.
+// event handler let escape all the same, as a backstop behind Guarded; keeps
+// every dialog whole on the screen when it is shown.
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);

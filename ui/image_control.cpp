@@ -10,11 +10,12 @@
 #include <QtMath>
 
 #include "platform/checked.h"
+#include "ui/zoom.h"
 
 namespace df {
 
 ImageControl::ImageControl(QWidget* parent, const QString& name, const QSize& size)
-    : QWidget(parent), image_(NewPicture(size, 1.0)), canvas_(image_) {
+    : QWidget(parent), design_(size), image_(NewPicture(size, 1.0)), canvas_(image_) {
     setObjectName(name);
     setFixedSize(size);
 }
@@ -30,9 +31,16 @@ QImage ImageControl::NewPicture(const QSize& size, double ratio) {
     return image;
 }
 
-void ImageControl::SetPixelRatio(double ratio) {
-    image_ = NewPicture(size(), ratio);
+void ImageControl::SetScale(int percent, double deviceRatio) {
+    percent_ = percent;
+    setFixedSize(ScaledRect(QRect(QPoint(0, 0), design_), percent).size());
+    image_ = NewPicture(design_, percent / 100.0 * deviceRatio);
     canvas_.Rescale();
+    update();
+}
+
+void ImageControl::SetNote(const QString& note) {
+    note_ = note;
     update();
 }
 
@@ -48,11 +56,22 @@ void ImageControl::DrawWith(const std::function<void(Canvas&)>& draw) {
 
 void ImageControl::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), image_);
+    // The bitmap's device pixels fall on the screen's one to one.
+    painter.drawImage(QRectF(rect()), image_);
+    if (note_.isEmpty()) {
+        return;
+    }
+    const int padding = fontMetrics().height() / 3;
+    const QRect band(0, 0, width(), fontMetrics().height() + 2 * padding);
+    painter.fillRect(band, QColor(255, 255, 225));
+    painter.setPen(QColor(96, 96, 96));
+    painter.drawLine(band.bottomLeft(), band.bottomRight());
+    painter.setPen(Qt::black);
+    painter.drawText(band, Qt::AlignCenter, note_);
 }
 
 void ImageControl::mouseMoveEvent(QMouseEvent* event) {
-    const QPointF position = event->position();
+    const QPointF position = event->position() * 100.0 / percent_;
     emit MouseMove(event->modifiers(), QPoint(qFloor(position.x()), qFloor(position.y())));
 }
 

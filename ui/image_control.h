@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 // SPDX-License-Identifier: GPL-3.0-or-later
-// An image control: a fixed-size RGB bitmap with a persistent canvas, shown at
-// its logical size; on a high-dpi screen the bitmap holds the screen's device
-// pixels, so that the charts are drawn sharp and no chart position moves.
+// An image control: a fixed-size RGB bitmap with a persistent canvas. The
+// chart's pixels are the bitmap's logical pixels; the control shows them at
+// its zoom, and the bitmap holds the screen's device pixels at that zoom, so
+// that the charts are drawn sharp at any size and no chart position moves.
 #pragma once
 
 #include <functional>
@@ -24,8 +25,15 @@ public:
 
     const QImage& Picture() const { return image_; }
     double PixelRatio() const { return image_.devicePixelRatio(); }
-    // Replaces the bitmap by a white one at `ratio`; the drawing is gone.
-    void SetPixelRatio(double ratio);
+    // Grows the control to `percent` of its designed size and replaces the
+    // bitmap by a white one at `percent` times the screen's `deviceRatio`;
+    // the drawing is gone.
+    void SetScale(int percent, double deviceRatio);
+
+    // A band across the top of the control with `note`, above the chart and
+    // not part of it; none for the empty text.
+    void SetNote(const QString& note);
+    const QString& Note() const { return note_; }
 
     // Runs `draw` on the bitmap's canvas, whose pen, font and brush persist
     // between drawings, and repaints the control also when `draw` fails
@@ -33,7 +41,8 @@ public:
     void DrawWith(const std::function<void(Canvas&)>& draw);
 
 signals:
-    // Every mouse move over the control, in the logical pixel coordinates of the bitmap.
+    // Every mouse move over the control, in the chart's pixel coordinates (the
+    // bitmap's logical pixels) at any zoom.
     void MouseMove(Qt::KeyboardModifiers shift, QPoint position);
 
 protected:
@@ -41,8 +50,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    QSize design_; // px at 100 %
+    int percent_ = 100;
     QImage image_;
     QImageCanvas canvas_;
+    QString note_;
 };
 
 } // namespace df

@@ -7,11 +7,15 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QSettings>
+#include <QToolTip>
 
 #include "canvas/fonts.h"
+#include "model/input_reasons.h"
 #include "ui/application.h"
 #include "ui/caption.h"
 #include "ui/tag.h"
@@ -25,6 +29,8 @@ constexpr int kEditHeight = 21;           // px
 constexpr int kInputLeft = 28;            // px from Panel1's left edge
 constexpr int kImageSide = kChartSide;    // px, both chart bitmaps are square
 const QPoint kDesignedPosition(313, 133); // px, the window's top-left corner on the screen
+const QSize kDesignedSize(743, 524);      // px, the window's client area at 100 %
+const QString kZoomKey = QStringLiteral("Ansicht/Zoom");
 
 struct InputLayout {
     const char* edit;
@@ -106,18 +112,7 @@ protected:
     }
 };
 
-// The first position of `pos` with `size` px in the `extent` px from `low`,
-// nearest to `pos`; `low` when it does not fit.
-int Fit(int pos, int size, int low, int extent) {
-    return std::max(low, std::min(pos, low + extent - size));
-}
-
 } // namespace
-
-QPoint FitOnScreen(const QRect& frame, const QRect& available) {
-    return {Fit(frame.left(), frame.width(), available.left(), available.width()),
-            Fit(frame.top(), frame.height(), available.top(), available.height())};
-}
 
 TForm1::TForm1(std::chrono::milliseconds splashTime, std::chrono::milliseconds fadeTime)
     : splashTime_(splashTime), fadeTime_(fadeTime) {
@@ -127,7 +122,7 @@ TForm1::TForm1(std::chrono::milliseconds splashTime, std::chrono::milliseconds f
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     move(kDesignedPosition);
-    setFixedSize(743, 524);
+    setFixedSize(kDesignedSize);
     setFont(WindowFont());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
@@ -136,10 +131,22 @@ TForm1::TForm1(std::chrono::milliseconds splashTime, std::chrono::milliseconds f
     CreatePanel2();
     CreatePageControl();
     AddChartActions();
+    AddViewActions();
     auto* enterPresses = new EnterPresses(this);
     for (QPushButton* button : {BtnStart, BtnAbout, static_cast<QPushButton*>(BtnClose)}) {
         button->installEventFilter(enterPresses);
     }
+    // Top to bottom, then Start: the window works without a mouse.
+    for (std::size_t i = 0; i + 1 < kInputFieldCount; ++i) {
+        setTabOrder(inputEdits_[i], inputEdits_[i + 1]);
+    }
+    setTabOrder(inputEdits_.back(), BtnStart);
+
+    zoomLayout_ = std::make_unique<ZoomLayout>(*this);
+    zoom_ = windowZoom_ =
+        std::min(ValidZoom(QSettings().value(kZoomKey, kZoomSteps.front()).toInt()),
+                 LargestFittingZoom(kDesignedSize, AvailableForWindow()));
+    LayOut(QPoint(0, 0));
     KeepOnScreen();
     MatchPixelRatio();
 
@@ -165,8 +172,7 @@ void TForm1::CreatePanel1() {
     BtnInfo->hide(); // FormCreate reveals the buttons
     BtnInfo->setFocusPolicy(Qt::ClickFocus);
     SetColor(BtnInfo, QPalette::ButtonText, Qt::black);
-    connect(BtnStart, &QPushButton::clicked, this,
-            [this] { Guarded([this] { BtnStartClick(); }); });
+    connect(BtnStart, &QPushButton::clicked, this, [this] { Guarded([this] { StartClicked(); }); });
     connect(BtnInfo, &QPushButton::clicked, this, [this] { Guarded([this] { BtnInfoClick(); }); });
 }
 
@@ -177,7 +183,10 @@ void TForm1::AddInput(InputField field) {
                                  TextsOf(field).caption, Qt::AlignHCenter);
     const std::string_view text = TextsOf(field).defaultText;
     edit->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    edit->setFocusPolicy(Qt::StrongFocus);
     inputEdits_[Index(field)] = edit;
+    connect(edit, &QLineEdit::textEdited, this, [this] { MarkResults(false); });
+    connect(edit, &QLineEdit::returnPressed, this, [this] { BtnStart->click(); });
 }
 
 void TForm1::AddStepper(InputField field) {
@@ -192,10 +201,20 @@ void TForm1::AddStepper(InputField field) {
         edMass->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edMass));
         stepper->Associate(edMass);
+        connect(stepper, &UpDown::Click, this, [this] { MarkResults(false); });
+        // Whole grams only: a refused key (comma, point, letter) is said, never swallowed.
+        connect(edMass, &QLineEdit::inputRejected, this, [edMass] {
+            QApplication::beep();
+            QToolTip::showText(edMass->mapToGlobal(QPoint(0, edMass->height())),
+                               QStringLiteral("Leermasse in ganzen Gramm eingeben"), edMass);
+        });
         return;
     }
     connect(stepper, &UpDown::Click, this, [this, stepper](UpDown::Button button) {
-        Guarded([&] { UpDownClick(stepper, button); });
+        Guarded([&] {
+            UpDownClick(stepper, button);
+            MarkResults(false);
+        });
     });
 }
 
@@ -218,6 +237,7 @@ void TForm1::CreatePanel2() {
         edit->setReadOnly(true);
         resultEdits_[i] = edit;
     }
+    resultPalette_ = resultEdits_[0]->palette();
     QLabel* heightLabel = resultEdits_[1]->EditLabel();
     heightLabel->setAutoFillBackground(true);
     SetColor(heightLabel, heightLabel->backgroundRole(), Qt::yellow);
@@ -260,6 +280,131 @@ void TForm1::CreatePageControl() {
     // The flight chart's tab appears with the first Start.
     PageControl1->setCurrentWidget(TabSheetO);
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheetF), false);
+}
+
+QSize TForm1::AvailableForWindow() const {
+    const QScreen* shown = screen();
+    if (shown == nullptr) {
+        return kDesignedSize;
+    }
+    // The frame around the client area: the window manager's once shown,
+    // else a title bar's worth.
+    const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(16, 40);
+    return shown->availableGeometry().size() - frame;
+}
+
+void TForm1::SetZoom(int percent) {
+    zoom_ = ValidZoom(percent);
+    if (isFullScreen()) {
+        fullScreenZoom_ = zoom_;
+        resizeEvent(nullptr);
+        return;
+    }
+    windowZoom_ = zoom_;
+    QSettings().setValue(kZoomKey, zoom_);
+    LayOut(QPoint(0, 0));
+    KeepOnScreen();
+}
+
+void TForm1::ZoomIn() {
+    const QSize room = isFullScreen() ? size() : AvailableForWindow();
+    SetZoom(NextZoom(zoom_, true, LargestFittingZoom(kDesignedSize, room)));
+}
+
+void TForm1::ZoomOut() {
+    SetZoom(NextZoom(zoom_, false, kZoomSteps.back()));
+}
+
+void TForm1::ZoomReset() {
+    SetZoom(kZoomSteps.front());
+}
+
+void TForm1::ToggleFullScreen() {
+    if (isFullScreen()) {
+        zoom_ = windowZoom_;
+        showNormal();
+        LayOut(QPoint(0, 0));
+        KeepOnScreen();
+        return;
+    }
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    fullScreenZoom_ = kZoomSteps.back();
+    showFullScreen();
+    resizeEvent(nullptr);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    if (event != nullptr) {
+        QWidget::resizeEvent(event);
+    }
+    if (!isFullScreen() || zoomLayout_ == nullptr) {
+        return;
+    }
+    zoom_ = std::min(fullScreenZoom_, LargestFittingZoom(kDesignedSize, size()));
+    const QRect content = ScaledRect(QRect(QPoint(0, 0), kDesignedSize), zoom_);
+    LayOut(QPoint((width() - content.width()) / 2, (height() - content.height()) / 2));
+}
+
+void TForm1::LayOut(QPoint offset) {
+    const FpuFlagsKeeper keeper;
+    if (!isFullScreen()) {
+        setFixedSize(ScaledRect(QRect(QPoint(0, 0), kDesignedSize), zoom_).size());
+    }
+    zoomLayout_->Apply(zoom_, offset);
+    chartRatio_ = 0; // the charts are drawn afresh at the new size
+    MatchPixelRatio();
+    UpdateResultTips();
+}
+
+void TForm1::AddViewActions() {
+    auto* view = new QMenu(QStringLiteral("&Ansicht"), this);
+    view->setObjectName(QStringLiteral("MenuView"));
+    const auto add = [&](const char* name, const QString& text,
+                         const QList<QKeySequence>& shortcuts, void (TForm1::*slot)()) {
+        auto* action = view->addAction(text);
+        action->setObjectName(QString::fromUtf8(name));
+        action->setShortcuts(shortcuts);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this,
+                [this, slot] { Guarded([this, slot] { (this->*slot)(); }); });
+        addAction(action); // the shortcuts work anywhere in the window
+    };
+    add("ActZoomIn", QStringLiteral("&Vergrößern"),
+        {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)}, &TForm1::ZoomIn);
+    add("ActZoomOut", QStringLiteral("Ver&kleinern"), {QKeySequence::ZoomOut}, &TForm1::ZoomOut);
+    add("ActZoomReset", QStringLiteral("&Originalgröße (100 %)"),
+        {QKeySequence(Qt::CTRL | Qt::Key_0)}, &TForm1::ZoomReset);
+    view->addSeparator();
+    add("ActFullScreen", QStringLiteral("Voll&bild"), {QKeySequence(Qt::Key_F11)},
+        &TForm1::ToggleFullScreen);
+    for (ImageControl* image : {ImageF, ImageO}) {
+        auto* separator = new QAction(image);
+        separator->setSeparator(true);
+        image->addAction(separator);
+        image->addAction(view->menuAction());
+    }
+    // Elsewhere in the window the context menu is the view menu alone.
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this, view](QPoint at) { view->exec(mapToGlobal(at)); });
+
+    auto* menuKey = new QAction(this);
+    menuKey->setObjectName(QStringLiteral("ActContextMenu"));
+    menuKey->setShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)});
+    menuKey->setShortcutContext(Qt::WindowShortcut);
+    connect(menuKey, &QAction::triggered, this, [this] { Guarded([this] { OpenContextMenu(); }); });
+    addAction(menuKey);
+}
+
+void TForm1::OpenContextMenu() {
+    QWidget* target = qobject_cast<QLineEdit*>(focusWidget());
+    if (target == nullptr) {
+        target = PageControl1->currentWidget() == TabSheetF ? ImageF : ImageO;
+    }
+    const QPoint at = target->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at));
+    QCoreApplication::sendEvent(target, &event);
 }
 
 void TForm1::KeepOnScreen() {

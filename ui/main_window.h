@@ -22,30 +22,17 @@
 #include "model/fields.h"
 #include "model/parameters.h"
 #include "ui/about_box.h"
+#include "ui/application.h"
 #include "ui/bit_btn.h"
+#include "ui/chart_files.h"
 #include "ui/image_control.h"
 #include "ui/labeled_edit.h"
+#include "ui/model_window.h"
 #include "ui/report.h"
 #include "ui/up_down.h"
+#include "ui/zoom.h"
 
 namespace df {
-
-// The dialogs that the chart and report actions ask; tests replace them so
-// that no modal dialog blocks them.
-struct Dialogs {
-    // The file to write, or empty when the user cancels. `filters` are Qt name
-    // filters ("PNG-Bild (*.png)"); the chosen one is written to `*chosen`.
-    std::function<QString(QWidget* parent, const QString& caption, const QString& proposal,
-                          const QStringList& filters, QString* chosen)>
-        SaveFileName;
-    // Lets the user choose and set up the printer; false when cancelled.
-    std::function<bool(QWidget* parent, QPrinter& printer)> SetUpPrinter;
-};
-
-// Brings a window frame whole onto the available area of its screen with the
-// least move: the designed position stays where the frame fits. A frame larger
-// than the area keeps its top-left corner (title bar, system menu) on it.
-QPoint FitOnScreen(const QRect& frame, const QRect& available);
 
 class TForm1 : public QWidget, private FieldWarner {
     Q_OBJECT
@@ -72,7 +59,22 @@ public:
     void PrintReport();
     void SaveReportPdf();
 
+    // The zoom of the whole window in percent, one of kZoomSteps.
+    int Zoom() const { return zoom_; }
+    // Lays the window out at `percent` and remembers it for the next start.
+    void SetZoom(int percent);
+    // One step up or down, as far as the window fits on its screen; back to 100 %.
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomReset();
+    // Full screen with the window's content centred at the largest step that
+    // fits, and back to the window at its own zoom.
+    void ToggleFullScreen();
+
     Dialogs dialogs;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void CreatePanel1();
@@ -101,11 +103,31 @@ private:
     // The tooltip that reads out time, height and velocity at the crosshair.
     void ShowReadout(QPoint position);
 
+    void AddViewActions();
+    // The window's area on its screen, frame included.
+    QSize AvailableForWindow() const;
+    // Applies zoom_ at `offset` (full screen); the charts are drawn afresh.
+    void LayOut(QPoint offset);
+    // Opens the context menu of the chart in front, or the focused field's own.
+    void OpenContextMenu();
+
     void FormCreate();
-    // Shows the window, fading it in over fadeTime_ with the splash kept above it.
+    // Shows the window, fading it in over fadeTime_ with the splash kept
+    // above it; a click or a key cuts both short.
     void FadeIn(QWidget& splash);
+    // The Start action as the button runs it: marks and an explained error box.
+    void StartClicked();
+    // Why an error of the Start action came, for this rocket; empty if nothing helps.
+    QString Explain(const std::exception& error) const;
     void ShowResults();
     void Warn(InputField field) override;
+    // Results that belong to other inputs than those in the fields: grey text
+    // and tooltips naming their inputs; with `charts` also the charts' band.
+    void MarkResults(bool charts);
+    void ClearMarks();
+    // Each result field's tooltip: its whole text when it does not fit, and
+    // the inputs it belongs to while marked.
+    void UpdateResultTips();
 
     std::chrono::milliseconds splashTime_;
     std::chrono::milliseconds fadeTime_;
@@ -133,11 +155,27 @@ private:
     // What each chart was last drawn from completely; empty after a drawing that failed.
     std::optional<RunRecord> flightRun_;
     std::optional<RunRecord> optimumRun_;
-    unsigned runs_ = 0; // Start actions that reached the simulation
+    unsigned runs_ = 0;           // Start actions that reached the simulation
+    bool started_ = false;        // the last Start action ran to its end
+    bool parametersRead_ = false; // the last Start action read all six fields
+    // The input texts of the Start action that wrote the result texts; empty before it.
+    std::array<std::string, kInputFieldCount> resultInputs_{};
+    bool resultsMarked_ = false;
+    QPalette resultPalette_;
     double chartRatio_ = 1;
+    std::unique_ptr<ZoomLayout> zoomLayout_;
+    int zoom_ = kZoomSteps.front();
+    int windowZoom_ = kZoomSteps.front();    // the zoom outside full screen
+    int fullScreenZoom_ = kZoomSteps.back(); // asked for in full screen, as far as it fits
+    // Input to the window is held back until the first Start has finished.
+    bool startingUp_ = false;
+    bool skipFade_ = false;
     QString lastFolder_; // where the last file was saved
     // Created on the first click on About, then shown again on every click.
     std::unique_ptr<TAboutBox> AboutBox;
+    // The texts of the last Start that read all six, for the window "Modell und Messung".
+    SixTexts readInputs_ = DefaultInputTexts();
+    QPointer<ModelWindow> modelWindow_;
 };
 
 } // namespace df

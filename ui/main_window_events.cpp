@@ -18,7 +18,9 @@
 #include "charts/crosshair.h"
 #include "charts/flight_chart.h"
 #include "charts/optimum_chart.h"
+#include "charts/primitives.h"
 #include "model/flight_laws.h"
+#include "model/input_reasons.h"
 #include "model/records.h"
 #include "model/result_texts.h"
 #include "model/simulation.h"
@@ -44,15 +46,60 @@ bool SupportsWindowOpacity() {
            platform == QLatin1String("cocoa");
 }
 
+// Holds back the user's input to the program while the window starts: a
+// click or a key cuts the splash and the fade-in short, and nothing typed
+// before the first Start has finished reaches a field.
+class StartUpGate : public QObject {
+public:
+    StartUpGate(QObject* parent, bool& skip) : QObject(parent), skip_(skip) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            skip_ = true;
+            return true;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::InputMethod:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+
+private:
+    bool& skip_;
+};
+
+// A line of the tooltip of marked results: the caption and the text of one input.
+QString InputLine(InputField field, const std::string& text) {
+    return QString::fromStdString(OneLineCaption(TextsOf(field).caption) + ": " + text);
+}
+
 } // namespace
 
 void TForm1::FormCreate() {
     hide();
+    startingUp_ = true;
+    auto* gate = new StartUpGate(this, skipFade_);
     // Nothing refers to the splash; it frees itself at its timer's first tick.
     auto* splash = new TAboutBox(splashTime_);
     splash->MakeSplash();
     splash->Timer1->start();
     FadeIn(*splash);
+    if (skipFade_) {
+        splash->Timer1->stop();
+        splash->close();
+        splash->deleteLater();
+    }
     // The push buttons; BtnClose is a button of a kind and comes by itself.
     for (QPushButton* button : findChildren<QPushButton*>()) {
         if (qobject_cast<BitBtn*>(button) == nullptr) {
@@ -60,8 +107,15 @@ void TForm1::FormCreate() {
         }
     }
     BtnClose->show();
+    // Start has the focus, as before the fields had tab stops.
+    BtnStart->setFocus();
     BtnInfo->setVisible(QFileInfo(QStringLiteral("Info.pdf")).isFile());
     BtnStart->click();
+    // What was typed meanwhile is dropped, not handed to the fields now; the
+    // splash's timer still waits for the loop.
+    QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+    delete gate;
+    startingUp_ = false;
 }
 
 void TForm1::FadeIn(QWidget& splash) {
@@ -81,18 +135,68 @@ void TForm1::FadeIn(QWidget& splash) {
     QElapsedTimer clock;
     clock.start();
     const auto total = static_cast<double>(fadeTime_.count());
-    while (clock.elapsed() < fadeTime_.count()) {
+    while (clock.elapsed() < fadeTime_.count() && !skipFade_) {
         setOpacity(static_cast<double>(clock.elapsed()) / total);
-        // Paint and expose only: the window takes no input during the fade, and
-        // no timer ticks, so the splash stays up until the loop runs.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                        QEventLoop::X11ExcludeTimers);
+        // No timer ticks, so the splash stays up until the loop runs; the
+        // input goes to the start-up gate, which only listens for a skip.
+        QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
         QThread::msleep(kFadeStepMs);
     }
     setOpacity(1.0);
 }
 
+void TForm1::StartClicked() {
+    try {
+        BtnStartClick();
+    } catch (const std::exception& error) {
+        MarkResults(true);
+        ReportError(error, Explain(error));
+        return;
+    }
+    if (started_) {
+        ClearMarks();
+    } else {
+        MarkResults(true);
+    }
+}
+
+QString TForm1::Explain(const std::exception& error) const {
+    const FpuFlagsKeeper keeper;
+    bool liftsOff = true;
+    if (parametersRead_) {
+        try {
+            liftsOff = LiftsOff(RocketParameters);
+        } catch (const Error&) {
+            liftsOff = true; // the test itself failed: say nothing of lift-off
+        }
+    }
+    if (!liftsOff) {
+        return QStringLiteral("Die Rakete hebt nicht ab: Ihr Schub ist kleiner als ihr Gewicht. "
+                              "Überdruck erhöhen oder Masse verringern.");
+    }
+    if (dynamic_cast<const OverflowError*>(&error) != nullptr) {
+        return QStringLiteral("Eine Zahl ist für die Rechnung zu groß geworden. Kleinere Werte "
+                              "eingeben; Ergebnisse und Diagramme gehören noch zur letzten "
+                              "gelungenen Rechnung.");
+    }
+    if (dynamic_cast<const ZeroDivideError*>(&error) != nullptr ||
+        dynamic_cast<const InvalidOpError*>(&error) != nullptr) {
+        return QStringLiteral("Mit diesen Werten ergibt die Rechnung keine Zahl, die sich zeigen "
+                              "lässt. Andere Werte eingeben; was nicht neu berechnet wurde, "
+                              "gehört noch zur letzten gelungenen Rechnung.");
+    }
+    if (dynamic_cast<const RangeError*>(&error) != nullptr ||
+        dynamic_cast<const IntOverflowError*>(&error) != nullptr ||
+        dynamic_cast<const TickLimitError*>(&error) != nullptr) {
+        return QStringLiteral("Die Werte sind zu groß oder zu klein für die Diagramme. Die "
+                              "Diagramme zeigen die letzte gültige Rechnung.");
+    }
+    return {};
+}
+
 void TForm1::BtnStartClick() {
+    started_ = false;
+    parametersRead_ = false;
     std::array<std::string, kInputFieldCount> texts;
     for (std::size_t i = 0; i < kInputFieldCount; ++i) {
         texts[i] = inputEdits_[i]->text().toStdString();
@@ -100,8 +204,11 @@ void TForm1::BtnStartClick() {
     if (!ReadParameters(texts, *this, RocketParameters)) {
         return;
     }
+    parametersRead_ = true;
+    readInputs_ = texts;
     Simulate(RocketParameters, FlightResults);
     const RunRecord run{texts, RocketParameters.Volume, FlightResults, ++runs_};
+    resultInputs_ = texts;
     ShowResults();
     flightRun_.reset();
     ImageF->DrawWith([this](Canvas& canvas) {
@@ -114,16 +221,18 @@ void TForm1::BtnStartClick() {
     });
     optimumRun_ = run;
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheetF), true);
+    started_ = true;
 }
 
 void TForm1::MatchPixelRatio() {
-    const double ratio = std::max(devicePixelRatioF(), 1.0);
+    const double device = std::max(devicePixelRatioF(), 1.0);
+    const double ratio = device * zoom_ / 100.0;
     if (ratio == chartRatio_) {
         return;
     }
     chartRatio_ = ratio;
-    ImageF->SetPixelRatio(ratio);
-    ImageO->SetPixelRatio(ratio);
+    ImageF->SetScale(zoom_, device);
+    ImageO->SetScale(zoom_, device);
     if (flightRun_) {
         ImageF->DrawWith([this](Canvas& canvas) {
             DrawFlightChart(flightRun_->results, canvas, FlightMapping, MousePos);
@@ -145,12 +254,72 @@ void TForm1::ShowResults() {
         // A text wider than its field shows its start, the sign above all.
         resultEdits_[i]->setCursorPosition(0);
     }
+    UpdateResultTips();
 }
 
 void TForm1::Warn(InputField field) {
     const FpuFlagsKeeper keeper;
     QApplication::beep();
-    inputEdits_[Index(field)]->setFocus();
+    LabeledEdit* edit = inputEdits_[Index(field)];
+    edit->setFocus();
+    QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())),
+                       QString::fromStdString(FieldReason(field, edit->text().toStdString())),
+                       edit);
+}
+
+void TForm1::MarkResults(bool charts) {
+    if (startingUp_ || runs_ == 0) {
+        return; // nothing shown yet that could belong to other inputs
+    }
+    const FpuFlagsKeeper keeper;
+    if (!resultsMarked_) {
+        resultsMarked_ = true;
+        QPalette grey = resultPalette_;
+        grey.setColor(QPalette::Text, QColor(128, 128, 128));
+        for (LabeledEdit* edit : resultEdits_) {
+            edit->setPalette(grey);
+        }
+        UpdateResultTips();
+    }
+    if (charts) {
+        for (ImageControl* image : {ImageF, ImageO}) {
+            image->SetNote(QStringLiteral("Zeigt die letzte gültige Rechnung"));
+        }
+    }
+}
+
+void TForm1::ClearMarks() {
+    const FpuFlagsKeeper keeper;
+    resultsMarked_ = false;
+    for (LabeledEdit* edit : resultEdits_) {
+        edit->setPalette(resultPalette_);
+    }
+    for (ImageControl* image : {ImageF, ImageO}) {
+        image->SetNote({});
+    }
+    UpdateResultTips();
+}
+
+void TForm1::UpdateResultTips() {
+    const FpuFlagsKeeper keeper;
+    QString inputs;
+    if (resultsMarked_) {
+        inputs = QStringLiteral("Gehört zu anderen Eingaben als denen links:");
+        for (std::size_t i = 0; i < kInputFieldCount; ++i) {
+            inputs += QLatin1Char('\n') + InputLine(static_cast<InputField>(i), resultInputs_[i]);
+        }
+    }
+    for (LabeledEdit* edit : resultEdits_) {
+        const QString text = edit->text();
+        QStringList tip;
+        if (edit->fontMetrics().horizontalAdvance(text) > edit->contentsRect().width() - 4) {
+            tip << text.trimmed();
+        }
+        if (!inputs.isEmpty()) {
+            tip << inputs;
+        }
+        edit->setToolTip(tip.join(QStringLiteral("\n\n")));
+    }
 }
 
 void TForm1::UpDownClick(QObject* Sender, UpDown::Button Button) {
@@ -194,8 +363,8 @@ void TForm1::ShowReadout(QPoint position) {
                              " s   h = " + FormatFixed(point.height, 0, 2) +
                              " m   v = " + FormatFixed(point.velocity, 0, 2) + " m/s";
     const FpuFlagsKeeper keeper;
-    QToolTip::showText(ImageF->mapToGlobal(position + QPoint(16, 16)), QString::fromStdString(text),
-                       ImageF);
+    const QPoint shown = position * zoom_ / 100 + QPoint(16, 16);
+    QToolTip::showText(ImageF->mapToGlobal(shown), QString::fromStdString(text), ImageF);
 }
 
 void TForm1::BtnAboutClick() {
@@ -206,9 +375,15 @@ void TForm1::BtnAboutClick() {
 }
 
 void TForm1::BtnInfoClick() {
-    // A failure is silent: no viewer, or the file has gone since start-up.
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("Info.pdf"))));
+    const QString path = QDir::current().absoluteFilePath(QStringLiteral("Info.pdf"));
+    if (dialogs.HasPdfViewer() && QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+        return;
+    }
+    ShowMessage(QMessageBox::Warning,
+                QStringLiteral("Die Flugmappe „%1“ konnte nicht geöffnet werden. Zum Lesen wird "
+                               "ein PDF-Betrachter gebraucht; bitte einen installieren oder die "
+                               "Datei mit einem anderen Programm öffnen.")
+                    .arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace df

@@ -45,6 +45,10 @@ public:
         }
     }
     void Polygon(std::span<const Point>) override {}
+    // Curves as at ratio 1, through LineTo above: their straight pieces stay.
+    void CurveTo(Point pixel, PointF exact, bool draw) override {
+        Canvas::CurveTo(pixel, exact, draw);
+    }
 };
 
 QImage Picture(double ratio) {
@@ -134,6 +138,41 @@ INSTANTIATE_TEST_SUITE_P(
                                                      mapping);
                                 }}),
     [](const ::testing::TestParamInfo<ChartCase>& chart) { return std::string(chart.param.name); });
+
+// A curve point: at ratio 1 exactly LineTo's pixels; at ratio 2 an
+// antialiased line between the exact points, so that a shallow slope has
+// shades of grey instead of a staircase of whole logical pixels.
+TEST(Curve, IsLineToAtRatioOneAndSmoothAbove) {
+    const auto draw = [](QImage& image, bool curve) {
+        QImageCanvas canvas(image);
+        if (curve) {
+            canvas.CurveTo({10, 10}, {10.2, 10.4}, false);
+            canvas.CurveTo({200, 60}, {200.4, 59.7}, true);
+        } else {
+            canvas.MoveTo(10, 10);
+            canvas.LineTo(200, 60);
+        }
+    };
+    QImage lineOne = Picture(1);
+    QImage curveOne = Picture(1);
+    draw(lineOne, false);
+    draw(curveOne, true);
+    EXPECT_TRUE(lineOne == curveOne);
+
+    QImage curveTwo = Picture(2);
+    draw(curveTwo, true);
+    int grey = 0;
+    int black = 0;
+    for (int y = 0; y < curveTwo.height(); ++y) {
+        for (int x = 0; x < curveTwo.width(); ++x) {
+            const int level = qGray(curveTwo.pixel(x, y));
+            grey += level > 0 && level < 255 ? 1 : 0;
+            black += level == 0 ? 1 : 0;
+        }
+    }
+    // The line's edges in each of its 380 device columns are shaded.
+    EXPECT_GT(grey, 380) << black;
+}
 
 // A diagonal line at ratio 1.5: the logical end pixels' blocks are painted,
 // the end pixel's block is not, and the line is 2 device px thick.

@@ -166,6 +166,7 @@ void UiTest::infoButtonOpensTheLocalFile() {
     const WorkingDirectory folder;
     folder.SetInfoPdf(true);
     const StartedForm started;
+    started.form.dialogs.HasPdfViewer = [] { return true; };
     UrlCatcher desktop;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "Open");
     started.Get<QPushButton>("BtnInfo").click();

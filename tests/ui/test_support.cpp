@@ -1,9 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
+#include <QSettings>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -15,6 +20,69 @@ namespace {
 
 constexpr const char* kResultNames[] = {"EdOptFill", "EdHmax",  "EdVel",   "EdTtot",
                                         "EdTasc",    "EdTdesc", "EdVtouch"};
+
+// Fails the running test with the text of a modal dialog or a menu that has
+// stood open for kStuck: nothing in a test waits that long for a human, and
+// without this ctest would wait for its time limit. WithModals answers its
+// dialogs within milliseconds.
+class ModalWatchdog : public QObject {
+public:
+    ModalWatchdog() {
+        timer_.setInterval(100);
+        connect(&timer_, &QTimer::timeout, this, [this] { Check(); });
+        timer_.start();
+    }
+
+private:
+    static constexpr qint64 kStuckMs = 2000;
+
+    void Check() {
+        QWidget* open = QApplication::activePopupWidget();
+        if (open == nullptr) {
+            open = QApplication::activeModalWidget();
+        }
+        if (open != seen_) {
+            seen_ = open;
+            clock_.start();
+            return;
+        }
+        if (open == nullptr || clock_.elapsed() < kStuckMs) {
+            return;
+        }
+        QString text = open->windowTitle();
+        if (auto* box = qobject_cast<QMessageBox*>(open)) {
+            text = box->text() + QLatin1Char(' ') + box->informativeText();
+        }
+        seen_ = nullptr;
+        open->close();
+        if (auto* dialog = qobject_cast<QDialog*>(open)) {
+            dialog->reject();
+        }
+        QTest::qFail(qPrintable(QStringLiteral("unexpected %1 left open: %2")
+                                    .arg(QString::fromUtf8(open->metaObject()->className()),
+                                         text.trimmed())),
+                     __FILE__, __LINE__);
+    }
+
+    QTimer timer_;
+    QPointer<QWidget> seen_;
+    QElapsedTimer clock_;
+};
+
+// Qt's offscreen platform with one 1920 x 1080 screen at 96 dpi, a projector's.
+void UseProjectorScreen(const QTemporaryDir& folder) {
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen") {
+        return;
+    }
+    const QString config = folder.filePath(QStringLiteral("screens.json"));
+    QFile file(config);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(R"({"screens": [{"name": "projector", "x": 0, "y": 0, "width": 1920,
+                       "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        file.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    }
+}
 
 } // namespace
 
@@ -84,9 +152,14 @@ QStringList MessagesOf(const std::function<void()>& action) {
 }
 
 int main(int argc, char** argv) {
+    // The zoom the window remembers lives here, never in the user's settings.
+    const QTemporaryDir folder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+    UseProjectorScreen(folder);
     df::Application application(argc, argv);
     // The tests open and destroy many main windows; none of them ends the run.
     df::Application::setQuitOnLastWindowClosed(false);
+    const ModalWatchdog watchdog;
     UiTest test;
     return QTest::qExec(&test, argc, argv);
 }

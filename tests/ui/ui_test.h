@@ -75,6 +75,45 @@ private slots:
     void invalidChartIsNotWritten();
     void reportHoldsInputsResultsAndDate();
     void crosshairReadout();
+
+    // test_lesson.cpp
+    void cleanup();
+    void windowAt100PercentIsAsBefore();
+    void zoomScalesTheWholeWindow_data();
+    void zoomScalesTheWholeWindow();
+    void zoomKeysStepAsFarAsTheScreenHolds();
+    void zoomIsRememberedForTheNextStart();
+    void fullScreenCentresTheLargestStepThatFits();
+    void viewMenuIsInTheContextMenus();
+    void resultsOfOtherInputsAreMarked_data();
+    void resultsOfOtherInputsAreMarked();
+    void rejectedFieldSaysWhy_data();
+    void rejectedFieldSaysWhy();
+    void massFieldRefusesKeysAloud_data();
+    void massFieldRefusesKeysAloud();
+    void tabRunsThroughTheInputsToStart();
+    void enterInAFieldRunsStart_data();
+    void enterInAFieldRunsStart();
+    void menuKeysOpenTheChartMenu_data();
+    void menuKeysOpenTheChartMenu();
+    void clickOnSplashSkipsAndTypingWaits();
+    void errorBoxesExplainThemselves_data();
+    void errorBoxesExplainThemselves();
+    void teachingDocumentWithoutViewerIsSaid_data();
+    void teachingDocumentWithoutViewerIsSaid();
+    void longResultShowsItsWholeTextInItsTooltip();
+    void dialogsStayWholeOnTheScreen();
+
+    // test_model_window.cpp
+    void modelWindowOpensWithTheLastReadInputs();
+    void modelWindowReadsLikeTheMainWindow_data();
+    void modelWindowReadsLikeTheMainWindow();
+    void modelWindowComparesWithTheMeasurement();
+    void rocketSetRoundTrip();
+    void brokenRocketSetChangesNothing_data();
+    void brokenRocketSetChangesNothing();
+    void modelWindowChartFiles_data();
+    void modelWindowChartFiles();
 };
 
 // The input fields, top to bottom.
@@ -93,7 +132,8 @@ public:
 
 // The main window after its start-up, with both durations 0.
 struct StartedForm {
-    df::TForm1 form{std::chrono::milliseconds(0), std::chrono::milliseconds(0)};
+    // Mutable: a test of a const fixture still zooms and answers its dialogs.
+    mutable df::TForm1 form{std::chrono::milliseconds(0), std::chrono::milliseconds(0)};
 
     // The control of that object name; a missing one fails the test.
     template <typename T = QWidget> T& Get(const char* name) const {

@@ -1,0 +1,545 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window in a lesson: its look at 100 %, zoom and full screen, marks on
+// results of other inputs, reasons for a rejected field, the keyboard, the
+// start-up, explained error boxes and dialogs on the screen.
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+#include <thread>
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+
+#include "ui/about_box.h"
+#include "ui/application.h"
+#include "ui/image_control.h"
+#include "ui/up_down.h"
+#include "ui/zoom.h"
+#include "ui_test.h"
+
+namespace {
+
+// The window at 100 % after the start-up Start, as it looked before zoom,
+// marks and tab stops came: none of them may change a pixel of it.
+QString ReferencePath() {
+    return QDir(qEnvironmentVariable("DF_SOURCE_DIR"))
+        .filePath(QStringLiteral("tests/ui/data/window-100.png"));
+}
+
+// Compares the window's picture with the reference; a differing picture is
+// written to the temporary folder for a look.
+void CompareWithReference(const QImage& actual) {
+    const QImage reference = QImage(ReferencePath()).convertToFormat(QImage::Format_RGB32);
+    const QImage shown = actual.convertToFormat(QImage::Format_RGB32);
+    if (reference != shown) {
+        const QString written = QDir::temp().filePath(QStringLiteral("window-100-actual.png"));
+        shown.save(written);
+        QFAIL(qPrintable(
+            QStringLiteral("the window differs from %1 (%2x%3 against %4x%5); it is in %6")
+                .arg(ReferencePath())
+                .arg(shown.width())
+                .arg(shown.height())
+                .arg(reference.width())
+                .arg(reference.height())
+                .arg(written)));
+    }
+}
+
+const QString kStaleNote = QStringLiteral("Zeigt die letzte gültige Rechnung");
+const QString kLiftOff = QStringLiteral("Die Rakete hebt nicht ab: Ihr Schub ist kleiner als ihr "
+                                        "Gewicht. Überdruck erhöhen oder Masse verringern.");
+constexpr const char* kResults[] = {"EdOptFill", "EdHmax",  "EdVel",   "EdTtot",
+                                    "EdTasc",    "EdTdesc", "EdVtouch"};
+
+int Scaled(int px, int percent) {
+    return static_cast<int>(std::lround(px * percent / 100.0));
+}
+
+// The form in front with the keyboard focus, as a user has it.
+void Activate(QWidget& form) {
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+}
+
+// Whether the result fields are greyed and their tooltips name the inputs.
+bool ResultsMarked(const StartedForm& started) {
+    bool all = true;
+    bool none = true;
+    for (const char* name : kResults) {
+        auto& field = started.Get<QLineEdit>(name);
+        const bool grey = field.palette().color(QPalette::Text) == QColor(128, 128, 128);
+        const bool named = field.toolTip().contains(QStringLiteral("Volumen in l: "));
+        all = all && grey && named;
+        none = none && !grey && !named;
+    }
+    if (!all && !none) {
+        throw std::runtime_error("some result fields are marked, some not");
+    }
+    return all;
+}
+
+QStringList Notes(const StartedForm& started) {
+    return {started.Get<df::ImageControl>("ImageF").Note(),
+            started.Get<df::ImageControl>("ImageO").Note()};
+}
+
+// The texts of the popup menu that `action` opens (closed again), submenus as "name >".
+QStringList PopupOf(const std::function<void()>& action) {
+    QStringList texts;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            return;
+        }
+        for (const QAction* item : menu->actions()) {
+            if (!item->isSeparator()) {
+                texts << item->text().remove(QLatin1Char('&')) +
+                             (item->menu() != nullptr ? QStringLiteral(" >") : QString());
+            }
+        }
+        menu->close();
+    });
+    poll.start();
+    action();
+    return texts;
+}
+
+} // namespace
+
+void UiTest::cleanup() {
+    QSettings().remove(QStringLiteral("Ansicht/Zoom")); // every test starts at 100 %
+}
+
+void UiTest::windowAt100PercentIsAsBefore() {
+    const StartedForm started;
+    QCOMPARE(started.form.Zoom(), 100);
+    CompareWithReference(started.form.grab().toImage());
+    // There and back again.
+    started.form.SetZoom(200);
+    started.form.SetZoom(100);
+    CompareWithReference(started.form.grab().toImage());
+}
+
+void UiTest::zoomScalesTheWholeWindow_data() {
+    QTest::addColumn<int>("percent");
+    for (const int percent : df::kZoomSteps) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 %").arg(percent))) << percent;
+    }
+}
+
+void UiTest::zoomScalesTheWholeWindow() {
+    QFETCH(int, percent);
+    const StartedForm started;
+    started.form.SetZoom(percent);
+    QCOMPARE(started.form.Zoom(), percent);
+    QCOMPARE(started.form.size(), QSize(Scaled(743, percent), Scaled(524, percent)));
+    QCOMPARE(started.Get("BtnStart").geometry(), df::ScaledRect(QRect(28, 388, 75, 25), percent));
+    QCOMPARE(started.Get("EdCw").geometry(), df::ScaledRect(QRect(28, 350, 58, 21), percent));
+    QCOMPARE(started.Get("Panel2").geometry(), df::ScaledRect(QRect(626, 0, 117, 520), percent));
+    QCOMPARE(started.Get("UpDDü").geometry(), df::ScaledRect(QRect(85, 284, 17, 25), percent));
+    QCOMPARE(started.Get("PageControl1").geometry(),
+             df::ScaledRect(QRect(125, 1, 500, 520), percent));
+    // Fonts: the window's and a bold one of its own.
+    QCOMPARE(started.form.font().pixelSize(), Scaled(11, percent));
+    QCOMPARE(started.Get("BtnStart").font().pixelSize(), Scaled(11, percent));
+    QVERIFY(started.Get("BtnStart").font().bold());
+    QCOMPARE(started.Get("EdVolLabel").font().pixelSize(), Scaled(11, percent));
+    // The charts: drawn afresh, one bitmap pixel per screen pixel.
+    for (const char* name : {"ImageF", "ImageO"}) {
+        QCOMPARE(started.Get(name).size(), QSize(Scaled(492, percent), Scaled(492, percent)));
+        const QImage& picture = started.Picture(name);
+        QCOMPARE(picture.size(), QSize(Scaled(492, percent), Scaled(492, percent)));
+        QCOMPARE(picture.pixel(picture.width() / 2, 0),
+                 qRgb(192, 192, 192)); // the background's top
+    }
+    // The crosshair's readout still reads the chart's pixels: column 200 is 2,0x s.
+    started.Get<QTabWidget>("PageControl1").setCurrentWidget(&started.Get("TabSheetF"));
+    QVERIFY(QTest::qWaitForWindowExposed(&started.form));
+    const QPoint at(Scaled(200, percent), Scaled(150, percent));
+    QWidget& chart = started.Get("ImageF");
+    QMouseEvent move(QEvent::MouseMove, at, chart.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&chart, &move);
+    QTRY_VERIFY2(QToolTip::text().startsWith(QStringLiteral("t = 2,0")),
+                 qPrintable(QToolTip::text()));
+    QToolTip::hideText();
+}
+
+void UiTest::zoomKeysStepAsFarAsTheScreenHolds() {
+    const StartedForm started;
+    Activate(started.form);
+    const auto press = [&](QKeyCombination key) {
+        QTest::keyClick(&started.form, key.key(), key.keyboardModifiers());
+        return started.form.Zoom();
+    };
+    QList<int> steps;
+    for (int i = 0; i < 7; ++i) {
+        steps << press(Qt::CTRL | Qt::Key_Plus);
+    }
+    // 250 % would not fit on the test's 1920 x 1080 screen.
+    QCOMPARE(steps, (QList<int>{125, 150, 175, 200, 200, 200, 200}));
+    QCOMPARE(press(Qt::CTRL | Qt::Key_Minus), 175);
+    QCOMPARE(press(Qt::CTRL | Qt::Key_0), 100);
+    QCOMPARE(press(Qt::CTRL | Qt::Key_Minus), 100);
+}
+
+void UiTest::zoomIsRememberedForTheNextStart() {
+    {
+        const StartedForm started;
+        started.form.SetZoom(150);
+    }
+    {
+        const StartedForm started;
+        QCOMPARE(started.form.Zoom(), 150);
+        started.form.ZoomReset();
+    }
+    const StartedForm started;
+    QCOMPARE(started.form.Zoom(), 100);
+}
+
+void UiTest::fullScreenCentresTheLargestStepThatFits() {
+    const StartedForm started;
+    started.form.SetZoom(125);
+    started.form.ToggleFullScreen();
+    QTRY_VERIFY(started.form.isFullScreen());
+    QTRY_COMPARE(started.form.size(), QSize(1920, 1080));
+    QCOMPARE(started.form.Zoom(), 200);
+    // 1486 x 1048 px of content in the middle of 1920 x 1080.
+    QCOMPARE(started.Get("Panel1").geometry(), QRect(217, 16, 266, 1040));
+    QCOMPARE(started.Get("ImageO").size(), QSize(984, 984));
+    started.form.ToggleFullScreen();
+    QTRY_VERIFY(!started.form.isFullScreen());
+    QCOMPARE(started.form.Zoom(), 125);
+    QCOMPARE(started.form.size(), QSize(929, 655));
+    QCOMPARE(started.Get("Panel1").geometry(), QRect(0, 0, 166, 650));
+}
+
+void UiTest::viewMenuIsInTheContextMenus() {
+    const StartedForm started;
+    Activate(started.form);
+    QWidget& chart = started.Get("ImageO");
+    const QStringList texts = PopupOf([&] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                                chart.mapToGlobal(QPoint(10, 10)));
+        QCoreApplication::sendEvent(&chart, &event);
+    });
+    QVERIFY2(texts.endsWith(QStringLiteral("Ansicht >")), qPrintable(texts.join(" | ")));
+    const QStringList panel = PopupOf([&] {
+        QWidget& panel1 = started.Get("Panel1");
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 500),
+                                panel1.mapToGlobal(QPoint(5, 500)));
+        QCoreApplication::sendEvent(&panel1, &event);
+    });
+    QCOMPARE(panel,
+             (QStringList{"Vergrößern", "Verkleinern", "Originalgröße (100 %)", "Vollbild"}));
+}
+
+void UiTest::resultsOfOtherInputsAreMarked_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("failedStart"); // also the charts' band
+    QTest::newRow("typed into a field") << "type" << false;
+    QTest::newRow("tenth-stepper clicked") << "stepper" << false;
+    QTest::newRow("mass spinner clicked") << "mass" << false;
+    QTest::newRow("Start with a bad field") << "bad" << true;
+    QTest::newRow("Start that overflows") << "overflow" << true;
+}
+
+void UiTest::resultsOfOtherInputsAreMarked() {
+    QFETCH(QString, how);
+    QFETCH(bool, failedStart);
+    const StartedForm started;
+    QVERIFY(!ResultsMarked(started));
+    QCOMPARE(Notes(started), (QStringList{"", ""}));
+    if (how == QLatin1String("type")) {
+        QTest::keyClick(&started.Get("EdPress"), Qt::Key_5);
+    } else if (how == QLatin1String("stepper")) {
+        started.Get<df::UpDown>("UpDcw").findChild<QToolButton*>("btNext")->click();
+    } else if (how == QLatin1String("mass")) {
+        started.Get<df::UpDown>("UpDMass").findChild<QToolButton*>("btPrev")->click();
+    } else {
+        started.SetText("EdVol", how == QLatin1String("bad") ? QStringLiteral("1.5")
+                                                             : QStringLiteral("1E39"));
+        MessagesOf([&] { started.Get<QPushButton>("BtnStart").click(); });
+    }
+    QVERIFY(ResultsMarked(started));
+    QVERIFY2(started.Get("EdHmax").toolTip().contains(QStringLiteral("Überdruck in bar: 6,0")),
+             qPrintable(started.Get("EdHmax").toolTip()));
+    const QString note = failedStart ? kStaleNote : QString();
+    QCOMPARE(Notes(started), (QStringList{note, note}));
+
+    started.SetText("EdVol", QStringLiteral("1,5"));
+    QCOMPARE(MessagesOf([&] { started.Get<QPushButton>("BtnStart").click(); }), QStringList());
+    QVERIFY(!ResultsMarked(started));
+    QCOMPARE(Notes(started), (QStringList{"", ""}));
+}
+
+void UiTest::rejectedFieldSaysWhy_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("balloon");
+    const auto row = [](const char* field, const char* text, const char* balloon) {
+        QTest::newRow(qPrintable(
+            QStringLiteral("%1 '%2'").arg(QString::fromUtf8(field), QString::fromUtf8(text))))
+            << QString::fromUtf8(field) << QString::fromUtf8(text) << QString::fromUtf8(balloon);
+    };
+    row("EdVol", "1.5", "Volumen in l: Dezimalkomma statt Punkt verwenden");
+    row("EdMass", "", "Leermasse in g: Zahl erwartet");
+    row("EdMass", "0", "Leermasse in g: Wert muss größer als 0 sein");
+    row("EdPress", "sechs", "Überdruck in bar: Zahl erwartet");
+    row("EdDiaRak", "-9", "Raketendurchmesser in cm: Wert muss größer als 0 sein");
+    row("EdDiaDü", "1E-50", "Düsendurchmesser in cm: Wert zu klein");
+    row("EdCw", "0.7", "Widerstandsbeiwert cw: Dezimalkomma statt Punkt verwenden");
+}
+
+void UiTest::rejectedFieldSaysWhy() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, balloon);
+    const StartedForm started;
+    started.SetText(field.toUtf8().constData(), text);
+    QCOMPARE(MessagesOf([&] { started.Get<QPushButton>("BtnStart").click(); }), QStringList());
+    QCOMPARE(QToolTip::text(), balloon);
+    QCOMPARE(started.form.focusWidget()->objectName(), field);
+    QToolTip::hideText();
+}
+
+void UiTest::massFieldRefusesKeysAloud_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("comma") << int(Qt::Key_Comma) << ","
+                           << "214" << true;
+    QTest::newRow("point") << int(Qt::Key_Period) << "."
+                           << "214" << true;
+    QTest::newRow("letter") << int(Qt::Key_A) << "a"
+                            << "214" << true;
+    QTest::newRow("digit") << int(Qt::Key_5) << "5"
+                           << "2145" << false;
+}
+
+void UiTest::massFieldRefusesKeysAloud() {
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QFETCH(bool, refused);
+    const StartedForm started;
+    auto& mass = started.Get<QLineEdit>("EdMass");
+    mass.setFocus();
+    mass.end(false);
+    QToolTip::hideText();
+    QTest::keyClick(&mass, Qt::Key(key), Qt::NoModifier);
+    QCOMPARE(mass.text(), expected);
+    QCOMPARE(QToolTip::text(),
+             refused ? QStringLiteral("Leermasse in ganzen Gramm eingeben") : QString());
+    Q_UNUSED(typed);
+    QToolTip::hideText();
+}
+
+void UiTest::tabRunsThroughTheInputsToStart() {
+    const StartedForm started;
+    Activate(started.form);
+    started.Get("EdVol").setFocus();
+    QStringList order{started.form.focusWidget()->objectName()};
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(started.form.focusWidget(), Qt::Key_Tab);
+        order << started.form.focusWidget()->objectName();
+    }
+    QCOMPARE(order, (QStringList{"EdVol", "EdMass", "EdPress", "EdDiaRak", "EdDiaDü", "EdCw",
+                                 "BtnStart"}));
+}
+
+void UiTest::enterInAFieldRunsStart_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("key");
+    for (const char* field : kInputNames) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 Return").arg(QString::fromUtf8(field))))
+            << QString::fromUtf8(field) << int(Qt::Key_Return);
+    }
+    QTest::newRow("EdCw Enter") << "EdCw" << int(Qt::Key_Enter);
+}
+
+void UiTest::enterInAFieldRunsStart() {
+    QFETCH(QString, field);
+    QFETCH(int, key);
+    const StartedForm started;
+    started.SetText("EdVol", QStringLiteral("2,0"));
+    const QString before = started.Text("EdOptFill");
+    auto& edit = started.Get<QLineEdit>(field.toUtf8().constData());
+    edit.setFocus();
+    QTest::keyClick(&edit, Qt::Key(key));
+    QCOMPARE(started.Text("EdOptFill"), QStringLiteral(" 0,95 l"));
+    QCOMPARE_NE(started.Text("EdOptFill"), before);
+}
+
+void UiTest::menuKeysOpenTheChartMenu_data() {
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::newRow("Shift+F10") << (Qt::SHIFT | Qt::Key_F10);
+    QTest::newRow("menu key") << QKeyCombination(Qt::Key_Menu);
+}
+
+void UiTest::menuKeysOpenTheChartMenu() {
+    QFETCH(QKeyCombination, key);
+    const StartedForm started;
+    Activate(started.form);
+    started.Get("BtnStart").setFocus();
+    const QStringList texts = PopupOf(
+        [&] { QTest::keyClick(&started.Get("BtnStart"), key.key(), key.keyboardModifiers()); });
+    QVERIFY2(texts.startsWith(QStringLiteral("Bild kopieren")), qPrintable(texts.join(" | ")));
+}
+
+void UiTest::clickOnSplashSkipsAndTypingWaits() {
+    // During 60 s of splash and fade-in, which run no timers, an event posted
+    // from another thread types into a field and then clicks on the splash.
+    bool typed = false;
+    struct Typist : QObject {
+        bool& done;
+        explicit Typist(bool& d) : done(d) {}
+        bool event(QEvent* event) override {
+            if (event->type() != QEvent::User) {
+                return QObject::event(event);
+            }
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* field = window->findChild<QLineEdit*>(QStringLiteral("EdVol"))) {
+                    QTest::keyClicks(field, QStringLiteral("99"));
+                }
+            }
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (qobject_cast<df::TAboutBox*>(window) != nullptr && window->isVisible()) {
+                    QTest::mouseClick(window, Qt::LeftButton);
+                    done = true;
+                }
+            }
+            return true;
+        }
+    } user(typed);
+    std::thread later([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        QCoreApplication::postEvent(&user, new QEvent(QEvent::User));
+    });
+    const df::TForm1 form(std::chrono::seconds(60), std::chrono::seconds(60));
+    later.join();
+    QVERIFY(typed);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        QVERIFY(qobject_cast<df::TAboutBox*>(window) == nullptr || !window->isVisible());
+    }
+    QCOMPARE(form.findChild<QLineEdit*>("EdVol")->text(), QStringLiteral("1,5"));
+    QCOMPARE(form.findChild<QLineEdit*>("EdOptFill")->text(), QStringLiteral(" 0,74 l"));
+}
+
+void UiTest::errorBoxesExplainThemselves_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("explanation"); // its start
+    QTest::newRow("no lift-off") << "EdPress"
+                                 << "0,01"
+                                 << "Gleitkommadivision durch Null" << kLiftOff;
+    QTest::newRow("too large a bottle") << "EdVol"
+                                        << "1E39"
+                                        << "Gleitkommaüberlauf"
+                                        << "Eine Zahl ist für die Rechnung zu groß";
+}
+
+void UiTest::errorBoxesExplainThemselves() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(QString, explanation);
+    const StartedForm started;
+    started.SetText(field.toUtf8().constData(), text);
+    QStringList shown;
+    QString copied;
+    WithModals([&] { started.Get<QPushButton>("BtnStart").click(); },
+               [&](QDialog& dialog) {
+                   auto* box = qobject_cast<QMessageBox*>(&dialog);
+                   shown << box->text() << box->informativeText();
+                   QApplication::clipboard()->clear();
+                   box->activateWindow();
+                   QVERIFY(QTest::qWaitForWindowActive(box));
+                   QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+                   copied = QApplication::clipboard()->text();
+               });
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[0], message);
+    QVERIFY2(shown[1].startsWith(explanation), qPrintable(shown[1]));
+    QVERIFY2(copied.contains(message) && copied.contains(explanation), qPrintable(copied));
+}
+
+void UiTest::teachingDocumentWithoutViewerIsSaid_data() {
+    QTest::addColumn<bool>("viewerKnown"); // the desktop names a PDF viewer
+    QTest::newRow("the desktop names none") << false;
+    QTest::newRow("opening fails") << true;
+}
+
+void UiTest::teachingDocumentWithoutViewerIsSaid() {
+    QFETCH(bool, viewerKnown);
+    QTemporaryDir folder;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    QFile(QStringLiteral("Info.pdf")).open(QIODevice::WriteOnly);
+    {
+        StartedForm started;
+        started.form.dialogs.HasPdfViewer = [viewerKnown] { return viewerKnown; };
+        // Qt's offscreen platform opens nothing.
+        const QStringList messages =
+            MessagesOf([&] { started.Get<QPushButton>("BtnInfo").click(); });
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].contains(QDir(folder.path()).filePath(QStringLiteral("Info.pdf"))) &&
+                     messages[0].contains(QStringLiteral("PDF-Betrachter")),
+                 qPrintable(messages[0]));
+    }
+    QDir::setCurrent(previous);
+}
+
+void UiTest::longResultShowsItsWholeTextInItsTooltip() {
+    const StartedForm started;
+    for (const char* name : kResults) {
+        QCOMPARE(started.Get(name).toolTip(), QString());
+    }
+    const QStringList inputs{"1000", "1000", "100", "20", "5", "0,01"};
+    for (int i = 0; i < inputs.size(); ++i) {
+        started.SetText(kInputNames[i], inputs[i]);
+    }
+    QCOMPARE(MessagesOf([&] { started.Get<QPushButton>("BtnStart").click(); }), QStringList());
+    int whole = 0;
+    for (const char* name : kResults) {
+        auto& field = started.Get<QLineEdit>(name);
+        if (!field.toolTip().isEmpty()) {
+            QCOMPARE(field.toolTip(), field.text().trimmed());
+            ++whole;
+        }
+    }
+    QVERIFY(whole > 0);
+}
+
+void UiTest::dialogsStayWholeOnTheScreen() {
+    df::TAboutBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const QRect small(0, 0, 640, 480);
+    df::KeepWhole(box, small);
+    QVERIFY2(small.contains(box.frameGeometry()),
+             qPrintable(QStringLiteral("%1x%2")
+                            .arg(box.frameGeometry().width())
+                            .arg(box.frameGeometry().height())));
+    QVERIFY(box.rect().contains(box.BitBtn1->geometry()));
+    QCOMPARE(box.RichEdit1->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    box.hide();
+}

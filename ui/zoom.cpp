@@ -1,0 +1,105 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/zoom.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFrame>
+
+#include "ui/up_down.h"
+
+namespace df {
+
+namespace {
+
+int Scaled(int px, int percent) {
+    return static_cast<int>(std::lround(px * percent / 100.0));
+}
+
+// Containers whose children the program places by hand.
+bool PlacesByHand(const QWidget& widget) {
+    return widget.metaObject() == &QFrame::staticMetaObject ||
+           qobject_cast<const UpDown*>(&widget) != nullptr;
+}
+
+} // namespace
+
+QRect ScaledRect(const QRect& design, int percent) {
+    const int left = Scaled(design.left(), percent);
+    const int top = Scaled(design.top(), percent);
+    return {left, top, Scaled(design.left() + design.width(), percent) - left,
+            Scaled(design.top() + design.height(), percent) - top};
+}
+
+QFont ScaledFont(const QFont& design, int percent) {
+    QFont font = design;
+    if (design.pixelSize() > 0) {
+        font.setPixelSize(std::max(1, Scaled(design.pixelSize(), percent)));
+    } else {
+        font.setPointSizeF(design.pointSizeF() * percent / 100.0);
+    }
+    return font;
+}
+
+int LargestFittingZoom(const QSize& design, const QSize& available) {
+    int largest = kZoomSteps.front();
+    for (const int percent : kZoomSteps) {
+        if (Scaled(design.width(), percent) <= available.width() &&
+            Scaled(design.height(), percent) <= available.height()) {
+            largest = percent;
+        }
+    }
+    return largest;
+}
+
+int NextZoom(int percent, bool up, int largest) {
+    if (up) {
+        const auto* next = std::ranges::upper_bound(kZoomSteps, percent);
+        return next != kZoomSteps.end() && *next <= largest ? *next : percent;
+    }
+    const auto* at = std::ranges::lower_bound(kZoomSteps, percent);
+    return at != kZoomSteps.begin() ? *(at - 1) : percent;
+}
+
+int ValidZoom(int percent) {
+    return std::ranges::find(kZoomSteps, percent) != kZoomSteps.end() ? percent
+                                                                      : kZoomSteps.front();
+}
+
+ZoomLayout::ZoomLayout(QWidget& window) : window_(window), windowFont_(window.font()) {
+    std::vector<QWidget*> parents{&window};
+    while (!parents.empty()) {
+        QWidget* parent = parents.back();
+        parents.pop_back();
+        for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isWindow()) {
+                continue;
+            }
+            placed_.push_back({child, child->geometry(), child->font(),
+                               child->testAttribute(Qt::WA_SetFont), parent == &window});
+            if (PlacesByHand(*child)) {
+                parents.push_back(child);
+            }
+        }
+    }
+}
+
+void ZoomLayout::Apply(int percent, QPoint offset) const {
+    window_.setFont(ScaledFont(windowFont_, percent));
+    for (const Placed& placed : placed_) {
+        if (placed.widget.isNull()) {
+            continue;
+        }
+        if (placed.ownFont) {
+            placed.widget->setFont(ScaledFont(placed.font, percent));
+        }
+        QRect geometry = ScaledRect(placed.geometry, percent);
+        if (placed.topLevel) {
+            geometry.translate(offset);
+        }
+        placed.widget->setGeometry(geometry);
+    }
+}
+
+} // namespace df
