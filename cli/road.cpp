@@ -61,7 +61,9 @@ StartOutcome RunStart(const InputTexts& texts, WindowState& window, ChartPainter
         }
         Simulate(window.params, window.results);
         outcome.texts = ResultTexts(window.results);
-        outcome.grounded = !LiftsOff(window.params);
+        // The lift-off test looks at each fill's first slice; a best fill
+        // that reached a burnout velocity evidently flew all the same.
+        outcome.grounded = !LiftsOff(window.params) && !(window.results.BurnoutVelocity > 0);
         if (outcome.grounded) {
             return outcome;
         }

@@ -17,21 +17,8 @@ constexpr const char* kLineEnd = "\r\n";
 constexpr int kLitresPerCubicMetre = 1000;
 constexpr int kSweepDivisor = 200; // sweep step i fills i / 200 of the bottle
 
-void AppendRow(std::string& out, std::initializer_list<std::string> cells) {
-    bool first = true;
-    for (const std::string& cell : cells) {
-        if (!first) {
-            out += ';';
-        }
-        out += cell;
-        first = false;
-    }
-    out += kLineEnd;
-}
-
-} // namespace
-
-std::string CsvNumber(float value) {
+// The shortest text that reads back as `value`, with the decimal comma.
+template <typename Real> std::string ShortestText(Real value) {
     char buffer[32];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     Assert(ec == std::errc{});
@@ -44,6 +31,32 @@ std::string CsvNumber(float value) {
         }
     }
     return text;
+}
+
+} // namespace
+
+std::string CsvStart() {
+    return kBom;
+}
+
+void AppendCsvRow(std::string& out, const std::vector<std::string>& cells) {
+    bool first = true;
+    for (const std::string& cell : cells) {
+        if (!first) {
+            out += ';';
+        }
+        out += cell;
+        first = false;
+    }
+    out += kLineEnd;
+}
+
+std::string CsvNumber(double value) {
+    return ShortestText(value);
+}
+
+std::string CsvNumber(float value) {
+    return ShortestText(value);
 }
 
 const char* PhaseName(int phase) {
@@ -59,23 +72,23 @@ const char* PhaseName(int phase) {
 
 std::string SweepCsv(const TFlightResults& results, float volume) {
     std::string out = kBom;
-    AppendRow(out, {"Wasser in l", "Gipfelhöhe in m", "Brennschlussgeschwindigkeit in m/s"});
+    AppendCsvRow(out, {"Wasser in l", "Gipfelhöhe in m", "Brennschlussgeschwindigkeit in m/s"});
     for (int n = 0; n <= kSweepLastIndex; ++n) {
         const long double water =
             static_cast<long double>(n + kSweepFirstStep) * volume / kSweepDivisor; // m^3
-        AppendRow(out,
-                  {CsvNumber(ToSingle(water * kLitresPerCubicMetre)),
-                   CsvNumber(results.ApexHeights[n]), CsvNumber(results.BurnoutVelocities[n])});
+        AppendCsvRow(out,
+                     {CsvNumber(ToSingle(water * kLitresPerCubicMetre)),
+                      CsvNumber(results.ApexHeights[n]), CsvNumber(results.BurnoutVelocities[n])});
     }
     return out;
 }
 
 std::string FlightCsv(const TFlightResults& results, int steps) {
     std::string out = kBom;
-    AppendRow(out, {"Zeit in s", "Höhe in m", "Geschwindigkeit in m/s", "Phase"});
+    AppendCsvRow(out, {"Zeit in s", "Höhe in m", "Geschwindigkeit in m/s", "Phase"});
     for (const FlightPoint& p : FlightTable(results, steps)) {
-        AppendRow(out, {CsvNumber(p.time), CsvNumber(p.height), CsvNumber(p.velocity),
-                        PhaseName(p.phase)});
+        AppendCsvRow(out, {CsvNumber(p.time), CsvNumber(p.height), CsvNumber(p.velocity),
+                           PhaseName(p.phase)});
     }
     return out;
 }

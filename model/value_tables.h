@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "model/records.h"
 
@@ -14,6 +15,12 @@ namespace df {
 // Shortest text that reads back as the same 32-bit float, with the decimal
 // comma ("0,7425", "-22,00548", "1,5E-07").
 std::string CsvNumber(float value);
+// The same for a double.
+std::string CsvNumber(double value);
+
+// The start of every table (the byte order mark), and one row of cells.
+std::string CsvStart();
+void AppendCsvRow(std::string& out, const std::vector<std::string>& cells);
 
 // The fill sweep: one row per sweep step with the water (l), the apex height
 // (m) and the burnout velocity (m/s); `volume` is the bottle volume in m^3.

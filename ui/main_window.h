@@ -24,28 +24,15 @@
 #include "ui/about_box.h"
 #include "ui/application.h"
 #include "ui/bit_btn.h"
+#include "ui/chart_files.h"
 #include "ui/image_control.h"
 #include "ui/labeled_edit.h"
+#include "ui/model_window.h"
 #include "ui/report.h"
 #include "ui/up_down.h"
 #include "ui/zoom.h"
 
 namespace df {
-
-// The dialogs that the chart and report actions ask; tests replace them so
-// that no modal dialog blocks them.
-struct Dialogs {
-    // The file to write, or empty when the user cancels. `filters` are Qt name
-    // filters ("PNG-Bild (*.png)"); the chosen one is written to `*chosen`.
-    std::function<QString(QWidget* parent, const QString& caption, const QString& proposal,
-                          const QStringList& filters, QString* chosen)>
-        SaveFileName;
-    // Lets the user choose and set up the printer; false when cancelled.
-    std::function<bool(QWidget* parent, QPrinter& printer)> SetUpPrinter;
-    // False when the desktop surely has no program for PDF files; true when
-    // it has one or cannot tell.
-    std::function<bool()> HasPdfViewer;
-};
 
 class TForm1 : public QWidget, private FieldWarner {
     Q_OBJECT
@@ -187,6 +174,9 @@ private:
     QString lastFolder_; // where the last file was saved
     // Created on the first click on About, then shown again on every click.
     std::unique_ptr<TAboutBox> AboutBox;
+    // The texts of the last Start that read all six, for the window "Modell und Messung".
+    SixTexts readInputs_ = DefaultInputTexts();
+    QPointer<ModelWindow> modelWindow_;
 };
 
 } // namespace df

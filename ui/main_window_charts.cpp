@@ -3,60 +3,25 @@
 // The chart pages' context menu: the chart as a picture, its values as a
 // table, the report on paper or as PDF. Every file goes through QSaveFile, so
 // that a failed or cancelled write leaves no half file and an old one untouched.
-#include <QBuffer>
 #include <QClipboard>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QPdfWriter>
-#include <QPrintDialog>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "model/value_tables.h"
 #include "ui/application.h"
+#include "ui/chart_files.h"
 #include "ui/main_window.h"
 
 namespace df {
 
 namespace {
 
-const QString kPngFilter = QStringLiteral("PNG-Bild (*.png)");
-const QString kPdfFilter = QStringLiteral("PDF-Dokument (*.pdf)");
-const QString kSvgFilter = QStringLiteral("SVG-Grafik (*.svg)");
-const QString kCsvFilter = QStringLiteral("CSV-Tabelle (*.csv)");
-
-// The suffix of a name filter: "png" of "PNG-Bild (*.png)".
-QString SuffixOf(const QString& filter) {
-    return filter.section(QStringLiteral("*."), 1).section(QLatin1Char(')'), 0, 0);
-}
-
-// True when the file was written whole; else a German message, and an old
-// file of that name stays as it was.
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
-        return true;
-    }
-    ShowMessage(QMessageBox::Warning,
-                QStringLiteral("Die Datei „%1“ konnte nicht gespeichert werden.")
-                    .arg(QDir::toNativeSeparators(path)));
-    return false;
-}
-
 QByteArray ReportPdf(const RunRecord& run) {
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setTitle(QStringLiteral("Druckflieger – Bericht"));
-        writer.setCreator(QStringLiteral("Druckflieger"));
-        PaintReportPage(writer, run, QDate::currentDate());
-    }
-    return bytes;
+    return PdfPage(QStringLiteral("Druckflieger – Bericht"),
+                   [&](QPainter& painter, const QSizeF& page) {
+                       PaintReport(painter, page, run, QDate::currentDate());
+                   });
 }
 
 // The program can tell that no PDF viewer is there only where the desktop
@@ -74,14 +39,6 @@ bool DesktopHasPdfViewer() {
     return !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
-QByteArray PngBytes(const QImage& picture) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
-}
-
 } // namespace
 
 void TForm1::AddChartActions() {
@@ -90,13 +47,19 @@ void TForm1::AddChartActions() {
                    QKeySequence::Save);
     AddChartAction("ActSaveChartValues", QStringLiteral("&Werte speichern unter …"),
                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    for (ImageControl* image : {ImageF, ImageO}) {
-        auto* separator = new QAction(image);
-        separator->setSeparator(true);
-        image->addAction(separator);
-    }
+    const auto addSeparator = [this] {
+        for (ImageControl* image : {ImageF, ImageO}) {
+            auto* separator = new QAction(image);
+            separator->setSeparator(true);
+            image->addAction(separator);
+        }
+    };
+    addSeparator();
     AddChartAction("ActPrintReport", QStringLiteral("Bericht &drucken …"), QKeySequence::Print);
     AddChartAction("ActSaveReportPdf", QStringLiteral("Bericht als &PDF speichern …"), {});
+    addSeparator();
+    AddChartAction("ActModelWindow", QStringLiteral("&Modell und Messung …"),
+                   QKeySequence(Qt::CTRL | Qt::Key_M));
     const auto connectTo = [this](const char* name, void (TForm1::*action)()) {
         connect(findChild<QAction*>(QString::fromUtf8(name)), &QAction::triggered, this,
                 [this, action] { Guarded([this, action] { (this->*action)(); }); });
@@ -106,16 +69,14 @@ void TForm1::AddChartActions() {
     connectTo("ActSaveChartValues", &TForm1::SaveChartValues);
     connectTo("ActPrintReport", &TForm1::PrintReport);
     connectTo("ActSaveReportPdf", &TForm1::SaveReportPdf);
+    connect(findChild<QAction*>(QStringLiteral("ActModelWindow")), &QAction::triggered, this,
+            [this] {
+                Guarded([this] {
+                    ShowModelWindow(this, modelWindow_, [this] { return readInputs_; });
+                });
+            });
 
-    dialogs.SaveFileName = [](QWidget* parent, const QString& caption, const QString& proposal,
-                              const QStringList& filters, QString* chosen) {
-        return QFileDialog::getSaveFileName(parent, caption, proposal,
-                                            filters.join(QStringLiteral(";;")), chosen);
-    };
-    dialogs.SetUpPrinter = [](QWidget* parent, QPrinter& printer) {
-        QPrintDialog dialog(&printer, parent);
-        return dialog.exec() == QDialog::Accepted;
-    };
+    dialogs = SystemDialogs();
     dialogs.HasPdfViewer = DesktopHasPdfViewer;
     lastFolder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
@@ -160,24 +121,7 @@ std::optional<RunRecord> TForm1::ReportRun() {
 
 QString TForm1::AskFileName(const QString& caption, const QString& proposal,
                             const QStringList& filters, QString* chosenSuffix) {
-    QString chosen = filters.front();
-    QString path =
-        dialogs.SaveFileName(this, caption, QDir(lastFolder_).filePath(proposal), filters, &chosen);
-    if (path.isEmpty()) {
-        return {};
-    }
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    *chosenSuffix = SuffixOf(chosen);
-    for (const QString& filter : filters) {
-        if (SuffixOf(filter) == suffix) {
-            *chosenSuffix = suffix;
-        }
-    }
-    if (suffix != *chosenSuffix) {
-        path += QLatin1Char('.') + *chosenSuffix;
-    }
-    lastFolder_ = QFileInfo(path).absolutePath();
-    return path;
+    return df::AskFileName(dialogs, this, lastFolder_, caption, proposal, filters, chosenSuffix);
 }
 
 void TForm1::CopyChart() {
@@ -185,10 +129,8 @@ void TForm1::CopyChart() {
     if (!run) {
         return;
     }
-    QImage picture = ImageControl::NewPicture(QSize(kChartSide, kChartSide), chartRatio_);
-    QImageCanvas canvas(picture);
-    ChartDrawing(FrontChart(), *run)(canvas);
-    QGuiApplication::clipboard()->setImage(picture);
+    QGuiApplication::clipboard()->setImage(
+        DrawnPicture({kChartSide, kChartSide}, chartRatio_, ChartDrawing(FrontChart(), *run)));
 }
 
 void TForm1::SaveChartPicture() {
@@ -204,20 +146,8 @@ void TForm1::SaveChartPicture() {
     if (path.isEmpty()) {
         return;
     }
-    const DrawFunction draw = ChartDrawing(kind, *run);
-    const Size size{kChartSide, kChartSide};
-    QByteArray bytes;
-    if (suffix == QLatin1String("pdf")) {
-        bytes = RenderPdf(size, draw, ChartTitle(kind));
-    } else if (suffix == QLatin1String("svg")) {
-        bytes = RenderSvg(size, draw, ChartTitle(kind));
-    } else {
-        QImage picture = ImageControl::NewPicture(QSize(kChartSide, kChartSide), chartRatio_);
-        QImageCanvas canvas(picture);
-        draw(canvas);
-        bytes = PngBytes(picture);
-    }
-    WriteFile(path, bytes);
+    WriteFile(path, ChartFileBytes(suffix, {kChartSide, kChartSide}, chartRatio_,
+                                   ChartDrawing(kind, *run), ChartTitle(kind)));
 }
 
 void TForm1::SaveChartValues() {

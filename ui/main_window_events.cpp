@@ -205,6 +205,7 @@ void TForm1::BtnStartClick() {
         return;
     }
     parametersRead_ = true;
+    readInputs_ = texts;
     Simulate(RocketParameters, FlightResults);
     const RunRecord run{texts, RocketParameters.Volume, FlightResults, ++runs_};
     resultInputs_ = texts;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
+#include <QBuffer>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPdfWriter>
 
 #include "canvas/fonts.h"
 #include "charts/flight_chart.h"
@@ -20,10 +22,8 @@ namespace {
 
 constexpr double kPxPerInch = 96;
 constexpr double kMarginMm = 15;
-constexpr int kTitlePx = 20; // px, the report's title
-constexpr int kTextPx = 13;  // px, the tables
-constexpr int kRowPx = 19;   // px from one table row to the next
-constexpr int kGapPx = 16;   // px between the blocks of the page
+
+} // namespace
 
 // A caption on one line: "Raketendurch-\r\nmesser in cm" -> "Raketendurchmesser in cm".
 QString OneLine(std::string_view caption) {
@@ -53,8 +53,6 @@ double PaintTable(QPainter& painter, double left, double top, double width, cons
     }
     return double(captions.size() + 1) * kRowPx;
 }
-
-} // namespace
 
 QString ChartTitle(ChartKind kind) {
     return kind == ChartKind::Flight ? QStringLiteral("Flugcharakteristik")
@@ -122,7 +120,7 @@ void PaintReport(QPainter& painter, const QSizeF& page, const RunRecord& run, co
     painter.restore();
 }
 
-bool PaintReportPage(QPagedPaintDevice& device, const RunRecord& run, const QDate& date) {
+bool PaintOnA4(QPagedPaintDevice& device, const PagePainter& paint) {
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                                      QPageLayout::Millimeter));
@@ -132,10 +130,29 @@ bool PaintReportPage(QPagedPaintDevice& device, const RunRecord& run, const QDat
     }
     // The painter starts at the margins, in device units.
     const double scale = device.logicalDpiX() / kPxPerInch;
-    const QRectF paint = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    const QRectF page = device.pageLayout().paintRectPixels(device.logicalDpiX());
     painter.scale(scale, scale);
-    PaintReport(painter, paint.size() / scale, run, date);
+    paint(painter, page.size() / scale);
     return painter.end();
+}
+
+bool PaintReportPage(QPagedPaintDevice& device, const RunRecord& run, const QDate& date) {
+    return PaintOnA4(device, [&](QPainter& painter, const QSizeF& page) {
+        PaintReport(painter, page, run, date);
+    });
+}
+
+QByteArray PdfPage(const QString& title, const PagePainter& paint) {
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Druckflieger"));
+        PaintOnA4(writer, paint);
+    }
+    return bytes;
 }
 
 } // namespace df

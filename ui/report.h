@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include <QDate>
@@ -43,5 +44,30 @@ void PaintReport(QPainter& painter, const QSizeF& page, const RunRecord& run, co
 // Sets `device` up as one A4 page with 15 mm margins and paints the report on
 // it; false when the device cannot be painted on.
 bool PaintReportPage(QPagedPaintDevice& device, const RunRecord& run, const QDate& date);
+
+// Paints a page of `page` px at 96 dpi.
+using PagePainter = std::function<void(QPainter& painter, const QSizeF& page)>;
+
+// Sets `device` up as one A4 page with 15 mm margins and paints on it at 96
+// dpi; false when the device cannot be painted on.
+bool PaintOnA4(QPagedPaintDevice& device, const PagePainter& paint);
+
+// One A4 page as the bytes of a PDF file titled `title`.
+QByteArray PdfPage(const QString& title, const PagePainter& paint);
+
+// The report's type and sizes, shared by every report of the program.
+inline constexpr int kTitlePx = 20; // px, the report's title
+inline constexpr int kTextPx = 13;  // px, the tables
+inline constexpr int kRowPx = 19;   // px from one table row to the next
+inline constexpr int kGapPx = 16;   // px between the blocks of the page
+
+// A caption on one line: "Raketendurch-\r\nmesser in cm" -> "Raketendurchmesser in cm".
+QString OneLine(std::string_view caption);
+
+QFont ReportFont(int pixels, bool bold);
+
+// A table of captions and values from `top` at `left`, `width` px wide; its height.
+double PaintTable(QPainter& painter, double left, double top, double width, const QString& title,
+                  const QStringList& captions, const QStringList& values);
 
 } // namespace df

@@ -104,8 +104,14 @@ TEST(WindowMatch, SameInputsSameTextsStatusAndMessage) {
         const ToolRun tool = RunTool(options);
         if (tool.status == kExitRejected) {
             EXPECT_EQ(window.report, startUp.report) << shown;
-            EXPECT_FALSE(window.error) << shown << ": " << *window.error;
             EXPECT_EQ(tool.out, "") << shown;
+            // A number too large for its field: the window reports the bare
+            // overflow, the tool names the field.
+            if (tool.err.find("Wert zu groß") != std::string::npos) {
+                EXPECT_EQ(window.error, std::string(OverflowError().what())) << shown;
+            } else {
+                EXPECT_FALSE(window.error) << shown << ": " << *window.error;
+            }
             continue;
         }
         // The tool prints the texts once the Start wrote them, the window shows them.
@@ -115,7 +121,12 @@ TEST(WindowMatch, SameInputsSameTextsStatusAndMessage) {
             EXPECT_EQ(window.report, startUp.report) << shown;
         }
         EXPECT_EQ(tool.status, window.error ? kExitFailed : kExitSuccess) << shown << tool.err;
-        EXPECT_EQ(tool.err, window.error ? kPrefix + *window.error + "\n" : "") << shown;
+        // A rocket that stays down: where the window's flight chart fails, the tool says why.
+        if (tool.err != kPrefix + std::string(kGroundedMessage) + "\n") {
+            EXPECT_EQ(tool.err, window.error ? kPrefix + *window.error + "\n" : "") << shown;
+        } else {
+            EXPECT_TRUE(window.error) << shown;
+        }
     }
 }
 

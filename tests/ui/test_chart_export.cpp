@@ -74,7 +74,8 @@ void UiTest::chartMenuIsGerman() {
         }
         QCOMPARE(texts, (QStringList{"Bild &kopieren", "Bild &speichern unter …",
                                      "&Werte speichern unter …", "--", "Bericht &drucken …",
-                                     "Bericht als &PDF speichern …", "--", "&Ansicht"}));
+                                     "Bericht als &PDF speichern …", "--", "&Modell und Messung …",
+                                     "--", "&Ansicht"}));
     }
     QCOMPARE(started.form.findChild<QAction*>("ActCopyChart")->shortcut(),
              QKeySequence(QKeySequence::Copy));

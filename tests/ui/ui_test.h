@@ -103,6 +103,17 @@ private slots:
     void teachingDocumentWithoutViewerIsSaid();
     void longResultShowsItsWholeTextInItsTooltip();
     void dialogsStayWholeOnTheScreen();
+
+    // test_model_window.cpp
+    void modelWindowOpensWithTheLastReadInputs();
+    void modelWindowReadsLikeTheMainWindow_data();
+    void modelWindowReadsLikeTheMainWindow();
+    void modelWindowComparesWithTheMeasurement();
+    void rocketSetRoundTrip();
+    void brokenRocketSetChangesNothing_data();
+    void brokenRocketSetChangesNothing();
+    void modelWindowChartFiles_data();
+    void modelWindowChartFiles();
 };
 
 // The input fields, top to bottom.

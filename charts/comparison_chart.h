@@ -1,0 +1,58 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Model against measurement: the height over time of several flights on one
+// pair of axes, the measured flight time and apex height marked, a legend;
+// and the energy budget of the thrust as grouped bars. Any canvas size.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "canvas/canvas.h"
+#include "model/comparison.h"
+
+namespace df {
+
+struct HeightCurve {
+    std::vector<HeightSample> samples; // time ascending
+    Color color = kBlack;
+    bool dotted = false; // the basic model's curves, told apart from the fuller model's
+    std::string label;   // the legend's text; empty: not listed
+};
+
+// The measured flight, each mark drawn only when given.
+struct MeasuredMarks {
+    std::optional<double> landingTime; // s
+    std::optional<double> apexHeight;  // m
+};
+
+inline constexpr Color kMeasuredColor = 0x008000; // green: the measurement's marks
+
+// A step of 1, 2 or 5 times a power of ten that divides `range` (> 0) into
+// at most about `count` parts.
+double NiceStep(double range, int count);
+
+// The curves over the whole canvas, axes "Zeit in s" and "Höhe in m" from 0,
+// the marks and the legend; the pen ends black.
+void DrawComparisonChart(const std::vector<HeightCurve>& curves, const MeasuredMarks& marks,
+                         Canvas& canvas);
+
+// One group of bars: a quantity and its value in each model (J); an empty
+// value is a model that does not give it.
+struct EnergyGroup {
+    std::string name;
+    std::vector<std::optional<double>> values; // J, >= 0, one per series
+};
+
+struct EnergySeries {
+    std::string label;
+    Color color = kBlack;
+};
+
+// The groups side by side, one bar per series in its colour, its value in J
+// above it ("–" where a model gives none), a legend of the series.
+void DrawEnergyChart(const std::vector<EnergyGroup>& groups,
+                     const std::vector<EnergySeries>& series, Canvas& canvas);
+
+} // namespace df

@@ -1,0 +1,249 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/comparison.h"
+
+#include <algorithm>
+
+#include "model/flight_laws.h"
+#include "model/input_reasons.h"
+#include "model/parameters.h"
+#include "model/result_texts.h"
+#include "model/simulation.h"
+#include "model/value_tables.h"
+#include "platform/checked.h"
+#include "platform/errors.h"
+#include "platform/numtext.h"
+
+namespace df {
+
+namespace {
+
+constexpr double kGravity = 9.81; // m/s^2, as both models take it
+constexpr const char* kNone = "–";
+constexpr const char* kNoLiftOff = "hebt nicht ab";
+
+// The fit and the lift-off check read fields without the window's beep.
+class Quiet : public FieldWarner {
+public:
+    void Warn(InputField) override {}
+};
+
+std::string Trimmed(const std::string& text) {
+    return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+}
+
+std::string Seconds(double time, int decimals) {
+    return FormatFixed(time, 0, decimals) + " s";
+}
+
+// The number of a text that ReadParameters accepted, with its unit factor.
+double Entered(const SixTexts& six, InputField field, double unit) {
+    return static_cast<double>(ParseNumber(six[Index(field)]).value_or(0)) * unit;
+}
+
+// Reads the six texts; the refused one, or nothing.
+std::optional<RocketRefusal> ReadSix(const SixTexts& six, TRocketParameters& params) {
+    Quiet quiet;
+    const std::optional<InputField> refused = ReadParametersRejected(six, quiet, params);
+    if (refused) {
+        return RocketRefusal{*refused, NumberReason(six[Index(*refused)])};
+    }
+    return std::nullopt;
+}
+
+void FlyBasic(const TRocketParameters& params, const ModelOptions& options,
+              TFlightResults& results) {
+    ClearFpuFlags();
+    if (options.fill) {
+        SimulateFill(params, *options.fill, results);
+    } else {
+        Simulate(params, results);
+    }
+}
+
+} // namespace
+
+std::variant<ModelFlights, RocketRefusal> FlyBothModels(const RocketTexts& texts) {
+    ModelFlights flights;
+    if (std::optional<RocketRefusal> refusal = ReadSix(texts.six, flights.params)) {
+        return *refusal;
+    }
+    ExtendedInputs& inputs = flights.inputs;
+    inputs.volume = Entered(texts.six, InputField::Volume, 1e-3);                 // l -> m^3
+    inputs.emptyMass = Entered(texts.six, InputField::Mass, 1e-3);                // g -> kg
+    inputs.overpressure = Entered(texts.six, InputField::Pressure, 1e5);          // bar -> Pa
+    inputs.rocketDiameter = Entered(texts.six, InputField::RocketDiameter, 1e-2); // cm -> m
+    inputs.nozzleDiameter = Entered(texts.six, InputField::NozzleDiameter, 1e-2); // cm -> m
+    inputs.cw = Entered(texts.six, InputField::Cw, 1);
+    if (std::optional<Refusal> refusal =
+            ReadModelOptions(texts.extra, inputs.volume, inputs.nozzleDiameter, flights.options)) {
+        return RocketRefusal{refusal->field, refusal->reason};
+    }
+    inputs.tubeLength = flights.options.tubeLength;
+    inputs.tubeDiameter = flights.options.tubeDiameter;
+    inputs.dischargeCoefficient = flights.options.dischargeCoefficient;
+    FlyBasic(flights.params, flights.options, flights.basic);
+    flights.extended = SimulateExtended(inputs, flights.options.fill);
+    return flights;
+}
+
+std::vector<HeightSample> BasicHeights(const TFlightResults& results, int steps) {
+    std::vector<HeightSample> samples;
+    if (!(results.BurnoutVelocity > 0 && results.PhaseEndTime[3] > 0)) {
+        return samples;
+    }
+    for (const FlightPoint& point : FlightTable(results, steps)) {
+        samples.push_back({point.time, point.height});
+    }
+    return samples;
+}
+
+std::vector<HeightSample> ExtendedHeights(const ExtendedFlight& flight, int steps) {
+    std::vector<HeightSample> samples;
+    if (!flight.liftsOff) {
+        return samples;
+    }
+    for (const ExtendedSample& sample : flight.Trajectory(steps)) {
+        samples.push_back({sample.time, sample.height});
+    }
+    return samples;
+}
+
+ComparisonTable CompareWithMeasurement(const ModelFlights& flights,
+                                       const MeasuredFlight& measured) {
+    ComparisonTable table;
+    const std::array<std::string, kResultFieldCount> basic = ResultTexts(flights.basic);
+    const ExtendedFlight& flight = flights.extended.flight;
+    std::array<std::string, kResultFieldCount> extended;
+    extended.fill(kNoLiftOff);
+    if (flight.liftsOff) {
+        extended = ExtendedResultTexts(flight);
+    }
+    for (std::size_t row = 0; row < kResultFieldCount; ++row) {
+        table[row][0] = Trimmed(basic[row]);
+        table[row][1] = Trimmed(extended[row]);
+    }
+    const std::size_t water = kResultFieldCount;
+    const std::size_t pulse = kResultFieldCount + 1;
+    table[water][0] = Seconds(flights.basic.BurnoutTime, 3);
+    table[pulse][0] = kNone; // the basic model ends its thrust with the water
+    table[water][1] = flight.liftsOff ? Seconds(flight.waterEndTime, 3) : kNoLiftOff;
+    table[pulse][1] = !flight.liftsOff         ? kNoLiftOff
+                      : flight.airPulseEndTime ? Seconds(*flight.airPulseEndTime, 3)
+                                               : kNone;
+
+    const auto compare = [&](std::size_t row, double value, double basicValue, double extendedValue,
+                             const std::string& text) {
+        table[row][2] = text;
+        table[row][3] = DeviationText(DeviationPercent(basicValue, value));
+        table[row][4] =
+            flight.liftsOff ? DeviationText(DeviationPercent(extendedValue, value)) : kNone;
+    };
+    if (measured.flightTime) {
+        compare(kTotalTimeRow, *measured.flightTime, flights.basic.PhaseEndTime[3],
+                flight.landingTime, Seconds(*measured.flightTime, 2));
+    }
+    if (measured.apexHeight) {
+        compare(kMaxHeightRow, *measured.apexHeight, flights.basic.MaxHeight, flight.maxHeight,
+                FormatFixed(*measured.apexHeight, 0, 2) + " m");
+    }
+    return table;
+}
+
+CwSearch FitBasicCw(const RocketTexts& texts, const ModelFlights& flights, double measured) {
+    return SearchCw(
+        [&](long double cw) -> std::optional<double> {
+            SixTexts six = texts.six;
+            six[Index(InputField::Cw)] = FormatGeneral(cw);
+            TFlightResults results;
+            try {
+                TRocketParameters params;
+                if (ReadSix(six, params)) {
+                    return std::nullopt;
+                }
+                FlyBasic(params, flights.options, results);
+            } catch (const Error&) {
+                return std::nullopt; // an overflow at this cw ends the search
+            }
+            return results.PhaseEndTime[3];
+        },
+        measured);
+}
+
+CwSearch FitExtendedCw(const ModelFlights& flights, double measured) {
+    return SearchCw(
+        [&](long double cw) -> std::optional<double> {
+            ExtendedInputs inputs = flights.inputs;
+            inputs.cw = static_cast<double>(cw);
+            const ExtendedResults results = SimulateExtended(inputs, flights.options.fill);
+            if (!results.flight.liftsOff) {
+                return std::nullopt;
+            }
+            return results.flight.landingTime;
+        },
+        measured);
+}
+
+std::vector<EnergyRow> EnergyRows(const ModelFlights& flights) {
+    const TFlightResults& basic = flights.basic;
+    const double mass = flights.params.EmptyMass;  // kg: the water has left at burnout
+    const double velocity = basic.BurnoutVelocity; // m/s
+    const ExtendedFlight& flight = flights.extended.flight;
+    const EnergyBudget& energy = flight.energy;
+    const auto extended = [&](double joules) {
+        return flight.liftsOff ? std::optional<double>(joules) : std::nullopt;
+    };
+    return {
+        {"Arbeit der Luft", std::nullopt, extended(energy.airWork)},
+        {"Bewegungsenergie", 0.5 * mass * velocity * velocity, extended(energy.rocketKinetic)},
+        {"Lageenergie", mass * kGravity * basic.BurnoutHeight, extended(energy.potential)},
+        {"Abgas", std::nullopt, extended(energy.exhaust)},
+        {"Luftwiderstand", std::nullopt, extended(energy.dragWork)},
+    };
+}
+
+std::string HeightsCsv(const std::vector<NamedFlights>& rockets, int steps) {
+    std::vector<std::string> header{"Zeit in s"};
+    double last = 0; // s, the latest landing
+    for (const NamedFlights& rocket : rockets) {
+        const std::string prefix = rocket.name.empty() ? "" : rocket.name + ": ";
+        header.push_back(prefix + "Höhe Grundmodell in m");
+        header.push_back(prefix + "Höhe erweitertes Modell in m");
+        last = std::max(last, static_cast<double>(rocket.flights->basic.PhaseEndTime[3]));
+        if (rocket.flights->extended.flight.liftsOff) {
+            last = std::max(last, rocket.flights->extended.flight.landingTime);
+        }
+    }
+    std::string out = CsvStart();
+    AppendCsvRow(out, header);
+    for (int i = 0; i <= steps; ++i) {
+        const double t = last * i / steps; // s
+        std::vector<std::string> row{CsvNumber(t)};
+        for (const NamedFlights& rocket : rockets) {
+            const TFlightResults& basic = rocket.flights->basic;
+            const ExtendedFlight& flight = rocket.flights->extended.flight;
+            const bool basicFlies = basic.BurnoutVelocity > 0 && t <= basic.PhaseEndTime[3];
+            row.push_back(basicFlies ? CsvNumber(FlightAt(basic, static_cast<float>(t)).height)
+                                     : std::string());
+            row.push_back(flight.liftsOff && t <= flight.landingTime
+                              ? CsvNumber(flight.At(t).height)
+                              : std::string());
+        }
+        AppendCsvRow(out, row);
+    }
+    return out;
+}
+
+std::string EnergyCsv(const ModelFlights& flights) {
+    const auto cell = [](const std::optional<double>& joules) {
+        return joules ? CsvNumber(*joules) : std::string();
+    };
+    std::string out = CsvStart();
+    AppendCsvRow(out, {"Energie", "Grundmodell in J", "Erweitertes Modell in J"});
+    for (const EnergyRow& row : EnergyRows(flights)) {
+        AppendCsvRow(out, {std::string(row.name), cell(row.basic), cell(row.extended)});
+    }
+    return out;
+}
+
+} // namespace df

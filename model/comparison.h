@@ -1,0 +1,113 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Model against measurement: one rocket flown by the basic and the fuller
+// model from the same texts, their height curves, the comparison table with a
+// measured flight, the stopwatch fit of cw and the energy of the thrust.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "model/cw_fit.h"
+#include "model/extended_model.h"
+#include "model/extra_fields.h"
+#include "model/fields.h"
+#include "model/records.h"
+#include "model/result_texts.h"
+
+namespace df {
+
+using SixTexts = std::array<std::string, kInputFieldCount>;
+
+// The texts that make one rocket: the six fields and the model fields (the
+// measurement fields of `extra` are not read here).
+struct RocketTexts {
+    SixTexts six;
+    ExtraTexts extra;
+    bool operator==(const RocketTexts&) const = default;
+};
+
+// A refused text of a rocket: its field and the German reason.
+struct RocketRefusal {
+    std::variant<InputField, ExtraField> field;
+    std::string reason;
+};
+
+// One rocket flown by both models.
+struct ModelFlights {
+    TRocketParameters params; // the basic model's inputs, as ReadParameters stores them
+    ExtendedInputs inputs;    // the fuller model's, from the same texts in double precision
+    ModelOptions options;
+    TFlightResults basic;     // of the best fill (Simulate) or of the chosen one (SimulateFill)
+    ExtendedResults extended; // of the same choice
+};
+
+// Reads the six texts as the main window does (NumberReason for a refused
+// one), then the model texts, and flies both models. Raises the errors of
+// Simulate (an overflow) as the main window's Start does.
+std::variant<ModelFlights, RocketRefusal> FlyBothModels(const RocketTexts& texts);
+
+struct HeightSample {
+    double time = 0;   // s since launch
+    double height = 0; // m above the launch place
+};
+
+// The basic model's height in `steps` equal time steps, by its flight laws;
+// nothing for a rocket that does not lift off.
+std::vector<HeightSample> BasicHeights(const TFlightResults& results, int steps);
+// The fuller model's, with the exact phase ends; nothing without lift-off.
+std::vector<HeightSample> ExtendedHeights(const ExtendedFlight& flight, int steps);
+
+// The rows of the comparison table: the seven results, then these two.
+inline constexpr std::size_t kComparisonRows = kResultFieldCount + 2;
+inline constexpr std::array<std::string_view, 2> kPhaseEndCaptions = {"Ende der Wasserphase",
+                                                                      "Ende des Luftstoßes"};
+inline constexpr std::array<std::string_view, 5> kComparisonColumns = {
+    "Grundmodell", "Erweitertes Modell", "Messung", "Abweichung Grundmodell in %",
+    "Abweichung erweitertes Modell in %"};
+inline constexpr std::size_t kTotalTimeRow = 3; // "Gesamtflugzeit"
+inline constexpr std::size_t kMaxHeightRow = 1; // "Höhe-max"
+
+using ComparisonTable = std::array<std::array<std::string, 5>, kComparisonRows>;
+
+// The texts of the table: each model's results as the main window writes them
+// (without leading blanks), the measured mean flight time and sighted apex
+// height, each model's deviation from them; "–" where a model has no value.
+ComparisonTable CompareWithMeasurement(const ModelFlights& flights, const MeasuredFlight& measured);
+
+// The cw for which each model's flight time equals `measured` (s), with the
+// same fill choice and inputs.
+CwSearch FitBasicCw(const RocketTexts& texts, const ModelFlights& flights, double measured);
+CwSearch FitExtendedCw(const ModelFlights& flights, double measured);
+
+// The energy of the thrust in J. The fuller model gives all of its budget; the
+// basic model only the rocket's kinetic and potential energy at burnout,
+// since its thrust integration keeps no record of the air's work, the
+// exhaust or the drag.
+struct EnergyRow {
+    std::string_view name;
+    std::optional<double> basic;    // J
+    std::optional<double> extended; // J
+};
+std::vector<EnergyRow> EnergyRows(const ModelFlights& flights);
+
+// A rocket of the height chart and its name ("" for the rocket of the inputs).
+struct NamedFlights {
+    std::string name;
+    const ModelFlights* flights = nullptr;
+};
+
+// The heights of the chart as CSV (the form of the main window's tables): time
+// in s in `steps` equal steps up to the last landing, then the height in m of
+// each rocket in each model, empty after that model's landing.
+std::string HeightsCsv(const std::vector<NamedFlights>& rockets, int steps);
+
+// The energy of the thrust as CSV: the quantity, then J in each model (empty
+// where a model gives none).
+std::string EnergyCsv(const ModelFlights& flights);
+
+} // namespace df

@@ -1,0 +1,419 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window "Modell und Messung": how it opens, how it reads its fields, its
+// table against a measurement, the rocket set file and its chart files.
+#include <QClipboard>
+#include <QFile>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "model/extra_fields.h"
+#include "model/records.h"
+#include "ui/model_window.h"
+#include "ui/rocket_set.h"
+#include "ui_test.h"
+
+namespace {
+
+constexpr const char* kSixNames[] = {"MwEdVol",    "MwEdMass",  "MwEdPress",
+                                     "MwEdDiaRak", "MwEdDiaDü", "MwEdCw"};
+
+// A started main window with its window "Modell und Messung" open; the file
+// dialogs answer with `answer` (empty: Cancel).
+struct ModelFixture {
+    StartedForm started;
+    QTemporaryDir folder;
+    QString answer;
+    QString filter; // the filter the user picks; empty keeps the proposed one
+    df::ModelWindow* window = nullptr;
+
+    ModelFixture() { Open(); }
+    void Open() {
+        started.form.findChild<QAction*>(QStringLiteral("ActModelWindow"))->trigger();
+        window = started.form.findChild<df::ModelWindow*>(QStringLiteral("ModelWindow"));
+        if (window == nullptr) {
+            throw std::runtime_error("no window Modell und Messung");
+        }
+        window->dialogs.SaveFileName = [this](QWidget*, const QString&, const QString&,
+                                              const QStringList& filters, QString* chosen) {
+            if (!filter.isEmpty() && filters.contains(filter)) {
+                *chosen = filter;
+            }
+            return answer;
+        };
+        window->dialogs.OpenFileName = [this](QWidget*, const QString&, const QString&,
+                                              const QStringList&) { return answer; };
+    }
+    template <typename T = QWidget> T& Get(const char* name) const {
+        T* control = window->findChild<T*>(QString::fromUtf8(name));
+        if (control == nullptr) {
+            throw std::runtime_error(std::string("no control named ") + name);
+        }
+        return *control;
+    }
+    void Set(const char* name, const QString& text) const { Get<QLineEdit>(name).setText(text); }
+    QString Text(const char* name) const { return Get<QLineEdit>(name).text(); }
+    QString Label(const char* name) const { return Get<QLabel>(name).text(); }
+    QStringList Click(const char* button) const {
+        return MessagesOf([&] { Get<QPushButton>(button).click(); });
+    }
+    QStringList Trigger(const char* action) const {
+        return MessagesOf([&] { window->findChild<QAction*>(action)->trigger(); });
+    }
+    QString Cell(int row, int column) const {
+        const QTableWidgetItem* item = Get<QTableWidget>("TblComparison").item(row, column);
+        return item == nullptr ? QString() : item->text();
+    }
+    QStringList Table() const {
+        QStringList cells;
+        for (int row = 0; row < int(df::kComparisonRows); ++row) {
+            for (int column = 0; column < 5; ++column) {
+                cells << Cell(row, column);
+            }
+        }
+        return cells;
+    }
+    QStringList Kept() const {
+        QStringList names;
+        const auto& list = Get<QListWidget>("LstKept");
+        for (int i = 0; i < list.count(); ++i) {
+            names << list.item(i)->text();
+        }
+        return names;
+    }
+    // Computes with cw `cw` and keeps the rocket as `name`.
+    void Keep(const QString& name, const QString& cw) const {
+        Set("MwEdCw", cw);
+        Click("BtnCompute");
+        Set("EdKeptName", name);
+        Click("BtnKeep");
+    }
+    QByteArray Written(const QString& name) const {
+        QFile file(folder.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+QString Message(const char* caption, const char* reason) {
+    return QStringLiteral("Ungültige Eingabe im Feld »%1«: %2")
+        .arg(QString::fromUtf8(caption), QString::fromUtf8(reason));
+}
+
+// A set of two rockets; the second has a launch tube and a chosen fill.
+std::vector<df::NamedRocket> TwoRockets() {
+    df::RocketTexts first{df::DefaultInputTexts(), df::DefaultExtraTexts()};
+    df::RocketTexts second = first;
+    second.six = {"2,0", "180", "5,5", "10,0", "2,2", "0,45"};
+    second.extra[df::Index(df::ExtraField::TubeLength)] = "20";
+    second.extra[df::Index(df::ExtraField::TubeDiameter)] = "2,1";
+    second.extra[df::Index(df::ExtraField::Discharge)] = "0,95";
+    second.extra[df::Index(df::ExtraField::Fill)] = "0,6";
+    return {{QStringLiteral("Flasche „A“ mit Ü"), first}, {QStringLiteral("B"), second}};
+}
+
+} // namespace
+
+void UiTest::modelWindowOpensWithTheLastReadInputs() {
+    ModelFixture fixture;
+    fixture.started.SetText("EdVol", QStringLiteral("2,0"));
+    fixture.started.form.BtnStartClick();
+    fixture.started.SetText("EdPress", QStringLiteral("x"));
+    fixture.started.form.BtnStartClick();
+    QCOMPARE(fixture.started.form.findChild<QAction*>(QStringLiteral("ActModelWindow"))->shortcut(),
+             QKeySequence(Qt::CTRL | Qt::Key_M));
+    QVERIFY(fixture.window->isVisible());
+    QCOMPARE(fixture.window->windowTitle(), QStringLiteral("Modell und Messung – Druckflieger"));
+
+    // Opened before those Starts: it keeps its texts until it takes them over.
+    QStringList texts;
+    for (const char* name : kSixNames) {
+        texts << fixture.Text(name);
+    }
+    QCOMPARE(texts, (QStringList{"1,5", "214", "6,0", "9,0", "2,2", "0,7"}));
+    QCOMPARE(fixture.Click("BtnTakeInputs"), QStringList());
+    texts.clear();
+    for (const char* name : kSixNames) {
+        texts << fixture.Text(name);
+    }
+    QCOMPARE(texts, (QStringList{"2,0", "214", "6,0", "9,0", "2,2", "0,7"}));
+
+    // One window: opened again, the same one comes to the front.
+    df::ModelWindow* first = fixture.window;
+    fixture.window->hide();
+    fixture.Open();
+    QCOMPARE(fixture.window, first);
+    QVERIFY(fixture.window->isVisible());
+    QCOMPARE(fixture.started.form.findChildren<df::ModelWindow*>().size(), 1);
+
+    // Created after a rejected Start, it starts from the last Start that read all six.
+    StartedForm later;
+    later.SetText("EdMass", QStringLiteral("180"));
+    later.form.BtnStartClick();
+    later.SetText("EdDiaRak", QStringLiteral("-1"));
+    later.form.BtnStartClick();
+    later.form.findChild<QAction*>(QStringLiteral("ActModelWindow"))->trigger();
+    const auto* window = later.form.findChild<df::ModelWindow*>(QStringLiteral("ModelWindow"));
+    QVERIFY(window != nullptr);
+    texts.clear();
+    for (const char* name : kSixNames) {
+        texts << window->findChild<QLineEdit*>(QString::fromUtf8(name))->text();
+    }
+    QCOMPARE(texts, (QStringList{"1,5", "180", "6,0", "9,0", "2,2", "0,7"}));
+}
+
+void UiTest::modelWindowReadsLikeTheMainWindow_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message"); // empty: accepted
+    QTest::newRow("volume with a point")
+        << "MwEdVol"
+        << "1.5" << Message("Volumen in l", "Dezimalkomma statt Punkt verwenden");
+    QTest::newRow("cw of zero") << "MwEdCw"
+                                << "0"
+                                << Message("Widerstandsbeiwert cw", "Wert muss größer als 0 sein");
+    QTest::newRow("negative tube")
+        << "EdTubeLength"
+        << "-2" << Message("Startrohrlänge in cm", "Wert darf nicht negativ sein");
+    QTest::newRow("discharge above one")
+        << "EdDischarge"
+        << "1,5" << Message("Ausflusszahl μ der Düse", "Wert darf höchstens 1 sein");
+    QTest::newRow("fill of the whole bottle")
+        << "EdFill"
+        << "1,5" << Message("Füllung in l", "Füllung muss kleiner als das Flaschenvolumen sein");
+    QTest::newRow("a time that is no number")
+        << "EdTimes"
+        << "6,1 abc" << Message("Stoppuhrzeiten der Flugzeit in s", "Zahl erwartet: »abc«");
+    QTest::newRow("an angle without a base line")
+        << "EdElevation"
+        << "45" << Message("Standlinie in m", "Zahl erwartet");
+    QTest::newRow("a chosen fill") << "EdFill"
+                                   << "0,5" << QString();
+}
+
+void UiTest::modelWindowReadsLikeTheMainWindow() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    const ModelFixture fixture;
+    const QStringList before = fixture.Table();
+    const QImage chart = fixture.Get<df::ChartView>("ChartHeights").Picture().copy();
+    fixture.Set(field.toUtf8().constData(), text);
+    QCOMPARE(fixture.Click("BtnCompute"), QStringList());
+    QCOMPARE(fixture.Label("LblMessage"), message);
+    if (message.isEmpty()) {
+        QCOMPARE(fixture.Cell(0, 0), QStringLiteral("0,50 l"));
+        return;
+    }
+    // Refused: the field has the focus, and nothing else has changed.
+    const QString refused =
+        message.section(QStringLiteral("»"), 1).section(QStringLiteral("«"), 0, 0);
+    QWidget* focus = fixture.window->focusWidget();
+    QVERIFY(focus != nullptr);
+    const auto* form = qobject_cast<QFormLayout*>(focus->parentWidget()->layout());
+    QVERIFY(form != nullptr);
+    const auto* label = qobject_cast<QLabel*>(form->labelForField(focus));
+    QVERIFY(label != nullptr);
+    QCOMPARE(label->text(), refused);
+    QCOMPARE(fixture.Table(), before);
+    QVERIFY(fixture.Get<df::ChartView>("ChartHeights").Picture() == chart);
+}
+
+void UiTest::modelWindowComparesWithTheMeasurement() {
+    const ModelFixture fixture;
+    fixture.Set("EdTimes", QStringLiteral("5,0; 6,0 7,0"));
+    fixture.Set("EdBaseLine", QStringLiteral("20"));
+    fixture.Set("EdElevation", QStringLiteral("45"));
+    fixture.Set("EdEyeHeight", QStringLiteral("1,6"));
+    // Shown as they are typed.
+    QCOMPARE(fixture.Label("LblMeanTime"), QStringLiteral("Mittelwert: 6,00 s aus 3 Zeiten"));
+    QCOMPARE(fixture.Label("LblSightedHeight"), QStringLiteral("Gipfelhöhe: 21,60 m"));
+    QCOMPARE(fixture.Click("BtnCompute"), QStringList());
+    QCOMPARE(fixture.Label("LblMessage"), QString());
+
+    const auto deviation = [](double model, double measured) {
+        return QString::fromStdString(df::DeviationText(df::DeviationPercent(model, measured)));
+    };
+    // The basic model's columns: the main window's default Start.
+    const df::TFlightResults& basic = df::FlightResults;
+    QCOMPARE(fixture.Cell(int(df::kTotalTimeRow), 0), QStringLiteral("5,82 s"));
+    QCOMPARE(fixture.Cell(int(df::kTotalTimeRow), 2), QStringLiteral("6,00 s"));
+    QCOMPARE(fixture.Cell(int(df::kTotalTimeRow), 3), deviation(basic.PhaseEndTime[3], 6.0));
+    QCOMPARE(fixture.Cell(int(df::kMaxHeightRow), 0), QStringLiteral("40,72 m"));
+    QCOMPARE(fixture.Cell(int(df::kMaxHeightRow), 2), QStringLiteral("21,60 m"));
+    QCOMPARE(fixture.Cell(int(df::kMaxHeightRow), 3), deviation(basic.MaxHeight, 21.6));
+    QVERIFY(fixture.Cell(int(df::kTotalTimeRow), 4).endsWith(QStringLiteral(" %")));
+    // The stopwatch fit: the basic model is slower with a smaller cw.
+    const QString fits = fixture.Label("LblCwFit");
+    QVERIFY2(fits.contains(QStringLiteral("Grundmodell: cw = 0,")), qPrintable(fits));
+    QVERIFY2(fits.contains(QStringLiteral("erweitertes Modell: cw = ")), qPrintable(fits));
+}
+
+void UiTest::rocketSetRoundTrip() {
+    const std::vector<df::NamedRocket> rockets = TwoRockets();
+    const auto read = df::ReadRocketSet(df::RocketSetJson(rockets));
+    QVERIFY(std::holds_alternative<std::vector<df::NamedRocket>>(read));
+    QVERIFY(std::get<std::vector<df::NamedRocket>>(read) == rockets);
+
+    // Through the window: kept, saved, removed, loaded.
+    ModelFixture fixture;
+    fixture.Keep(QStringLiteral("Erste"), QStringLiteral("0,7"));
+    fixture.Set("EdTubeLength", QStringLiteral("15"));
+    fixture.Keep(QStringLiteral("Zweite"), QStringLiteral("0,5"));
+    QCOMPARE(fixture.Kept(), (QStringList{"Erste", "Zweite"}));
+    fixture.answer = fixture.folder.filePath(QStringLiteral("Satz"));
+    QCOMPARE(fixture.Click("BtnSaveSet"), QStringList());
+    const QByteArray saved = fixture.Written(QStringLiteral("Satz.json"));
+    const QImage chart = fixture.Get<df::ChartView>("ChartHeights").Picture().copy();
+    for (int i = 0; i < 2; ++i) {
+        fixture.Get<QListWidget>("LstKept").setCurrentRow(0);
+        fixture.Click("BtnRemoveKept");
+    }
+    QCOMPARE(fixture.Kept(), QStringList());
+    fixture.answer = fixture.folder.filePath(QStringLiteral("Satz.json"));
+    QCOMPARE(fixture.Click("BtnLoadSet"), QStringList());
+    QCOMPARE(fixture.Kept(), (QStringList{"Erste", "Zweite"}));
+    QVERIFY(fixture.Get<df::ChartView>("ChartHeights").Picture() == chart);
+    fixture.answer = fixture.folder.filePath(QStringLiteral("Wieder.json"));
+    QCOMPARE(fixture.Click("BtnSaveSet"), QStringList());
+    QCOMPARE(fixture.Written(QStringLiteral("Wieder.json")), saved);
+}
+
+void UiTest::brokenRocketSetChangesNothing_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    const QByteArray valid = df::RocketSetJson(TwoRockets());
+    const QJsonObject set = QJsonDocument::fromJson(valid).object();
+    const auto changed = [&](const std::function<void(QJsonObject&)>& change) {
+        QJsonObject copy = set;
+        change(copy);
+        return QJsonDocument(copy).toJson();
+    };
+    const auto rocketChanged = [&](const std::function<void(QJsonObject&)>& change) {
+        return changed([&](QJsonObject& copy) {
+            QJsonArray rockets = copy[QStringLiteral("rockets")].toArray();
+            QJsonObject first = rockets[0].toObject();
+            change(first);
+            rockets[0] = first;
+            copy[QStringLiteral("rockets")] = rockets;
+        });
+    };
+    const auto inputChanged = [&](const char* key, const QJsonValue& value) {
+        return rocketChanged([&](QJsonObject& rocket) {
+            QJsonObject inputs = rocket[QStringLiteral("inputs")].toObject();
+            if (value.isUndefined()) {
+                inputs.remove(QLatin1String(key));
+            } else {
+                inputs[QLatin1String(key)] = value;
+            }
+            rocket[QStringLiteral("inputs")] = inputs;
+        });
+    };
+    QTest::newRow("empty") << QByteArray() << "kein gültiges JSON";
+    QTest::newRow("cut off") << valid.left(valid.size() / 2) << "kein gültiges JSON";
+    QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1A\n") << "kein gültiges JSON";
+    QTest::newRow("an array") << QByteArray("[]") << "kein Raketensatz von Druckflieger";
+    QTest::newRow("another program's")
+        << changed([](QJsonObject& s) { s[QStringLiteral("format")] = QStringLiteral("x"); })
+        << "kein Raketensatz von Druckflieger";
+    QTest::newRow("a newer version")
+        << changed([](QJsonObject& s) { s[QStringLiteral("version")] = 2; })
+        << "unbekannte Version";
+    QTest::newRow("no rockets") << changed([](QJsonObject& s) {
+        s.remove(QStringLiteral("rockets"));
+    }) << "fehlt die Liste der Raketen";
+    QTest::newRow("seven rockets") << changed([](QJsonObject& s) {
+        QJsonArray rockets = s[QStringLiteral("rockets")].toArray();
+        while (rockets.size() < 7) {
+            rockets.append(rockets[0]);
+        }
+        s[QStringLiteral("rockets")] = rockets;
+    }) << "höchstens 6 Raketen, diese Datei hat 7";
+    QTest::newRow("no name") << rocketChanged([](QJsonObject& r) {
+        r[QStringLiteral("name")] = QStringLiteral(" ");
+    }) << "Rakete 1 des Raketensatzes hat keinen Namen";
+    QTest::newRow("a text missing")
+        << inputChanged("cw", QJsonValue::Undefined) << "fehlt der Text „cw“";
+    QTest::newRow("a number instead of a text")
+        << inputChanged("volume", 1.5) << "fehlt der Text „volume“";
+    QTest::newRow("a refused text")
+        << inputChanged("volume", QStringLiteral("1.5"))
+        << "Rakete „Flasche „A“ mit Ü“: " +
+               Message("Volumen in l", "Dezimalkomma statt Punkt verwenden");
+    QTest::newRow("a refused model text")
+        << inputChanged("discharge-coefficient", QStringLiteral("2"))
+        << Message("Ausflusszahl μ der Düse", "Wert darf höchstens 1 sein");
+}
+
+void UiTest::brokenRocketSetChangesNothing() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    ModelFixture fixture;
+    fixture.Keep(QStringLiteral("Alt"), QStringLiteral("0,6"));
+    const QImage chart = fixture.Get<df::ChartView>("ChartHeights").Picture().copy();
+    fixture.answer = fixture.folder.filePath(QStringLiteral("Satz.json"));
+    QFile file(fixture.answer);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const QStringList messages = fixture.Click("BtnLoadSet");
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains(reason), qPrintable(messages[0]));
+    QCOMPARE(fixture.Kept(), QStringList{"Alt"});
+    QVERIFY(fixture.Get<df::ChartView>("ChartHeights").Picture() == chart);
+    // The file itself is left as it was.
+    QCOMPARE(fixture.Written(QStringLiteral("Satz.json")), bytes);
+}
+
+void UiTest::modelWindowChartFiles_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("how"); // clipboard, or the filter picked for the file
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("copy") << "MwActCopyChart"
+                          << "clipboard" << QByteArray();
+    QTest::newRow("PNG") << "MwActSaveChartPicture"
+                         << "PNG-Bild (*.png)" << QByteArray("\x89PNG");
+    QTest::newRow("PDF") << "MwActSaveChartPicture"
+                         << "PDF-Dokument (*.pdf)" << QByteArray("%PDF-");
+    QTest::newRow("SVG") << "MwActSaveChartPicture"
+                         << "SVG-Grafik (*.svg)" << QByteArray("<?xml");
+    QTest::newRow("values") << "MwActSaveChartValues"
+                            << "CSV-Tabelle (*.csv)"
+                            << QByteArray("\xEF\xBB\xBFZeit in s;Höhe Grundmodell in m;Höhe "
+                                          "erweitertes Modell in m;Erste: Höhe Grundmodell in m");
+    QTest::newRow("report") << "MwActSaveReportPdf"
+                            << "PDF-Dokument (*.pdf)" << QByteArray("%PDF-");
+}
+
+void UiTest::modelWindowChartFiles() {
+    QFETCH(QString, action);
+    QFETCH(QString, how);
+    QFETCH(QByteArray, start);
+    ModelFixture fixture;
+    fixture.Keep(QStringLiteral("Erste"), QStringLiteral("0,6"));
+    const QImage chart = fixture.Get<df::ChartView>("ChartHeights").Picture().copy();
+    if (how == QLatin1String("clipboard")) {
+        QCOMPARE(fixture.Trigger("MwActCopyChart"), QStringList());
+        QVERIFY(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32) ==
+                chart);
+        return;
+    }
+    fixture.filter = how;
+    fixture.answer = fixture.folder.filePath(QStringLiteral("Datei"));
+    QCOMPARE(fixture.Trigger(action.toUtf8().constData()), QStringList());
+    const QString suffix = how.section(QStringLiteral("*."), 1).chopped(1);
+    const QByteArray bytes = fixture.Written(QStringLiteral("Datei.") + suffix);
+    QVERIFY2(bytes.startsWith(start), bytes.left(80).constData());
+    if (suffix == QLatin1String("png")) {
+        QVERIFY(QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_RGB32) == chart);
+    }
+}

@@ -1,0 +1,470 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's layout, its computation and its kept rockets.
+#include "ui/model_window.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "canvas/fonts.h"
+#include "charts/comparison_chart.h"
+#include "platform/numtext.h"
+#include "ui/application.h"
+#include "ui/report.h"
+
+namespace df {
+
+namespace {
+
+constexpr int kCurveSteps = 400;  // time steps of each curve in the chart
+constexpr int kEditWidth = 110;   // px, every field
+constexpr int kInputsWidth = 360; // px, the column of the inputs
+constexpr Color kBasicColor = kBlue;
+constexpr Color kExtendedColor = kRed;
+// The kept rockets' colours, in the order in which they were kept.
+constexpr std::array<Color, kMaxKeptRockets> kKeptColors = {0x0080FF, 0x800080, 0x808000,
+                                                            0x004080, 0xFF00FF, 0x808080};
+
+// Object names of the six fields (indexed by InputField) and of the others
+// (indexed by ExtraField).
+constexpr std::array<const char*, kInputFieldCount> kSixNames = {
+    "MwEdVol", "MwEdMass", "MwEdPress", "MwEdDiaRak", "MwEdDiaDü", "MwEdCw"};
+constexpr std::array<const char*, kExtraFieldCount> kExtraNames = {
+    "EdTubeLength", "EdTubeDiameter", "EdDischarge", "EdFill",
+    "EdTimes",      "EdBaseLine",     "EdElevation", "EdEyeHeight"};
+
+QString FromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString CaptionOf(const std::variant<InputField, ExtraField>& field) {
+    if (const auto* six = std::get_if<InputField>(&field)) {
+        return OneLine(TextsOf(*six).caption);
+    }
+    return FromUtf8(kExtraFieldTexts[Index(std::get<ExtraField>(field))].caption);
+}
+
+QPushButton* NewButton(QWidget* parent, const char* name, const QString& text) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromUtf8(name));
+    return button;
+}
+
+QGroupBox* NewGroup(const QString& title, const char* name) {
+    auto* group = new QGroupBox(title);
+    group->setObjectName(QString::fromUtf8(name));
+    return group;
+}
+
+} // namespace
+
+ModelWindow::ModelWindow(QWidget* owner, MainInputs mainInputs)
+    : QWidget(owner, Qt::Window), mainInputs_(std::move(mainInputs)) {
+    setObjectName(QStringLiteral("ModelWindow"));
+    setWindowTitle(QStringLiteral("Modell und Messung – Druckflieger"));
+    setFont(WindowFont());
+    dialogs = SystemDialogs();
+    lastFolder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+
+    auto* inputs = new QWidget;
+    inputs->setFixedWidth(kInputsWidth);
+    CreateInputs(inputs);
+    auto* results = new QWidget;
+    CreateResults(results);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(inputs);
+    layout->addWidget(results, 1);
+    CreateChartActions();
+    resize(1200, 820);
+
+    SetTexts({mainInputs_(), DefaultExtraTexts()});
+    Guarded([this] { Compute(); });
+}
+
+QLineEdit* ModelWindow::AddEdit(QFormLayout* form, const char* name, std::string_view caption,
+                                const std::string& text) {
+    auto* edit = new QLineEdit(FromStd(text));
+    edit->setObjectName(QString::fromUtf8(name));
+    edit->setFixedWidth(kEditWidth);
+    form->addRow(OneLine(caption), edit);
+    connect(edit, &QLineEdit::returnPressed, this, [this] { Guarded([this] { Compute(); }); });
+    return edit;
+}
+
+void ModelWindow::CreateInputs(QWidget* column) {
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    QGroupBox* rocket = NewGroup(QStringLiteral("Rakete"), "GrpRocket");
+    auto* rocketForm = new QFormLayout(rocket);
+    for (std::size_t i = 0; i < kInputFieldCount; ++i) {
+        sixEdits_[i] = AddEdit(rocketForm, kSixNames[i], kInputFieldTexts[i].caption, {});
+    }
+    QPushButton* take =
+        NewButton(rocket, "BtnTakeInputs", QStringLiteral("Eingaben des &Hauptfensters"));
+    rocketForm->addRow(take);
+    connect(take, &QPushButton::clicked, this, [this] { Guarded([this] { TakeMainInputs(); }); });
+    layout->addWidget(rocket);
+
+    const auto addExtra = [this](QFormLayout* form, ExtraField field) {
+        const std::size_t i = Index(field);
+        extraEdits_[i] = AddEdit(form, kExtraNames[i], kExtraFieldTexts[i].caption, {});
+    };
+    QGroupBox* model = NewGroup(QStringLiteral("Erweitertes Modell"), "GrpModel");
+    auto* modelForm = new QFormLayout(model);
+    for (ExtraField field : {ExtraField::TubeLength, ExtraField::TubeDiameter,
+                             ExtraField::Discharge, ExtraField::Fill}) {
+        addExtra(modelForm, field);
+    }
+    layout->addWidget(model);
+
+    QGroupBox* measured = NewGroup(QStringLiteral("Messung"), "GrpMeasured");
+    auto* measuredForm = new QFormLayout(measured);
+    addExtra(measuredForm, ExtraField::Times);
+    meanTime_ = new QLabel;
+    meanTime_->setObjectName(QStringLiteral("LblMeanTime"));
+    measuredForm->addRow(meanTime_);
+    for (ExtraField field : {ExtraField::BaseLine, ExtraField::Elevation, ExtraField::EyeHeight}) {
+        addExtra(measuredForm, field);
+    }
+    sightedHeight_ = new QLabel;
+    sightedHeight_->setObjectName(QStringLiteral("LblSightedHeight"));
+    measuredForm->addRow(sightedHeight_);
+    for (ExtraField field :
+         {ExtraField::Times, ExtraField::BaseLine, ExtraField::Elevation, ExtraField::EyeHeight}) {
+        connect(extraEdits_[Index(field)], &QLineEdit::textChanged, this,
+                [this] { Guarded([this] { ShowMeasuredValues(); }); });
+    }
+    layout->addWidget(measured);
+
+    QPushButton* compute = NewButton(column, "BtnCompute", QStringLiteral("&Berechnen"));
+    QFont bold = compute->font();
+    bold.setBold(true);
+    compute->setFont(bold);
+    connect(compute, &QPushButton::clicked, this, [this] { Guarded([this] { Compute(); }); });
+    layout->addWidget(compute);
+    message_ = new QLabel;
+    message_->setObjectName(QStringLiteral("LblMessage"));
+    message_->setWordWrap(true);
+    QPalette palette = message_->palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    message_->setPalette(palette);
+    layout->addWidget(message_);
+
+    QGroupBox* kept = NewGroup(QStringLiteral("Behaltene Raketen (höchstens sechs)"), "GrpKept");
+    auto* keptLayout = new QVBoxLayout(kept);
+    auto* nameRow = new QHBoxLayout;
+    keptName_ = new QLineEdit;
+    keptName_->setObjectName(QStringLiteral("EdKeptName"));
+    keptName_->setPlaceholderText(QStringLiteral("Name der Rakete"));
+    nameRow->addWidget(keptName_);
+    QPushButton* keep = NewButton(kept, "BtnKeep", QStringLiteral("B&ehalten"));
+    nameRow->addWidget(keep);
+    keptLayout->addLayout(nameRow);
+    keptList_ = new QListWidget;
+    keptList_->setObjectName(QStringLiteral("LstKept"));
+    keptList_->setMaximumHeight(110);
+    keptLayout->addWidget(keptList_);
+    auto* buttons = new QHBoxLayout;
+    QPushButton* remove = NewButton(kept, "BtnRemoveKept", QStringLiteral("Ent&fernen"));
+    QPushButton* save = NewButton(kept, "BtnSaveSet", QStringLiteral("Satz &speichern …"));
+    QPushButton* load = NewButton(kept, "BtnLoadSet", QStringLiteral("Satz &laden …"));
+    for (QPushButton* button : {remove, save, load}) {
+        buttons->addWidget(button);
+    }
+    keptLayout->addLayout(buttons);
+    connect(keep, &QPushButton::clicked, this, [this] { Guarded([this] { KeepRocket(); }); });
+    connect(remove, &QPushButton::clicked, this, [this] { Guarded([this] { RemoveRocket(); }); });
+    connect(save, &QPushButton::clicked, this, [this] { Guarded([this] { SaveRocketSet(); }); });
+    connect(load, &QPushButton::clicked, this, [this] { Guarded([this] { LoadRocketSet(); }); });
+    layout->addWidget(kept);
+    layout->addStretch(1);
+}
+
+void ModelWindow::CreateResults(QWidget* column) {
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->setObjectName(QStringLiteral("SplitResults"));
+    heights_ = new ChartView(splitter, QStringLiteral("ChartHeights"));
+    auto* details = new QTabWidget;
+    details->setObjectName(QStringLiteral("TabDetails"));
+
+    auto* tablePage = new QWidget;
+    auto* tableLayout = new QVBoxLayout(tablePage);
+    table_ = new QTableWidget(int(kComparisonRows), int(kComparisonColumns.size()));
+    table_->setObjectName(QStringLiteral("TblComparison"));
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QStringList rows;
+    for (const std::string_view caption : kResultCaptions) {
+        rows << OneLine(caption);
+    }
+    for (const std::string_view caption : kPhaseEndCaptions) {
+        rows << FromUtf8(caption);
+    }
+    // The long captions of the deviations on two lines.
+    QStringList columns;
+    for (const std::string_view caption : kComparisonColumns) {
+        columns << FromUtf8(caption).replace(QStringLiteral("Abweichung "),
+                                             QStringLiteral("Abweichung\n"));
+    }
+    table_->setVerticalHeaderLabels(rows);
+    table_->setHorizontalHeaderLabels(columns);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setTextElideMode(Qt::ElideNone);
+    table_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    tableLayout->addWidget(table_);
+    fits_ = new QLabel;
+    fits_->setObjectName(QStringLiteral("LblCwFit"));
+    fits_->setWordWrap(true);
+    tableLayout->addWidget(fits_);
+    details->addTab(tablePage, QStringLiteral("Tabelle"));
+    energy_ = new ChartView(details, QStringLiteral("ChartEnergy"));
+    details->addTab(energy_, QStringLiteral("Energie beim Antrieb"));
+    splitter->addWidget(heights_);
+    splitter->addWidget(details);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    layout->addWidget(splitter);
+}
+
+RocketTexts ModelWindow::Texts() const {
+    RocketTexts texts;
+    for (std::size_t i = 0; i < kInputFieldCount; ++i) {
+        texts.six[i] = sixEdits_[i]->text().toStdString();
+    }
+    for (std::size_t i = 0; i < kExtraFieldCount; ++i) {
+        texts.extra[i] = extraEdits_[i]->text().toStdString();
+    }
+    return texts;
+}
+
+void ModelWindow::SetTexts(const RocketTexts& texts) {
+    for (std::size_t i = 0; i < kInputFieldCount; ++i) {
+        sixEdits_[i]->setText(FromStd(texts.six[i]));
+    }
+    for (std::size_t i = 0; i < kExtraFieldCount; ++i) {
+        extraEdits_[i]->setText(FromStd(texts.extra[i]));
+    }
+}
+
+void ModelWindow::TakeMainInputs() {
+    const SixTexts six = mainInputs_();
+    for (std::size_t i = 0; i < kInputFieldCount; ++i) {
+        sixEdits_[i]->setText(FromStd(six[i]));
+    }
+    Compute();
+}
+
+void ModelWindow::ShowRefusal(const QString& rocket, const RocketRefusal& refusal) {
+    const FpuFlagsKeeper keeper;
+    QString text = QStringLiteral("Ungültige Eingabe im Feld »%1«: %2")
+                       .arg(CaptionOf(refusal.field), FromStd(refusal.reason));
+    if (!rocket.isEmpty()) {
+        text = QStringLiteral("Rakete „%1“: %2").arg(rocket, text);
+        ShowMessage(QMessageBox::Warning,
+                    QStringLiteral("Der Raketensatz wird nicht geladen. %1").arg(text));
+        return;
+    }
+    message_->setText(text);
+    QApplication::beep();
+    QLineEdit* edit = std::holds_alternative<InputField>(refusal.field)
+                          ? sixEdits_[Index(std::get<InputField>(refusal.field))]
+                          : extraEdits_[Index(std::get<ExtraField>(refusal.field))];
+    edit->setFocus();
+    edit->selectAll();
+}
+
+void ModelWindow::ShowMeasuredValues() {
+    MeasuredFlight measured;
+    const bool read = !ReadMeasuredFlight(Texts().extra, measured);
+    const FpuFlagsKeeper keeper;
+    meanTime_->setText(read && measured.flightTime
+                           ? QStringLiteral("Mittelwert: %1 s aus %2 Zeiten")
+                                 .arg(FromStd(FormatFixed(*measured.flightTime, 0, 2)))
+                                 .arg(measured.times.size())
+                           : QString());
+    sightedHeight_->setText(read && measured.apexHeight
+                                ? QStringLiteral("Gipfelhöhe: %1 m")
+                                      .arg(FromStd(FormatFixed(*measured.apexHeight, 0, 2)))
+                                : QString());
+}
+
+void ModelWindow::Compute() {
+    const RocketTexts texts = Texts();
+    MeasuredFlight measured;
+    if (const std::optional<Refusal> refusal = ReadMeasuredFlight(texts.extra, measured)) {
+        ShowRefusal({}, {refusal->field, refusal->reason});
+        return;
+    }
+    // Both sweeps and the fits (a sweep for each try) take a moment.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    std::variant<ModelFlights, RocketRefusal> flown = FlyBothModels(texts);
+    if (const auto* refusal = std::get_if<RocketRefusal>(&flown)) {
+        ShowRefusal({}, *refusal);
+        return;
+    }
+    Shown shown{texts, std::get<ModelFlights>(std::move(flown)), measured, {}, {}, {}};
+    shown.table = CompareWithMeasurement(shown.flights, measured);
+    if (measured.flightTime) {
+        shown.basicFit = FitBasicCw(texts, shown.flights, *measured.flightTime);
+        shown.extendedFit = FitExtendedCw(shown.flights, *measured.flightTime);
+    }
+    shown_ = std::move(shown);
+    const FpuFlagsKeeper keeper;
+    message_->clear();
+    ShowMeasuredValues();
+    ShowComparison();
+    DrawCharts();
+}
+
+QString ModelWindow::FitText(const char* model, const std::optional<CwSearch>& fit) const {
+    const QString name = QString::fromUtf8(model);
+    if (!fit || fit->failed) {
+        return QStringLiteral("%1: nicht zu ermitteln").arg(name);
+    }
+    if (!fit->cw) {
+        return QStringLiteral("%1: kein cw von %2 bis %3 passt (Flugzeit von %4 s bis %5 s)")
+            .arg(name, FromStd(FormatGeneral(kFitLeastCw)), FromStd(FormatGeneral(kFitMostCw)),
+                 FromStd(FormatFixed(fit->shortest, 0, 2)),
+                 FromStd(FormatFixed(fit->longest, 0, 2)));
+    }
+    return QStringLiteral("%1: cw = %2").arg(name, FromStd(FormatGeneral(*fit->cw)));
+}
+
+void ModelWindow::ShowComparison() {
+    for (std::size_t row = 0; row < kComparisonRows; ++row) {
+        for (std::size_t column = 0; column < kComparisonColumns.size(); ++column) {
+            auto* item = new QTableWidgetItem(FromStd(shown_->table[row][column]));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table_->setItem(int(row), int(column), item);
+        }
+    }
+    fits_->setText(
+        shown_->measured.flightTime
+            ? QStringLiteral("Widerstandsbeiwert cw, bei dem die Gesamtflugzeit der gemessenen "
+                             "entspricht – %1; %2.")
+                  .arg(FitText("Grundmodell", shown_->basicFit),
+                       FitText("erweitertes Modell", shown_->extendedFit))
+            : QStringLiteral("Mit gemessenen Flugzeiten sucht das Programm für jedes Modell "
+                             "das cw, das zu ihrem Mittelwert passt."));
+}
+
+void ModelWindow::DrawCharts() {
+    heights_->SetDrawing(ChartDrawing(Chart::Heights));
+    energy_->SetDrawing(ChartDrawing(Chart::Energy));
+}
+
+DrawFunction ModelWindow::ChartDrawing(Chart chart) const {
+    if (chart == Chart::Energy) {
+        std::vector<EnergyGroup> groups;
+        if (shown_) {
+            for (const EnergyRow& row : EnergyRows(shown_->flights)) {
+                groups.push_back({std::string(row.name), {row.basic, row.extended}});
+            }
+        }
+        const std::vector<EnergySeries> series = {{"Grundmodell", kBasicColor},
+                                                  {"Erweitertes Modell", kExtendedColor}};
+        return [groups, series](Canvas& canvas) {
+            ClearFpuFlags();
+            DrawEnergyChart(groups, series, canvas);
+        };
+    }
+    std::vector<HeightCurve> curves;
+    MeasuredMarks marks;
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+        const ModelFlights& flights = kept_[i].flights;
+        curves.push_back({BasicHeights(flights.basic, kCurveSteps), kKeptColors[i], true, {}});
+        curves.push_back({ExtendedHeights(flights.extended.flight, kCurveSteps), kKeptColors[i],
+                          false, kept_[i].rocket.name.toStdString()});
+    }
+    if (shown_) {
+        curves.push_back(
+            {BasicHeights(shown_->flights.basic, kCurveSteps), kBasicColor, true, "Grundmodell"});
+        curves.push_back({ExtendedHeights(shown_->flights.extended.flight, kCurveSteps),
+                          kExtendedColor, false, "Erweitertes Modell"});
+        marks = {shown_->measured.flightTime, shown_->measured.apexHeight};
+    }
+    return [curves, marks](Canvas& canvas) {
+        ClearFpuFlags();
+        DrawComparisonChart(curves, marks, canvas);
+    };
+}
+
+void ModelWindow::KeepRocket() {
+    if (!shown_) {
+        ShowMessage(QMessageBox::Information,
+                    QStringLiteral("Bitte erst eine Rakete berechnen, die sich behalten lässt."));
+        return;
+    }
+    if (kept_.size() >= std::size_t{kMaxKeptRockets}) {
+        ShowMessage(QMessageBox::Information,
+                    QStringLiteral("Es lassen sich höchstens sechs Raketen behalten. Bitte erst "
+                                   "eine entfernen."));
+        return;
+    }
+    QString name = keptName_->text().trimmed();
+    if (name.isEmpty()) {
+        name = QStringLiteral("Rakete %1").arg(kept_.size() + 1);
+    }
+    RocketTexts texts = shown_->texts;
+    std::fill(texts.extra.begin() + Index(ExtraField::Times), texts.extra.end(), std::string());
+    kept_.push_back({{name, texts}, shown_->flights});
+    keptName_->clear();
+    ShowKept();
+}
+
+void ModelWindow::RemoveRocket() {
+    const int row = keptList_->currentRow();
+    if (row < 0 || row >= int(kept_.size())) {
+        return;
+    }
+    kept_.erase(kept_.begin() + row);
+    ShowKept();
+}
+
+void ModelWindow::ShowKept() {
+    keptList_->clear();
+    for (const KeptRocket& kept : kept_) {
+        keptList_->addItem(kept.rocket.name);
+    }
+    DrawCharts();
+}
+
+std::optional<std::vector<ModelWindow::KeptRocket>>
+ModelWindow::FlyRockets(const std::vector<NamedRocket>& rockets) {
+    std::vector<KeptRocket> flown;
+    for (const NamedRocket& rocket : rockets) {
+        std::variant<ModelFlights, RocketRefusal> flights = FlyBothModels(rocket.texts);
+        if (const auto* refusal = std::get_if<RocketRefusal>(&flights)) {
+            ShowRefusal(rocket.name, *refusal);
+            return std::nullopt;
+        }
+        flown.push_back({rocket, std::get<ModelFlights>(std::move(flights))});
+    }
+    return flown;
+}
+
+void ShowModelWindow(QWidget* owner, QPointer<ModelWindow>& window,
+                     ModelWindow::MainInputs mainInputs) {
+    if (window.isNull()) {
+        window = new ModelWindow(owner, std::move(mainInputs));
+    }
+    window->show();
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace df

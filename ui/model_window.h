@@ -1,0 +1,120 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window "Modell und Messung": one rocket flown by the basic and the
+// fuller model side by side with a measured flight, the stopwatch fit of cw,
+// the energy of the thrust, and up to six kept rockets to compare.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QTableWidget>
+#include <QWidget>
+
+#include "model/comparison.h"
+#include "ui/chart_files.h"
+#include "ui/chart_view.h"
+#include "ui/report.h"
+#include "ui/rocket_set.h"
+
+class QFormLayout;
+
+namespace df {
+
+class ModelWindow : public QWidget {
+    Q_OBJECT
+public:
+    // The six texts of the main window's last Start that read them all.
+    using MainInputs = std::function<SixTexts()>;
+
+    // A top-level window above `owner`, which owns it; starts from `mainInputs`.
+    ModelWindow(QWidget* owner, MainInputs mainInputs);
+
+    // The actions; Qt reaches them only through Guarded.
+    // Takes the six texts of the main window and computes.
+    void TakeMainInputs();
+    // Reads every field and flies both models; a refused field is named below
+    // the inputs, focused, and nothing else changes.
+    void Compute();
+    void KeepRocket();
+    void RemoveRocket();
+    void SaveRocketSet();
+    void LoadRocketSet();
+    void CopyChart();
+    void SaveChartPicture();
+    void SaveChartValues();
+    void PrintReport();
+    void SaveReportPdf();
+
+    Dialogs dialogs;
+
+private:
+    // One rocket with its flights, kept to be compared.
+    struct KeptRocket {
+        NamedRocket rocket;
+        ModelFlights flights;
+    };
+    // What the window shows, from its last successful computation.
+    struct Shown {
+        RocketTexts texts;
+        ModelFlights flights;
+        MeasuredFlight measured;
+        ComparisonTable table;
+        std::optional<CwSearch> basicFit;
+        std::optional<CwSearch> extendedFit;
+    };
+    enum class Chart { Heights, Energy };
+
+    void CreateInputs(QWidget* column);
+    void CreateResults(QWidget* column);
+    void CreateChartActions();
+    QLineEdit* AddEdit(QFormLayout* form, const char* name, std::string_view caption,
+                       const std::string& text);
+    RocketTexts Texts() const;
+    void SetTexts(const RocketTexts& texts);
+    void ShowRefusal(const QString& rocket, const RocketRefusal& refusal);
+    void ShowMeasuredValues();
+    void ShowComparison();
+    void DrawCharts();
+    QString FitText(const char* model, const std::optional<CwSearch>& fit) const;
+    void ShowKept();
+    // The flights of each named rocket, or a German message for the first that fails.
+    std::optional<std::vector<KeptRocket>> FlyRockets(const std::vector<NamedRocket>& rockets);
+    DrawFunction ChartDrawing(Chart chart) const;
+    QString ChartTitle(Chart chart) const;
+    // Paints the report of the shown comparison: inputs, table, fits, both charts.
+    PagePainter ReportPainter() const;
+    // The shown comparison, or a German message and nothing.
+    const Shown* ShownOrTell() const;
+
+    MainInputs mainInputs_;
+    std::array<QLineEdit*, kInputFieldCount> sixEdits_{};
+    std::array<QLineEdit*, kExtraFieldCount> extraEdits_{};
+    QLabel* message_ = nullptr;
+    QLabel* meanTime_ = nullptr;
+    QLabel* sightedHeight_ = nullptr;
+    QLabel* fits_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    ChartView* heights_ = nullptr;
+    ChartView* energy_ = nullptr;
+    QListWidget* keptList_ = nullptr;
+    QLineEdit* keptName_ = nullptr;
+
+    std::optional<Shown> shown_;
+    std::vector<KeptRocket> kept_;
+    Chart menuChart_ = Chart::Heights; // the chart whose menu was opened last
+    QString lastFolder_;
+};
+
+// Shows the one window "Modell und Messung" of `owner`: created in `window` at
+// the first call, raised and activated at every call.
+void ShowModelWindow(QWidget* owner, QPointer<ModelWindow>& window,
+                     ModelWindow::MainInputs mainInputs);
+
+} // namespace df

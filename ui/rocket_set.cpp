@@ -1,0 +1,103 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/rocket_set.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace df {
+
+namespace {
+
+const QString kFormat = QStringLiteral("Druckflieger-Raketensatz");
+constexpr int kVersion = 1;
+
+// The keys of the six inputs (indexed by InputField) and of the model texts
+// (indexed by ExtraField, the first four), as the tool names its options.
+constexpr std::array<const char*, kInputFieldCount> kSixKeys = {
+    "volume", "mass", "pressure", "rocket-diameter", "nozzle-diameter", "cw"};
+constexpr std::array<const char*, 4> kModelKeys = {"launch-tube-length", "launch-tube-diameter",
+                                                   "discharge-coefficient", "fill"};
+
+QString Text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+} // namespace
+
+QByteArray RocketSetJson(const std::vector<NamedRocket>& rockets) {
+    QJsonArray list;
+    for (const NamedRocket& rocket : rockets) {
+        QJsonObject inputs;
+        for (std::size_t i = 0; i < kSixKeys.size(); ++i) {
+            inputs.insert(QLatin1String(kSixKeys[i]), Text(rocket.texts.six[i]));
+        }
+        for (std::size_t i = 0; i < kModelKeys.size(); ++i) {
+            inputs.insert(QLatin1String(kModelKeys[i]), Text(rocket.texts.extra[i]));
+        }
+        list.append(
+            QJsonObject{{QStringLiteral("name"), rocket.name}, {QStringLiteral("inputs"), inputs}});
+    }
+    const QJsonObject set{{QStringLiteral("format"), kFormat},
+                          {QStringLiteral("version"), kVersion},
+                          {QStringLiteral("rockets"), list}};
+    return QJsonDocument(set).toJson(QJsonDocument::Indented);
+}
+
+std::variant<std::vector<NamedRocket>, QString> ReadRocketSet(const QByteArray& bytes) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        return QStringLiteral("Die Datei ist kein gültiges JSON (Zeichen %1: %2).")
+            .arg(error.offset)
+            .arg(error.errorString());
+    }
+    const QJsonObject set = document.object();
+    if (!document.isObject() || set.value(QStringLiteral("format")).toString() != kFormat) {
+        return QStringLiteral("Die Datei ist kein Raketensatz von Druckflieger.");
+    }
+    const QJsonValue version = set.value(QStringLiteral("version"));
+    if (!version.isDouble() || version.toDouble() != kVersion) {
+        return QStringLiteral(
+                   "Der Raketensatz hat eine unbekannte Version; gelesen wird Version %1.")
+            .arg(kVersion);
+    }
+    const QJsonValue list = set.value(QStringLiteral("rockets"));
+    if (!list.isArray()) {
+        return QStringLiteral("Im Raketensatz fehlt die Liste der Raketen.");
+    }
+    if (list.toArray().size() > kMaxKeptRockets) {
+        return QStringLiteral("Ein Raketensatz hat höchstens %1 Raketen, diese Datei hat %2.")
+            .arg(kMaxKeptRockets)
+            .arg(list.toArray().size());
+    }
+    std::vector<NamedRocket> rockets;
+    for (const QJsonValue& entry : list.toArray()) {
+        const qsizetype number = qsizetype(rockets.size()) + 1;
+        const QJsonObject rocket = entry.toObject();
+        const QString name = rocket.value(QStringLiteral("name")).toString().trimmed();
+        if (name.isEmpty()) {
+            return QStringLiteral("Rakete %1 des Raketensatzes hat keinen Namen.").arg(number);
+        }
+        const QJsonObject inputs = rocket.value(QStringLiteral("inputs")).toObject();
+        NamedRocket read{name, {DefaultInputTexts(), DefaultExtraTexts()}};
+        const auto take = [&](const char* key, std::string& text) {
+            const QJsonValue value = inputs.value(QLatin1String(key));
+            text = value.toString().toStdString();
+            return value.isString();
+        };
+        for (std::size_t i = 0; i < kSixKeys.size() + kModelKeys.size(); ++i) {
+            const bool six = i < kSixKeys.size();
+            const char* key = six ? kSixKeys[i] : kModelKeys[i - kSixKeys.size()];
+            if (!take(key, six ? read.texts.six[i] : read.texts.extra[i - kSixKeys.size()])) {
+                return QStringLiteral("Bei der Rakete „%1“ fehlt der Text „%2“.")
+                    .arg(name, QLatin1String(key));
+            }
+        }
+        rockets.push_back(read);
+    }
+    return rockets;
+}
+
+} // namespace df
