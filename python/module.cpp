@@ -88,11 +88,12 @@ struct CwFitResult {
     throw py::error_already_set();
 }
 
-[[noreturn]] void RaiseInputError(const std::string& caption, const std::string& argument,
-                                  const std::string& text, const std::string& reason) {
-    py::object error = py::handle(gInputError)("Ungültige Eingabe im Feld »" + caption + "« (" +
-                                               argument + "=" + Visible(text) + "): " + reason);
-    error.attr("field") = caption;
+// `field` names what was refused: a field's caption, or the measured time.
+[[noreturn]] void RaiseInputError(const std::string& message, const std::string& field,
+                                  const std::string& argument, const std::string& text,
+                                  const std::string& reason) {
+    py::object error = py::handle(gInputError)(message);
+    error.attr("field") = field;
     error.attr("argument") = argument;
     error.attr("text") = py::str(text);
     error.attr("reason") = reason;
@@ -100,8 +101,12 @@ struct CwFitResult {
 }
 
 [[noreturn]] void RaiseRejected(InputField field, const std::string& text) {
-    RaiseInputError(OneLineCaption(TextsOf(field).caption), KeywordOf(field), text,
-                    NumberReason(text));
+    const std::string caption = OneLineCaption(TextsOf(field).caption);
+    const std::string argument = KeywordOf(field);
+    const std::string reason = NumberReason(text);
+    RaiseInputError("Ungültige Eingabe im Feld »" + caption + "« (" + argument + "=" +
+                        Visible(text) + "): " + reason,
+                    caption, argument, text, reason);
 }
 
 [[noreturn]] void RaiseFlightError(const std::string& message, bool grounded = false,
@@ -380,19 +385,22 @@ py::object Study(py::handle vary, const py::kwargs& fixed) {
 
 // ---- the stopwatch
 
-float Seconds(py::handle value, const char* keyword) {
+// s, a time given as the tool's stopwatch option takes it; `what` names it in German.
+float Seconds(py::handle value, const char* keyword, const char* what) {
     const std::string text = FieldText(value, keyword);
     const auto seconds = ParseNumber(text);
     if (!seconds || !(*seconds > 0) || !(*seconds < 1E30L)) {
-        RaiseInputError(keyword, keyword, text,
-                        seconds ? "Sekunden größer als 0 erwartet" : NumberReason(text));
+        const std::string reason = seconds ? "Sekunden größer als 0 erwartet" : NumberReason(text);
+        RaiseInputError("Ungültige " + std::string(what) + " " + Quoted(text) + " bei " + keyword +
+                            ": " + reason,
+                        what, keyword, text, reason);
     }
     return static_cast<float>(*seconds);
 }
 
 CwFitResult FitCwOf(py::handle measuredValue, py::handle uncertainty, const py::kwargs& inputs) {
-    const float measured = Seconds(measuredValue, "measured_flight_time");
-    (void)Seconds(uncertainty, "uncertainty");
+    const float measured = Seconds(measuredValue, "measured_flight_time", "Flugzeit");
+    (void)Seconds(uncertainty, "uncertainty", "Unsicherheit");
     InputTexts texts = TextsOf(inputs, {KeywordOf(InputField::Cw)});
     CwFit fit;
     {

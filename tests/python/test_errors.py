@@ -88,9 +88,6 @@ BAD_CALLS = [
     (lambda d: d.study(vary={"pressure": [1], "mass": [1], "cw": [1]}), ValueError),
     (lambda d: d.study(vary={"pressure": [None]}), TypeError),
     (lambda d: d.study(vary={"pressure": [2]}, mass="0"), None),
-    (lambda d: d.fit_cw(-1), ValueError),
-    (lambda d: d.fit_cw("abc"), ValueError),
-    (lambda d: d.fit_cw(float("nan")), ValueError),
     (lambda d: d.fit_cw(None), TypeError),
     (lambda d: d.fit_cw(5, cw=0.5), TypeError),
     (lambda d: d.fit_cw(1000), RuntimeError),
@@ -111,3 +108,14 @@ def test_numpy_numbers_read_as_python_numbers(druckflieger):
     numpy = druckflieger.simulate(volume=np.int64(2), cw=np.float32(0.7))
     assert numpy.parameters == plain.parameters
     assert numpy.texts == plain.texts
+
+
+@pytest.mark.parametrize("seconds, text", [(-1, "-1"), ("abc", "abc"), ("4.5", "4.5"), (float("nan"), "nan")])
+def test_a_refused_measured_time_is_worded_as_the_tool_words_it(druckflieger, seconds, text):
+    with pytest.raises(druckflieger.InputError) as caught:
+        druckflieger.fit_cw(seconds)
+    status, _, message = tool_json({}, f"--measured-flight-time={text}")
+    assert status == 2
+    usage = message.removesuffix(" (Hilfe: druckflieger-cli --help)")
+    assert str(caught.value) == usage.replace("--measured-flight-time", "measured_flight_time")
+    assert caught.value.text == text
