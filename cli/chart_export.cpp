@@ -8,6 +8,7 @@
 
 #include "canvas/fonts.h"
 #include "canvas/qimage_canvas.h"
+#include "platform/checked.h"
 #include "platform/errors.h"
 
 namespace df {
@@ -26,14 +27,45 @@ QImage Drawn(QSize size, const DrawFunction& draw) {
     return picture;
 }
 
+// The charts' geometry without pixels: every call a picture canvas would
+// make, measured the same way, nothing painted.
+class MeasuringCanvas : public CanvasWithSettings {
+public:
+    explicit MeasuringCanvas(Size size)
+        : size_(size), font_(WindowFont()), line_(WindowsLineMetrics(font_)) {}
+
+    Size ImageSize() const override { return size_; }
+    void LineTo(std::int32_t x, std::int32_t y) override { pen_ = {x, y}; }
+    void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override {
+        pen_ = {AddChecked(x, TextExtent(text).cx), y};
+    }
+    Size TextExtent(std::string_view text) override {
+        FpuFlagsKeeper keep;
+        return widths_.Measure(font_, line_, FromUtf8(text));
+    }
+    void Polygon(std::span<const Point>) override {}
+    void Rectangle(const Rect&) override {}
+    void TextRect(const Rect&, std::string_view) override {}
+    void DrawFocusRect(const Rect&) override {}
+    void GradientFillVertical(const Rect&, Color, Color) override {}
+
+private:
+    Size size_;
+    QFont font_;
+    LineMetrics line_;
+    TextWidths widths_;
+};
+
 std::size_t Slot(ChartKind kind) {
     return kind == ChartKind::Flight ? 0 : 1;
 }
 
 } // namespace
 
-void DrawOffscreen(QSize size, const DrawFunction& draw) {
-    Drawn(size, draw);
+void Measure(QSize size, const DrawFunction& draw) {
+    LoadProgramFonts();
+    MeasuringCanvas canvas({size.width(), size.height()});
+    draw(canvas);
 }
 
 QByteArray EncodeChart(QSize size, ChartFormat format, const DrawFunction& draw,
@@ -68,7 +100,7 @@ ChartExporter::ChartExporter(QSize size, std::optional<ChartFormat> flight,
 void ChartExporter::Paint(ChartKind kind, const DrawFunction& draw) {
     const std::size_t slot = Slot(kind);
     if (!formats_[slot]) {
-        DrawOffscreen(size_, draw);
+        Measure(kChartPageSize, draw);
         return;
     }
     const QString title = kind == ChartKind::Flight ? QStringLiteral("Flugcharakteristik")

@@ -16,20 +16,24 @@
 
 namespace df {
 
-// `draw` on a fresh white picture of `size`, then thrown away: the window's
-// drawing with its errors, where no file is asked for.
-void DrawOffscreen(QSize size, const DrawFunction& draw);
+// `draw` on a canvas of `size` that keeps no pixels: the chart's geometry and
+// its errors exactly as on a picture (text is measured in the window's font),
+// at a fraction of the time and without the picture's memory.
+void Measure(QSize size, const DrawFunction& draw);
 
 // `draw` on a picture or a vector page of `size` (px), encoded in memory.
 // df::Error with a German message when the picture does not fit into memory.
 QByteArray EncodeChart(QSize size, ChartFormat format, const DrawFunction& draw,
                        const QString& title);
 
-// Draws each chart of a Start, keeping the bytes of those asked for as files.
+// Draws each chart of a Start asked for as a file at `size`; the others are
+// only measured at the window's page size, for the errors the window shows.
 class ChartExporter : public ChartPainter {
 public:
     ChartExporter(QSize size, std::optional<ChartFormat> flight,
                   std::optional<ChartFormat> optimum);
+    // Measures both charts: the runs of a study and the start-up.
+    ChartExporter() : ChartExporter(kChartPageSize, std::nullopt, std::nullopt) {}
     void Paint(ChartKind kind, const DrawFunction& draw) override;
     // The encoded chart once drawn, if asked for.
     const std::optional<QByteArray>& Bytes(ChartKind kind) const;

@@ -2,11 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/cli.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <limits>
 #include <new>
 #include <string>
 #include <vector>
+
+#include <QSaveFile>
 
 #include "charts/study_chart.h"
 #include "cli/chart_export.h"
@@ -137,29 +143,39 @@ std::optional<ChartFormat> FormatOf(const std::optional<ChartFile>& file) {
 // The exit status and message of a Start that did not reach its texts.
 int Stopped(const StartOutcome& outcome, const InputTexts& texts, std::ostream& err) {
     if (outcome.rejected) {
-        Report(err, RejectedFieldMessage(*outcome.rejected, texts[Index(*outcome.rejected)]));
+        Report(err, RejectedFieldMessage(*outcome.rejected, texts[Index(*outcome.rejected)],
+                                         outcome.tooLarge));
         return kExitRejected;
     }
     Report(err, *outcome.error);
     return kExitFailed;
 }
 
+// The fitted cw and the range of cw that fits, as lines of the report.
+std::string CwLines(const CwFit& fit, const MeasuredTime& measured) {
+    return OneLineCaption(TextsOf(InputField::Cw).caption) + '\t' + *fit.cw + '\n' + "cw-Bereich " +
+           UncertaintyText(measured) + '\t' + fit.lowest + " bis " + fit.highest + '\n';
+}
+
 int RunSingle(const Request& request, std::ostream& out, std::ostream& err) {
-    ChartExporter offscreen(kChartPageSize, std::nullopt, std::nullopt);
-    WindowState window = StartedWindow(offscreen);
+    ChartExporter measuredCharts;
+    WindowState window = StartedWindow(measuredCharts);
     InputTexts texts = request.texts;
-    std::optional<std::string> fittedCw;
+    std::optional<CwFit> fit;
     if (request.measuredFlightTime) {
-        const CwFit fit = FitCw(texts, *request.measuredFlightTime, window);
-        if (fit.failure) {
-            return Stopped(*fit.failure, texts, err);
+        fit = FitCw(texts, *request.measuredFlightTime, window);
+        if (fit->failure) {
+            return Stopped(*fit->failure, texts, err);
         }
-        if (!fit.cw) {
-            Report(err, NoFitMessage(fit, *request.measuredFlightTime));
+        if (fit->grounded) {
+            Report(err, kGroundedMessage);
             return kExitFailed;
         }
-        fittedCw = fit.cw;
-        texts[Index(InputField::Cw)] = *fit.cw;
+        if (!fit->cw || fit->HardlyDepends()) {
+            Report(err, NoFitMessage(*fit, *request.measuredFlightTime));
+            return kExitFailed;
+        }
+        texts[Index(InputField::Cw)] = *fit->cw;
     }
 
     ChartExporter charts(request.size, FormatOf(request.flightChart),
@@ -168,13 +184,20 @@ int RunSingle(const Request& request, std::ostream& out, std::ostream& err) {
     if (!outcome.texts) {
         return Stopped(outcome, texts, err);
     }
+    const std::string cwLines = fit ? CwLines(*fit, *request.measuredFlightTime) : "";
     if (request.json) {
-        Print(out, JsonReport(window, *outcome.texts, fittedCw));
+        Print(out, JsonReport(window, *outcome.texts, fit ? &*fit : nullptr));
     } else if (!UsesStdout(request)) {
-        const std::string cwLine =
-            fittedCw ? OneLineCaption(TextsOf(InputField::Cw).caption) + '\t' + *fittedCw + '\n'
-                     : "";
-        Print(out, cwLine + TextReport(*outcome.texts));
+        Print(out, cwLines + TextReport(*outcome.texts));
+    } else if (fit) {
+        // The standard output carries a table: the fit goes beside it.
+        Report(err, OneLineCaption(TextsOf(InputField::Cw).caption) + " " + *fit->cw +
+                        " (cw-Bereich " + UncertaintyText(*request.measuredFlightTime) + ": " +
+                        fit->lowest + " bis " + fit->highest + ")");
+    }
+    if (outcome.grounded) {
+        Report(err, kGroundedMessage);
+        return kExitFailed;
     }
     if (outcome.error) {
         Report(err, *outcome.error);
@@ -216,8 +239,9 @@ QByteArray StudyChart(const Request& request, const std::vector<StudyRow>& rows)
     std::vector<float> velocities;
     constexpr float kGap = std::numeric_limits<float>::quiet_NaN();
     for (const StudyRow& row : rows) {
-        heights.push_back(row.error.empty() ? row.results[1] : kGap);
-        velocities.push_back(row.error.empty() ? row.results[2] : kGap);
+        const bool drawn = row.status != RunStatus::Failed;
+        heights.push_back(drawn ? row.results[1].value_or(kGap) : kGap);
+        velocities.push_back(drawn ? row.results[2].value_or(kGap) : kGap);
     }
     const StudyAxis x = AxisOf(request.variations[0]);
     const DrawFunction draw =
@@ -230,22 +254,146 @@ QByteArray StudyChart(const Request& request, const std::vector<StudyRow>& rows)
                        QStringLiteral("Parameterstudie"));
 }
 
+// Set by SIGINT or SIGTERM while a study streams its rows: the study stops
+// starting runs, keeps the rows done and says so.
+std::atomic<bool> gInterrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void OnInterrupt(int) {
+    gInterrupted.store(true);
+}
+
+class InterruptCatcher {
+public:
+    InterruptCatcher() {
+        gInterrupted.store(false);
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t k = 0; k < kSignals.size(); ++k) {
+            sigaction(kSignals[k], &action, &previous_[k]);
+        }
+    }
+    ~InterruptCatcher() {
+        for (std::size_t k = 0; k < kSignals.size(); ++k) {
+            sigaction(kSignals[k], &previous_[k], nullptr);
+        }
+    }
+    InterruptCatcher(const InterruptCatcher&) = delete;
+    InterruptCatcher& operator=(const InterruptCatcher&) = delete;
+
+private:
+    static constexpr std::array<int, 2> kSignals = {SIGINT, SIGTERM};
+    std::array<struct sigaction, 2> previous_{};
+};
+
+// The rows of --study-csv as they finish: into a temporary file beside the
+// target (QSaveFile), each row flushed, renamed over the target at the end,
+// also when the study was interrupted; or onto the standard output.
+class StreamedTable {
+public:
+    StreamedTable(const QString& path, std::ostream& out) : path_(path), out_(out) {
+        if (path_ != QLatin1String(kStdoutPath)) {
+            CheckWritable(path_);
+            file_.emplace(path_);
+            // A FIFO or a device is written as it stands.
+            file_->setDirectWriteFallback(true);
+            errno = 0;
+            if (!file_->open(QIODevice::WriteOnly)) {
+                throw Error("Die Datei " + Quoted(path_) + " kann nicht geschrieben werden.");
+            }
+        }
+    }
+    void Write(const std::string& text) {
+        if (!file_) {
+            WriteStdout(out_, QByteArray::fromStdString(text));
+            return;
+        }
+        if (file_->write(text.data(), static_cast<qint64>(text.size())) !=
+                static_cast<qint64>(text.size()) ||
+            !file_->flush()) {
+            throw Error("Die Datei " + Quoted(path_) + " kann nicht geschrieben werden.");
+        }
+    }
+    void Commit() {
+        const SignalsHeld held;
+        if (file_ && !file_->commit()) {
+            throw Error("Die Datei " + Quoted(path_) + " kann nicht geschrieben werden.");
+        }
+    }
+
+private:
+    QString path_;
+    std::ostream& out_;
+    std::optional<QSaveFile> file_;
+};
+
+// A study stops before its first run at a fixed input the window would refuse.
+std::optional<std::string> RejectedFixedInput(const Request& request, const WindowState& started) {
+    InputTexts texts = request.texts;
+    for (const Variation& variation : request.variations) {
+        texts[Index(variation.field)] = DefaultInputTexts()[Index(variation.field)];
+    }
+    WindowState window = started;
+    NoCharts noCharts;
+    const StartOutcome outcome = RunStart(texts, window, noCharts);
+    if (!outcome.rejected) {
+        return std::nullopt;
+    }
+    return RejectedFieldMessage(*outcome.rejected, texts[Index(*outcome.rejected)],
+                                outcome.tooLarge);
+}
+
 int RunStudyCommand(const Request& request, std::ostream& out, std::ostream& err,
                     bool progressBar) {
-    ChartExporter offscreen(kChartPageSize, std::nullopt, std::nullopt);
-    const WindowState started = StartedWindow(offscreen);
-    Progress progress;
+    ChartExporter measured;
+    const WindowState started = StartedWindow(measured);
+    if (const auto rejected = RejectedFixedInput(request, started)) {
+        Report(err, *rejected);
+        return kExitRejected;
+    }
+    if (request.studyChart) {
+        CheckWritable(request.studyChart->path);
+    }
+    std::optional<StreamedTable> streamed;
+    std::optional<InterruptCatcher> catcher;
+    StudyHooks hooks;
+    if (!request.studyCsv.isEmpty()) {
+        streamed.emplace(request.studyCsv, out);
+        streamed->Write(StudyCsvHeader(request.variations));
+        hooks.finished = [&streamed](const StudyRow& row) { streamed->Write(StudyCsvRow(row)); };
+        catcher.emplace();
+        hooks.stop = &gInterrupted;
+    }
     if (progressBar) {
-        progress = [&err](std::size_t done, std::size_t total) {
+        hooks.progress = [&err](std::size_t done, std::size_t total) {
             err << ProgressBar(done, total) << std::flush;
         };
     }
-    const std::vector<StudyRow> rows =
-        RunStudy(request.variations, request.texts, started, progress);
+    const std::vector<StudyRow> rows = RunStudy(request.variations, request.texts, started, hooks);
     if (progressBar) {
         err << '\n' << std::flush;
     }
-    Print(out, StudyCsv(request.variations, rows));
+    std::size_t runs = 1;
+    for (const Variation& variation : request.variations) {
+        runs *= variation.texts.size();
+    }
+    if (streamed) {
+        streamed->Commit();
+        if (rows.size() < runs) {
+            Report(err, "Studie abgebrochen: " + std::to_string(rows.size()) + " von " +
+                            std::to_string(runs) + " Läufen fertig, ihre Zeilen stehen in " +
+                            Quoted(request.studyCsv) + ".");
+            return kExitFailed;
+        }
+    } else {
+        Print(out, StudyCsv(request.variations, rows));
+    }
+    if (std::none_of(rows.begin(), rows.end(),
+                     [](const StudyRow& row) { return row.status == RunStatus::Ok; })) {
+        Report(err, "Kein Lauf der Studie ist gelungen; kein Diagramm.");
+        return kExitFailed;
+    }
     if (request.studyChart) {
         WriteOutputs({{request.studyChart->path, StudyChart(request, rows)}}, out);
     }

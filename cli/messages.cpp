@@ -3,6 +3,9 @@
 #include "cli/messages.h"
 
 #include <cstdio>
+#include <optional>
+
+#include <QRegularExpression>
 
 #include "cli/options.h"
 #include "platform/numtext.h"
@@ -12,6 +15,15 @@ namespace df {
 std::string Visible(const QString& text) {
     QString shown;
     for (const QChar c : text) {
+        if (shown.size() >= kMostEchoed) {
+            // A long text (a whole file pasted into an option) would bury the message.
+            shown.truncate(kMostEchoed - 1);
+            if (shown.back().isHighSurrogate()) {
+                shown.chop(1);
+            }
+            shown += QChar(0x2026); // …
+            break;
+        }
         if (c.category() == QChar::Other_Control) {
             char code[8];
             std::snprintf(code, sizeof code, "\\x%02X", c.unicode());
@@ -35,9 +47,26 @@ std::string Quoted(const QString& text) {
     return "»" + Visible(text) + "«";
 }
 
+namespace {
+
+// A number text whose exponent takes it beyond the extended range ("1E5000"):
+// its mantissa, which reads as a number.
+std::optional<long double> MantissaBeyondRange(std::string_view text) {
+    static const QRegularExpression pattern(
+        "^( *[+-]?(?:[0-9]+,?[0-9]*|,[0-9]+))[eE][+-]?[0-9]+ *$");
+    const QRegularExpressionMatch match =
+        pattern.match(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    return match.hasMatch() ? ParseNumber(match.captured(1).toStdString()) : std::nullopt;
+}
+
+} // namespace
+
 std::string NumberReason(std::string_view text) {
     const auto number = ParseNumber(text);
     if (!number) {
+        if (const auto mantissa = MantissaBeyondRange(text)) {
+            return *mantissa > 0 ? kTooLarge : "Wert muss größer als 0 sein";
+        }
         std::string comma(text);
         for (char& c : comma) {
             if (c == '.') {
@@ -50,9 +79,10 @@ std::string NumberReason(std::string_view text) {
     return *number > 0 ? "Wert zu klein" : "Wert muss größer als 0 sein";
 }
 
-std::string RejectedFieldMessage(InputField field, std::string_view text) {
+std::string RejectedFieldMessage(InputField field, std::string_view text, bool tooLarge) {
     return "Ungültige Eingabe im Feld »" + OneLineCaption(TextsOf(field).caption) + "« (--" +
-           OptionOf(field).name + "=" + Visible(text) + "): " + NumberReason(text);
+           OptionOf(field).name + "=" + Visible(text) +
+           "): " + (tooLarge ? kTooLarge : NumberReason(text));
 }
 
 void Report(std::ostream& err, std::string_view message) {

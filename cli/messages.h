@@ -14,8 +14,15 @@
 
 namespace df {
 
+// Echoed texts of the user's are cut to this many characters, "…" included.
+inline constexpr qsizetype kMostEchoed = 80;
+
+// Why a number is refused that its field cannot hold.
+inline constexpr char kTooLarge[] = "Wert zu groß";
+
 // The text with every control character written out ("\x1B"), so that an
-// option or a path echoed to the terminal cannot steer it.
+// option or a path echoed to the terminal cannot steer it; cut to kMostEchoed
+// characters ending in "…".
 std::string Visible(std::string_view utf8);
 std::string Visible(const QString& text);
 
@@ -25,11 +32,13 @@ std::string Quoted(const QString& text);
 
 // Why a number text is refused: "Dezimalkomma statt Punkt verwenden" for
 // "1.5", "Zahl erwartet" for a text that is no number, "Wert muss größer als 0
-// sein" for one that is not positive, "Wert zu klein" for a positive one.
+// sein" for one that is not positive, "Wert zu klein" for a positive one,
+// "Wert zu groß" for one beyond the extended range ("1E5000").
 std::string NumberReason(std::string_view text);
 
-// The message of a rejected input field: its caption, its option and why.
-std::string RejectedFieldMessage(InputField field, std::string_view text);
+// The message of a rejected input field: its caption, its option and why;
+// `tooLarge`: the value does not fit into the field's number format.
+std::string RejectedFieldMessage(InputField field, std::string_view text, bool tooLarge = false);
 
 // Writes "druckflieger-cli: <message>" as one line.
 void Report(std::ostream& err, std::string_view message);

@@ -28,7 +28,11 @@ constexpr const char* kSweepCsv = "csv";
 constexpr const char* kFlightCsv = "trajectory-csv";
 constexpr const char* kVary = "vary";
 constexpr const char* kMeasured = "measured-flight-time";
+constexpr const char* kStudyCsv = "study-csv";
+constexpr long double kMostSeconds = 1E30L; // s, beyond any flight and any stopwatch
+constexpr int kMostLinks = 40;              // symbolic links followed in a path, as the kernel
 constexpr int kMaxVariations = 2;
+constexpr long double kRoundingAllowance = 1E-12L; // relative, far above the quotient's rounding
 
 std::string Dashed(const QString& name) {
     return (name.size() == 1 ? "-" : "--") + Visible(name);
@@ -82,8 +86,9 @@ Variation ParseVariation(const QString& text) {
         throw UsageError("Ungültige Variation " + Quoted(text) +
                          ": der Schritt muss größer als 0 sein und BIS nicht kleiner als VON");
     }
-    // A tiny allowance, so that 2:8:0,1 ends at 8 although 6 / 0.1 rounds below 60.
-    const long double steps = std::floor((to - from) / step + 1e-9L);
+    // An allowance of the rounding only, so that 2:8:0,1 ends at 8 although
+    // 6 / 0.1 may round below 60, and 1:1,9999999995:1 stops at 1.
+    const long double steps = std::floor((to - from) / step * (1 + kRoundingAllowance));
     if (!(steps < kMaxStudyRuns)) {
         throw UsageError("Zu viele Läufe in --vary=" + Visible(text) + ": höchstens " +
                          std::to_string(kMaxStudyRuns) + " je Studie");
@@ -109,6 +114,52 @@ ChartFile ChartFileOf(const char* option, const QString& path) {
                      ": der Dateiname muss auf .png, .pdf oder .svg enden");
 }
 
+// The file a path ends in: its symbolic links followed, also one that points
+// to a file not yet there.
+QString TargetOf(const QString& path) {
+    QFileInfo info(path);
+    for (int hop = 0; hop < kMostLinks && info.isSymLink(); ++hop) {
+        info.setFile(info.symLinkTarget());
+    }
+    if (info.exists()) {
+        return info.canonicalFilePath();
+    }
+    const QFileInfo folder(info.absolutePath());
+    return (folder.exists() ? folder.canonicalFilePath() : folder.absoluteFilePath()) + '/' +
+           info.fileName();
+}
+
+// Seconds of --measured-flight-time, or why they are refused; `what` names them.
+long double Seconds(const QString& text, const char* what, bool zeroAllowed) {
+    const std::string utf8 = text.toStdString();
+    const auto seconds = ParseNumber(utf8);
+    if (seconds && (zeroAllowed ? *seconds >= 0 : *seconds > 0) && *seconds < kMostSeconds) {
+        return *seconds;
+    }
+    std::string reason = NumberReason(utf8);
+    if (seconds) {
+        reason = *seconds >= kMostSeconds ? kTooLarge
+                 : zeroAllowed            ? "Sekunden ab 0 erwartet"
+                                          : "Sekunden größer als 0 erwartet";
+    }
+    throw UsageError(std::string(what) + " " + Quoted(text) +
+                     " bei --measured-flight-time: " + reason);
+}
+
+MeasuredTime ParseMeasuredTime(const QString& text) {
+    const QStringList parts = text.split(':');
+    if (parts.size() > 2) {
+        throw UsageError("Ungültige Flugzeit " + Quoted(text) +
+                         ": erwartet SEKUNDEN oder SEKUNDEN:UNSICHERHEIT, z. B. 5,2:0,2");
+    }
+    MeasuredTime measured;
+    measured.seconds = Seconds(parts[0], "Ungültige Flugzeit", false);
+    if (parts.size() == 2) {
+        measured.uncertainty = Seconds(parts[1], "Ungültige Messunsicherheit", true);
+    }
+    return measured;
+}
+
 // Two outputs to one file would overwrite each other; the standard output
 // holds one output, and none beside the --json report or a study's table.
 void RejectSharedTargets(const std::vector<std::pair<const char*, QString>>& outputs,
@@ -120,8 +171,7 @@ void RejectSharedTargets(const std::vector<std::pair<const char*, QString>>& out
         }
         QString key = path;
         if (path != QLatin1String(kStdoutPath)) {
-            const QFileInfo info(path);
-            key = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+            key = TargetOf(path);
         } else if (stdoutTaken) {
             throw UsageError("--" + std::string(option) +
                              "=- geht nicht: die Standardausgabe ist schon belegt");
@@ -143,6 +193,14 @@ void RejectConflicts(const QCommandLineParser& parser, const Request& request) {
     for (const char* other :
          {kJson, kFlightChart, kOptimumChart, kSweepCsv, kFlightCsv, kMeasured}) {
         forbid(kVary, other);
+    }
+    if (parser.isSet(kStudyCsv) && !parser.isSet(kVary)) {
+        throw UsageError("--study-csv braucht --vary");
+    }
+    if (parser.isSet(kSize) && !parser.isSet(kFlightChart) && !parser.isSet(kOptimumChart) &&
+        !parser.isSet(kStudyChart)) {
+        throw UsageError("--size gilt nur für Diagramme: es braucht --flight-chart, "
+                         "--optimum-chart oder --study-chart");
     }
     forbid(kMeasured, OptionOf(InputField::Cw).name);
     if (parser.isSet(kStudyChart) && !parser.isSet(kVary)) {
@@ -204,7 +262,7 @@ Request ParseArguments(const QStringList& arguments) {
         parser.addOption(QCommandLineOption(input.name, {}, "TEXT"));
     }
     for (const char* option : {kFlightChart, kOptimumChart, kStudyChart, kSize, kSweepCsv,
-                               kFlightCsv, kVary, kMeasured}) {
+                               kFlightCsv, kVary, kMeasured, kStudyCsv}) {
         parser.addOption(QCommandLineOption(option, {}, "WERT"));
     }
     if (!parser.parse(arguments)) {
@@ -239,7 +297,8 @@ Request ParseArguments(const QStringList& arguments) {
     chart(kOptimumChart, request.optimumChart);
     chart(kStudyChart, request.studyChart);
     for (const auto& [option, path] :
-         {std::pair{kSweepCsv, &request.sweepCsv}, std::pair{kFlightCsv, &request.flightCsv}}) {
+         {std::pair{kSweepCsv, &request.sweepCsv}, std::pair{kFlightCsv, &request.flightCsv},
+          std::pair{kStudyCsv, &request.studyCsv}}) {
         if (parser.isSet(option)) {
             *path = parser.value(option);
             outputs.emplace_back(option, *path);
@@ -259,17 +318,12 @@ Request ParseArguments(const QStringList& arguments) {
         request.variations.push_back(ParseVariation(vary));
     }
     if (parser.isSet(kMeasured)) {
-        const QString text = parser.value(kMeasured);
-        const auto seconds = ParseNumber(text.toStdString());
-        if (!seconds || !(*seconds > 0) || !(*seconds < 1E30L)) {
-            throw UsageError(
-                "Ungültige Flugzeit " + Quoted(text) + " bei --measured-flight-time: " +
-                (seconds ? "Sekunden größer als 0 erwartet" : NumberReason(text.toStdString())));
-        }
-        request.measuredFlightTime = static_cast<float>(*seconds);
+        request.measuredFlightTime = ParseMeasuredTime(parser.value(kMeasured));
     }
     RejectConflicts(parser, request);
-    RejectSharedTargets(outputs, request.json || !request.variations.empty());
+    // A study's table goes to the standard output unless --study-csv takes it.
+    RejectSharedTargets(outputs, request.json ||
+                                     (!request.variations.empty() && request.studyCsv.isEmpty()));
     return request;
 }
 

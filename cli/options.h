@@ -67,6 +67,12 @@ struct Variation {
     std::vector<std::string> texts; // the field texts of the values, ascending
 };
 
+// A flight time taken with a stopwatch.
+struct MeasuredTime {
+    long double seconds = 0;        // s, > 0
+    long double uncertainty = 0.1L; // s, >= 0: a hand-held stopwatch's
+};
+
 struct Request {
     std::array<std::string, kInputFieldCount> texts = DefaultInputTexts();
     bool help = false;
@@ -75,11 +81,12 @@ struct Request {
     std::optional<ChartFile> flightChart;
     std::optional<ChartFile> optimumChart;
     std::optional<ChartFile> studyChart;
-    QSize size = kChartPageSize;
-    QString sweepCsv;                        // empty: none
-    QString flightCsv;                       // empty: none
-    std::vector<Variation> variations;       // none, one or two
-    std::optional<float> measuredFlightTime; // s, > 0
+    QSize size = kChartPageSize;       // of the chart files
+    QString studyCsv;                  // empty: none; the study's rows as they finish
+    QString sweepCsv;                  // empty: none
+    QString flightCsv;                 // empty: none
+    std::vector<Variation> variations; // none, one or two
+    std::optional<MeasuredTime> measuredFlightTime;
 };
 
 // Parses `arguments` (the first is the program name); UsageError with a German

@@ -110,6 +110,32 @@ void RollBack(const std::vector<Prepared>& committed) {
 
 } // namespace
 
+SignalsHeld::SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        sigaddset(&held, signal);
+    }
+    pthread_sigmask(SIG_BLOCK, &held, &previous_);
+}
+
+SignalsHeld::~SignalsHeld() {
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
+
+void CheckWritable(const QString& path) {
+    if (path == QLatin1String(kStdoutPath) || KindOf(path) == TargetKind::Special) {
+        return;
+    }
+    const SignalsHeld held;
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        Fail(path, errno);
+    }
+    file.cancelWriting();
+}
+
 void WriteStdout(std::ostream& out, const QByteArray& bytes) {
     errno = 0;
     out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
@@ -121,7 +147,9 @@ void WriteStdout(std::ostream& out, const QByteArray& bytes) {
     }
 }
 
-void WriteOutputs(const std::vector<Output>& outputs, std::ostream& out) {
+void WriteOutputs(const std::vector<Output>& outputs, std::ostream& out,
+                  const std::function<void()>& whileWriting) {
+    const SignalsHeld held;
     std::vector<Prepared> prepared;
     std::vector<const Output*> direct;
     for (const Output& output : outputs) {
@@ -144,6 +172,9 @@ void WriteOutputs(const std::vector<Output>& outputs, std::ostream& out) {
         } else {
             WriteSpecial(*output);
         }
+    }
+    if (whileWriting) {
+        whileWriting();
     }
     std::vector<Prepared> committed;
     for (Prepared& next : prepared) {

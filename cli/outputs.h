@@ -4,8 +4,11 @@
 // every target is prepared, and only then are the files replaced.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <vector>
+
+#include <signal.h>
 
 #include <QByteArray>
 #include <QString>
@@ -25,7 +28,30 @@ struct Output {
 // over their targets. A failure before the renaming changes no regular file.
 // Should a renaming fail after others succeeded, those files get their old
 // bytes back (or are removed if they were new); this rollback is best effort.
-void WriteOutputs(const std::vector<Output>& outputs, std::ostream& out);
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT are held back from the first temporary
+// file to the last renaming: a temporary file that QSaveFile had to name (on a
+// file system without unnamed ones) is never left behind; a signal that came
+// meanwhile ends the program once the files are in place. `whileWriting`, if
+// given, is called once within that time (for the tests).
+void WriteOutputs(const std::vector<Output>& outputs, std::ostream& out,
+                  const std::function<void()>& whileWriting = {});
+
+// Raises the df::Error that WriteOutputs would raise for `path` before it
+// writes anything: a folder, a missing folder, no permission. Changes nothing.
+void CheckWritable(const QString& path);
+
+// Holds the terminating signals of the terminal and of kill back in this
+// thread while alive.
+class SignalsHeld {
+public:
+    SignalsHeld();
+    ~SignalsHeld();
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
 
 // Writes `bytes` to `out` and flushes it; df::Error when that fails (a full
 // disk behind a redirection, a closed pipe).

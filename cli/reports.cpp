@@ -99,8 +99,7 @@ std::string TextReport(const ResultTextArray& texts) {
     return report;
 }
 
-std::string JsonReport(const WindowState& window, const ResultTextArray& texts,
-                       const std::optional<std::string>& fittedCw) {
+std::string JsonReport(const WindowState& window, const ResultTextArray& texts, const CwFit* fit) {
     const TRocketParameters& p = window.params;
     const TFlightResults& r = window.results;
     const std::string parameters = Object({
@@ -127,13 +126,15 @@ std::string JsonReport(const WindowState& window, const ResultTextArray& texts,
     for (const std::string& text : texts) {
         textStrings.push_back(String(text));
     }
-    const std::string report = fittedCw ? Object({{"parameters", parameters},
-                                                  {"results", results},
-                                                  {"texts", Array(textStrings)},
-                                                  {"cw", String(*fittedCw)}})
-                                        : Object({{"parameters", parameters},
-                                                  {"results", results},
-                                                  {"texts", Array(textStrings)}});
+    const std::string report =
+        fit ? Object({{"parameters", parameters},
+                      {"results", results},
+                      {"texts", Array(textStrings)},
+                      {"cw", String(*fit->cw)},
+                      {"cwRange", Array(std::vector{String(fit->lowest), String(fit->highest)})}})
+            : Object({{"parameters", parameters},
+                      {"results", results},
+                      {"texts", Array(textStrings)}});
     return report + '\n';
 }
 

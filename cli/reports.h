@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/road.h"
+#include "cli/stopwatch.h"
 
 namespace df {
 
@@ -16,9 +17,9 @@ std::string TextReport(const ResultTextArray& texts);
 
 // {"parameters": the five inputs in SI units, "results": every field of the
 // results and the water of each sweep entry (m^3), "texts": the seven texts},
-// and "cw" with the fitted drag coefficient's text when given. Numbers in the
+// and with a stopwatch fit "cw" (the fitted drag coefficient's text) and
+// "cwRange" (the texts of the least and greatest cw that fit). Numbers in the
 // shortest form that reads back as the same double (1e+30, -0).
-std::string JsonReport(const WindowState& window, const ResultTextArray& texts,
-                       const std::optional<std::string>& fittedCw);
+std::string JsonReport(const WindowState& window, const ResultTextArray& texts, const CwFit* fit);
 
 } // namespace df

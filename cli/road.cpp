@@ -20,6 +20,24 @@ public:
     void Warn(InputField) override {}
 };
 
+// The field whose value overflowed while `texts` were read: the first one
+// that, with the default texts after it, makes the reading overflow.
+std::optional<InputField> OverflowingField(const InputTexts& texts) {
+    InputTexts prefix = DefaultInputTexts();
+    for (std::size_t k = 0; k < kInputFieldCount; ++k) {
+        prefix[k] = texts[k];
+        TRocketParameters params;
+        SilentWarner warner;
+        try {
+            ClearFpuFlags();
+            ReadParametersRejected(prefix, warner, params);
+        } catch (const OverflowError&) {
+            return static_cast<InputField>(k);
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 StartOutcome RunStart(const InputTexts& texts, WindowState& window, ChartPainter& painter) {
@@ -28,12 +46,25 @@ StartOutcome RunStart(const InputTexts& texts, WindowState& window, ChartPainter
         // As each event handler of the window: flags of earlier work are not ours.
         ClearFpuFlags();
         SilentWarner warner;
-        outcome.rejected = ReadParametersRejected(texts, warner, window.params);
+        try {
+            outcome.rejected = ReadParametersRejected(texts, warner, window.params);
+        } catch (const OverflowError&) {
+            // The window says only "Gleitkommaüberlauf"; the tool names the field.
+            outcome.rejected = OverflowingField(texts);
+            outcome.tooLarge = outcome.rejected.has_value();
+            if (!outcome.tooLarge) {
+                throw;
+            }
+        }
         if (outcome.rejected) {
             return outcome;
         }
         Simulate(window.params, window.results);
         outcome.texts = ResultTexts(window.results);
+        outcome.grounded = !LiftsOff(window.params);
+        if (outcome.grounded) {
+            return outcome;
+        }
         painter.Paint(ChartKind::Flight, [&window](Canvas& canvas) {
             DrawFlightChart(window.results, canvas, window.flightMapping, window.mousePos);
         });

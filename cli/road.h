@@ -47,12 +47,20 @@ public:
 // one fails: the texts stand when only a chart failed.
 struct StartOutcome {
     std::optional<InputField> rejected;   // the Start stopped at this field
+    bool tooLarge = false;                // the rejected field's value exceeds its number format
     std::optional<ResultTextArray> texts; // the seven results, once Simulate succeeded
+    bool grounded = false;                // no fill lifts off: the texts stand, no chart follows
     std::optional<std::string> error;     // German message of an error on the road
 };
 
+// What the tool says of a rocket that does not lift off.
+inline constexpr char kGroundedMessage[] =
+    "Die Rakete hebt nicht ab: Ihr Schub ist kleiner als ihr Gewicht.";
+
 // One Start on `window`: ReadParameters, Simulate, the result texts, the
 // flight chart, the optimisation chart; an error ends the road at its step.
+// A rocket that does not lift off ends the road after its texts (the window's
+// flight chart would fail on it).
 StartOutcome RunStart(const InputTexts& texts, WindowState& window, ChartPainter& painter);
 
 // The window after its start-up, which runs a Start with the default texts.

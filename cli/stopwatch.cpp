@@ -3,6 +3,7 @@
 #include "cli/stopwatch.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "platform/numtext.h"
 
@@ -10,7 +11,11 @@ namespace df {
 
 namespace {
 
-constexpr long double kCwDecimals = 10000; // cw is given to four decimals
+constexpr long double kCwDecimals = 10000;   // cw is given to four decimals
+constexpr long double kShownPerSecond = 100; // the window shows hundredths of a second
+// Hundredths: the bounds of the measured time are decimal texts read in
+// binary; far below a hundredth, far above their rounding.
+constexpr long double kBoundAllowance = 1E-6L;
 
 std::string CwText(long double cw) {
     return FormatGeneral(std::round(cw * kCwDecimals) / kCwDecimals);
@@ -27,27 +32,92 @@ Try FlightTime(InputTexts texts, const std::string& cw, const WindowState& start
     WindowState window = started;
     NoCharts noCharts;
     Try result{std::nullopt, RunStart(texts, window, noCharts)};
-    if (result.outcome.texts && !result.outcome.error) {
+    if (result.outcome.texts && !result.outcome.error && !result.outcome.grounded) {
         result.flightTime = window.results.PhaseEndTime[3];
     }
     return result;
 }
 
+// The flight time in hundredths as the window shows it (half away from zero).
+long double Shown(float seconds) {
+    return std::round(static_cast<long double>(seconds) * kShownPerSecond);
+}
+
+// Whether a shown flight time lies within the measured time's uncertainty.
+struct Window {
+    long double low;  // hundredths
+    long double high; // hundredths
+    bool NotAbove(float seconds) const { return Shown(seconds) <= high + kBoundAllowance; }
+    bool NotBelow(float seconds) const { return Shown(seconds) >= low - kBoundAllowance; }
+};
+
+// Bisects the cw grid of four decimals between `passing` and `failing` for
+// the one next to the boundary on the side of `passing`: the step where
+// `holds` changes, as the flight time falls with cw.
+template <typename Holds>
+std::optional<std::int64_t> Boundary(std::int64_t passing, std::int64_t failing, Holds holds,
+                                     const InputTexts& texts, const WindowState& started,
+                                     CwFit& fit) {
+    while (std::llabs(passing - failing) > 1) {
+        const std::int64_t mid = (passing + failing) / 2;
+        const Try at = FlightTime(texts, CwText(mid / kCwDecimals), started);
+        if (!at.flightTime) {
+            fit.failure = at.outcome;
+            return std::nullopt;
+        }
+        (holds(*at.flightTime) ? passing : failing) = mid;
+    }
+    return passing;
+}
+
 } // namespace
 
-CwFit FitCw(const InputTexts& texts, float measured, const WindowState& started) {
+bool CwFit::HardlyDepends() const {
+    return lowest == CwText(kLeastCw) && highest == CwText(kMostCw);
+}
+
+CwFit FitCw(const InputTexts& texts, const MeasuredTime& measured, const WindowState& started) {
     CwFit fit;
     const Try low = FlightTime(texts, CwText(kLeastCw), started);
     const Try high = FlightTime(texts, CwText(kMostCw), started);
     for (const Try* end : {&low, &high}) {
         if (!end->flightTime) {
-            fit.failure = end->outcome;
+            fit.grounded = end->outcome.grounded;
+            if (!fit.grounded) {
+                fit.failure = end->outcome;
+            }
             return fit;
         }
     }
     fit.longest = *low.flightTime;
     fit.shortest = *high.flightTime;
-    if (!(measured <= fit.longest && measured >= fit.shortest)) {
+    const Window window{(measured.seconds - measured.uncertainty) * kShownPerSecond,
+                        (measured.seconds + measured.uncertainty) * kShownPerSecond};
+    // The ends count as the window shows them: a time shown as 7,50 s is in reach.
+    if (!window.NotAbove(fit.shortest) || !window.NotBelow(fit.longest)) {
+        return fit;
+    }
+
+    const auto least = static_cast<std::int64_t>(std::lround(kLeastCw * kCwDecimals));
+    const auto most = static_cast<std::int64_t>(std::lround(kMostCw * kCwDecimals));
+    const auto notAbove = [&window](float t) { return window.NotAbove(t); };
+    const auto notBelow = [&window](float t) { return window.NotBelow(t); };
+    const auto lowest = window.NotAbove(fit.longest)
+                            ? std::optional(least)
+                            : Boundary(most, least, notAbove, texts, started, fit);
+    const auto highest = window.NotBelow(fit.shortest)
+                             ? std::optional(most)
+                             : Boundary(least, most, notBelow, texts, started, fit);
+    if (!lowest || !highest) {
+        return fit;
+    }
+    fit.lowest = CwText(*lowest / kCwDecimals);
+    fit.highest = CwText(*highest / kCwDecimals);
+
+    // The closest cw, bisected on the flight time itself.
+    const auto seconds = static_cast<float>(measured.seconds);
+    if (seconds > fit.longest || seconds < fit.shortest) {
+        fit.cw = seconds > fit.longest ? fit.lowest : fit.highest;
         return fit;
     }
     // Invariant: the time at `lo` is at least the measured one, at `hi` at most.
@@ -60,23 +130,36 @@ CwFit FitCw(const InputTexts& texts, float measured, const WindowState& started)
             fit.failure = at.outcome;
             return fit;
         }
-        (*at.flightTime >= measured ? lo : hi) = mid;
+        (*at.flightTime >= seconds ? lo : hi) = mid;
     }
     const Try atLo = FlightTime(texts, CwText(lo), started);
     const Try atHi = FlightTime(texts, CwText(hi), started);
     const bool loCloser =
-        atLo.flightTime && (!atHi.flightTime || std::fabs(*atLo.flightTime - measured) <=
-                                                    std::fabs(*atHi.flightTime - measured));
+        atLo.flightTime && (!atHi.flightTime || std::fabs(*atLo.flightTime - seconds) <=
+                                                    std::fabs(*atHi.flightTime - seconds));
     fit.cw = CwText(loCloser ? lo : hi);
     return fit;
 }
 
-std::string NoFitMessage(const CwFit& fit, float measured) {
+std::string UncertaintyText(const MeasuredTime& measured) {
+    return "±" + FormatGeneral(measured.uncertainty) + " s";
+}
+
+std::string NoFitMessage(const CwFit& fit, const MeasuredTime& measured) {
+    const std::string range = FormatFixed(fit.shortest, 0, 2) + " s (cw " + FormatGeneral(kMostCw) +
+                              ") und " + FormatFixed(fit.longest, 0, 2) + " s (cw " +
+                              FormatGeneral(kLeastCw) + ")";
+    const std::string time =
+        FormatFixed(measured.seconds, 0, 2) + " s (" + UncertaintyText(measured) + ")";
+    if (fit.HardlyDepends()) {
+        return "Die Flugzeit hängt kaum von cw ab: jedes cw von " + FormatGeneral(kLeastCw) +
+               " bis " + FormatGeneral(kMostCw) + " passt zur gemessenen Flugzeit " + time +
+               ", die berechnete Gesamtflugzeit liegt zwischen " + range +
+               "; die Messung bestimmt cw nicht.";
+    }
     return "Kein cw von " + FormatGeneral(kLeastCw) + " bis " + FormatGeneral(kMostCw) +
-           " passt zur gemessenen Flugzeit " + FormatFixed(measured, 0, 2) +
-           " s: die berechnete Gesamtflugzeit liegt zwischen " + FormatFixed(fit.shortest, 0, 2) +
-           " s (cw " + FormatGeneral(kMostCw) + ") und " + FormatFixed(fit.longest, 0, 2) +
-           " s (cw " + FormatGeneral(kLeastCw) + ").";
+           " passt zur gemessenen Flugzeit " + time +
+           ": die berechnete Gesamtflugzeit liegt zwischen " + range + ".";
 }
 
 } // namespace df

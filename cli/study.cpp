@@ -3,11 +3,12 @@
 #include "cli/study.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <exception>
-#include <thread>
+#include <memory>
+#include <system_error>
 
+#include "cli/chart_export.h"
 #include "cli/messages.h"
 #include "model/value_tables.h"
 
@@ -15,8 +16,9 @@ namespace df {
 
 namespace {
 
-constexpr auto kProgressInterval = std::chrono::milliseconds(100);
+constexpr auto kPollInterval = std::chrono::milliseconds(50);
 constexpr std::size_t kProgressWidth = 40; // characters of the bar
+constexpr const char* kLineEnd = "\r\n";
 
 std::vector<std::vector<std::string>> Combinations(const std::vector<Variation>& variations) {
     std::vector<std::vector<std::string>> combinations{{}};
@@ -33,7 +35,7 @@ std::vector<std::vector<std::string>> Combinations(const std::vector<Variation>&
     return combinations;
 }
 
-ResultNumbers NumbersOf(const TFlightResults& r) {
+ResultCells CellsOf(const TFlightResults& r) {
     const long double fall = static_cast<long double>(r.PhaseEndTime[3]) - r.PhaseEndTime[2];
     return {static_cast<float>(r.OptimalFill * 1000.0L), // m^3 -> l
             r.MaxHeight,
@@ -44,21 +46,45 @@ ResultNumbers NumbersOf(const TFlightResults& r) {
             r.ImpactVelocity};
 }
 
+// A rocket that stays on the ground: its apex height and burnout velocity are
+// its own (0); the fill and the times the window shows are the start-up's.
+ResultCells GroundedCells(const TFlightResults& r) {
+    ResultCells cells{};
+    cells[1] = r.MaxHeight;
+    cells[2] = r.BurnoutVelocity;
+    return cells;
+}
+
 void RunRow(const std::vector<Variation>& variations, InputTexts texts, const WindowState& started,
             StudyRow& row) {
     for (std::size_t k = 0; k < variations.size(); ++k) {
         texts[Index(variations[k].field)] = row.values[k];
     }
     WindowState window = started;
-    NoCharts noCharts;
-    const StartOutcome outcome = RunStart(texts, window, noCharts);
+    ChartExporter measured;
+    const StartOutcome outcome = RunStart(texts, window, measured);
+    row.status = RunStatus::Failed;
     if (outcome.rejected) {
-        row.error = RejectedFieldMessage(*outcome.rejected, texts[Index(*outcome.rejected)]);
-    } else if (outcome.error) {
-        row.error = *outcome.error;
-    } else {
-        row.results = NumbersOf(window.results);
+        row.error = RejectedFieldMessage(*outcome.rejected, texts[Index(*outcome.rejected)],
+                                         outcome.tooLarge);
+        return;
     }
+    if (!outcome.texts) {
+        row.error = outcome.error.value_or("");
+        return;
+    }
+    if (outcome.grounded) {
+        row.status = RunStatus::Grounded;
+        row.results = GroundedCells(window.results);
+        return;
+    }
+    // A chart that fails leaves the texts standing, as in the window.
+    row.results = CellsOf(window.results);
+    if (outcome.error) {
+        row.error = *outcome.error;
+        return;
+    }
+    row.status = RunStatus::Ok;
 }
 
 std::string Cell(const std::string& text) {
@@ -72,62 +98,112 @@ std::string Cell(const std::string& text) {
     return quoted + '"';
 }
 
+std::string StatusText(const StudyRow& row) {
+    switch (row.status) {
+    case RunStatus::Ok:
+        return "ok";
+    case RunStatus::Grounded:
+        return "hebt nicht ab";
+    case RunStatus::Failed:
+        break;
+    }
+    return row.error;
+}
+
 } // namespace
 
 std::vector<StudyRow> RunStudy(const std::vector<Variation>& variations, const InputTexts& texts,
-                               const WindowState& started, const Progress& progress) {
+                               const WindowState& started, const StudyHooks& hooks) {
     std::vector<StudyRow> rows;
     for (auto& values : Combinations(variations)) {
-        rows.push_back({std::move(values), {}, {}});
+        rows.push_back({std::move(values), {}, RunStatus::Ok, {}});
     }
+    const std::size_t total = rows.size();
+    const auto done = std::make_unique<std::atomic<bool>[]>(total);
     std::atomic<std::size_t> next{0};
-    std::atomic<std::size_t> done{0};
-    const auto work = [&] {
-        for (std::size_t i = next++; i < rows.size(); i = next++) {
-            try {
-                RunRow(variations, texts, started, rows[i]);
-            } catch (const std::bad_alloc&) {
-                rows[i].error = "Zu wenig Arbeitsspeicher";
+    std::atomic<std::size_t> count{0};
+    const auto stopped = [&hooks] { return hooks.stop && hooks.stop->load(); };
+    const auto runOne = [&](std::size_t i) {
+        try {
+            RunRow(variations, texts, started, rows[i]);
+        } catch (const std::bad_alloc&) {
+            rows[i].status = RunStatus::Failed;
+            rows[i].error = "Zu wenig Arbeitsspeicher";
+        }
+        done[i].store(true, std::memory_order_release);
+        ++count;
+    };
+    std::size_t emitted = 0;
+    const auto deliver = [&] {
+        for (; emitted < total && done[emitted].load(std::memory_order_acquire); ++emitted) {
+            if (hooks.finished) {
+                hooks.finished(rows[emitted]);
             }
-            ++done;
+        }
+        if (hooks.progress) {
+            hooks.progress(count, total);
         }
     };
-    const std::size_t workers =
-        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, rows.size());
-    std::vector<std::jthread> threads;
-    for (std::size_t k = 0; k < workers; ++k) {
-        threads.emplace_back(work);
-    }
-    while (done < rows.size()) {
-        if (progress) {
-            progress(done, rows.size());
+
+    const auto work = [&] {
+        for (std::size_t i = next++; i < total && !stopped(); i = next++) {
+            runOne(i);
         }
-        std::this_thread::sleep_for(kProgressInterval);
+    };
+    const std::size_t cores =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, total);
+    std::vector<std::jthread> threads;
+    try {
+        while (threads.size() < cores) {
+            threads.push_back(hooks.startThread ? hooks.startThread(work) : std::jthread(work));
+        }
+    } catch (const std::system_error&) {
+        // Fewer threads than cores: those running share the runs.
     }
-    threads.clear();
-    if (progress) {
-        progress(rows.size(), rows.size());
+    if (threads.empty()) {
+        // No thread at all: the calling thread runs them, reporting between runs.
+        for (std::size_t i = next++; i < total && !stopped(); i = next++) {
+            runOne(i);
+            deliver();
+        }
+    } else {
+        while (emitted < total && !stopped()) {
+            deliver();
+            std::this_thread::sleep_for(kPollInterval);
+        }
+        threads.clear();
     }
+    deliver();
+    rows.resize(emitted);
     return rows;
 }
 
-std::string StudyCsv(const std::vector<Variation>& variations, const std::vector<StudyRow>& rows) {
-    constexpr const char* kEnd = "\r\n";
+std::string StudyCsvHeader(const std::vector<Variation>& variations) {
     std::string csv = "\xEF\xBB\xBF";
     for (const Variation& variation : variations) {
         csv += Cell(OneLineCaption(TextsOf(variation.field).caption)) + ';';
     }
-    csv += "opt. Füllung in l;Höhe-max in m;v-Brennschluss in m/s;Gesamtflugzeit in s;"
-           "Steigzeit in s;Fallzeit in s;v-Aufschlag in m/s;Fehler";
-    csv += kEnd;
+    return csv +
+           "opt. Füllung in l;Höhe-max in m;v-Brennschluss in m/s;Gesamtflugzeit in s;"
+           "Steigzeit in s;Fallzeit in s;v-Aufschlag in m/s;Status" +
+           kLineEnd;
+}
+
+std::string StudyCsvRow(const StudyRow& row) {
+    std::string csv;
+    for (const std::string& value : row.values) {
+        csv += Cell(value) + ';';
+    }
+    for (const std::optional<float>& result : row.results) {
+        csv += (result ? CsvNumber(*result) : "") + ';';
+    }
+    return csv + Cell(StatusText(row)) + kLineEnd;
+}
+
+std::string StudyCsv(const std::vector<Variation>& variations, const std::vector<StudyRow>& rows) {
+    std::string csv = StudyCsvHeader(variations);
     for (const StudyRow& row : rows) {
-        for (const std::string& value : row.values) {
-            csv += Cell(value) + ';';
-        }
-        for (const float result : row.results) {
-            csv += (row.error.empty() ? CsvNumber(result) : "") + ';';
-        }
-        csv += Cell(row.error) + kEnd;
+        csv += StudyCsvRow(row);
     }
     return csv;
 }

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/options.h"
@@ -16,26 +19,49 @@ namespace df {
 
 // The seven results of one run as numbers, in the order of the result fields:
 // optimal fill (l), apex height (m), burnout velocity (m/s), total flight
-// time, ascent time, fall time (s), impact velocity (m/s).
-using ResultNumbers = std::array<float, kResultFieldCount>;
+// time, ascent time, fall time (s), impact velocity (m/s); a result that does
+// not belong to the run's rocket is absent.
+using ResultCells = std::array<std::optional<float>, kResultFieldCount>;
+
+enum class RunStatus { Ok, Grounded, Failed };
 
 struct StudyRow {
     std::vector<std::string> values; // the field texts of the varied inputs
-    ResultNumbers results{};         // valid only without an error
-    std::string error;               // the run's German error text, empty on success
+    ResultCells results{};
+    RunStatus status = RunStatus::Ok;
+    std::string error; // the German error text of a failed run
 };
 
-// Called from the study's own thread with the runs done so far and in all.
+// Called from the calling thread with the runs done so far and in all.
 using Progress = std::function<void(std::size_t done, std::size_t total)>;
+// Called from the calling thread with each row, in order, as soon as it and
+// every row before it are done.
+using RowSink = std::function<void(const StudyRow& row)>;
+// Starts a worker; raises std::system_error as std::jthread does when the
+// system has no thread to give.
+using ThreadStarter = std::function<std::jthread(std::function<void()> work)>;
 
-// Each run is a Start (without charts) on a copy of `started` with `texts`
-// and the varied values; rows in the order of the first variation, the second
-// varying fastest. `progress` is called now and then while the runs go on.
+struct StudyHooks {
+    Progress progress;                       // now and then, may be empty
+    RowSink finished;                        // may be empty
+    const std::atomic<bool>* stop = nullptr; // once true, no further run starts
+    ThreadStarter startThread;               // empty: std::jthread
+};
+
+// Each run is a Start (charts measured, not drawn) on a copy of `started`
+// with `texts` and the varied values; rows in the order of the first
+// variation, the second varying fastest. Workers run on as many threads as
+// there are cores, fewer when the system gives fewer (the calling thread
+// alone at the least), with the same rows. Returns the rows done in order:
+// all of them, or those before the first left undone when `stop` was set.
 std::vector<StudyRow> RunStudy(const std::vector<Variation>& variations, const InputTexts& texts,
-                               const WindowState& started, const Progress& progress);
+                               const WindowState& started, const StudyHooks& hooks);
 
-// The study as CSV in the German spreadsheet form: the varied values, the
-// seven results and the error text of each run.
+// The study as CSV in the German spreadsheet form: the header, then per run
+// the varied values, the seven results and its status ("ok", "hebt nicht
+// ab" or the German error).
+std::string StudyCsvHeader(const std::vector<Variation>& variations);
+std::string StudyCsvRow(const StudyRow& row);
 std::string StudyCsv(const std::vector<Variation>& variations, const std::vector<StudyRow>& rows);
 
 // A progress bar for a terminal: "\r[#####     ]  50 / 100".

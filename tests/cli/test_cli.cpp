@@ -51,9 +51,8 @@ TEST(Cli, OptionsReplaceTheDefaultTexts) {
 }
 
 // A rocket that never lifts off keeps the optimal fill and the thrust time of
-// the start-up Start, as the window does; the flight chart then fails after
-// the texts stand.
-TEST(Cli, NoLiftOffShowsTheStartUpLeftoversThenTheChartError) {
+// the start-up Start, as the window does; then the tool says it stays down.
+TEST(Cli, NoLiftOffShowsTheStartUpLeftoversThenSaysSo) {
     const ToolRun run = RunTool({"--mass=5000", "--pressure=0,5"});
     EXPECT_EQ(run.status, kExitFailed);
     EXPECT_EQ(run.out, "opt. Füllung\t 0,74 l\n"
@@ -63,7 +62,8 @@ TEST(Cli, NoLiftOffShowsTheStartUpLeftoversThenTheChartError) {
                        "Steigzeit\t    0,07 s\n"
                        "Fallzeit\t    0,00 s\n"
                        "v-Aufschlag\t  0,00 m/s\n");
-    EXPECT_EQ(run.err, std::string(kPrefix) + "Gleitkommadivision durch Null\n");
+    EXPECT_EQ(run.err, std::string(kPrefix) +
+                           "Die Rakete hebt nicht ab: Ihr Schub ist kleiner als ihr Gewicht.\n");
 }
 
 struct FailureCase {
@@ -99,8 +99,51 @@ TEST(Cli, FailuresPrintOneGermanLineAndNoResults) {
         {{"--volume=1E-43"},
          kExitRejected,
          "Ungültige Eingabe im Feld »Volumen in l« (--volume=1E-43): Wert zu klein"},
-        {{"--volume=1E39"}, kExitFailed, "Gleitkommaüberlauf"},
-        {{"--pressure=1E34"}, kExitFailed, "Gleitkommaüberlauf"},
+        // A number too large for its field names the field.
+        {{"--volume=1E39"},
+         kExitRejected,
+         "Ungültige Eingabe im Feld »Volumen in l« (--volume=1E39): Wert zu groß"},
+        {{"--mass=1E39"},
+         kExitRejected,
+         "Ungültige Eingabe im Feld »Leermasse in g« (--mass=1E39): Wert zu groß"},
+        {{"--pressure=1E34"},
+         kExitRejected,
+         "Ungültige Eingabe im Feld »Überdruck in bar« (--pressure=1E34): Wert zu groß"},
+        {{"--cw=1E5000"},
+         kExitRejected,
+         "Ungültige Eingabe im Feld »Widerstandsbeiwert cw« (--cw=1E5000): Wert zu groß"},
+        {{"--cw=-1E5000"},
+         kExitRejected,
+         "Ungültige Eingabe im Feld »Widerstandsbeiwert cw« (--cw=-1E5000): Wert muss größer als "
+         "0 sein"},
+        {{"--measured-flight-time=1E30"},
+         kExitRejected,
+         "Ungültige Flugzeit »1E30« bei --measured-flight-time: Wert zu groß" + help},
+        {{"--measured-flight-time=5:1E5000"},
+         kExitRejected,
+         "Ungültige Messunsicherheit »1E5000« bei --measured-flight-time: Wert zu groß" + help},
+        {{"--measured-flight-time=5:-0,1"},
+         kExitRejected,
+         "Ungültige Messunsicherheit »-0,1« bei --measured-flight-time: Sekunden ab 0 erwartet" +
+             help},
+        {{"--vary=pressure:1:1E5000:1"},
+         kExitRejected,
+         "Ungültige Zahl »1E5000« in --vary=pressure:1:1E5000:1: Wert zu groß" + help},
+        // An echoed text is cut to 80 characters.
+        {{"--cw=" + QString(100000, 'x')},
+         kExitRejected,
+         "Ungültige Eingabe im Feld »Widerstandsbeiwert cw« (--cw=" + std::string(79, 'x') +
+             "…): Zahl erwartet"},
+        {{"--cw=\x01" + QString(100, 'x')},
+         kExitRejected,
+         "Ungültige Eingabe im Feld »Widerstandsbeiwert cw« (--cw=\\x01" + std::string(75, 'x') +
+             "…): Zahl erwartet"},
+        // Charts are drawn only when asked for, and only they have a size.
+        {{"--json", "--size=8192x8192"},
+         kExitRejected,
+         "--size gilt nur für Diagramme: es braucht --flight-chart, --optimum-chart oder "
+         "--study-chart" +
+             help},
         {{"--nozzle-diameter=1E-30"}, kExitFailed, "Gleitkommadivision durch Null"},
         {{"--cw=1E-44", "--json"}, kExitFailed, "Gleitkommadivision durch Null"},
         {{"--foo"}, kExitRejected, "Unbekannte Option »--foo«" + help},

@@ -45,7 +45,7 @@ TEST(Study, GridRowsAreTheSingleRuns) {
     ASSERT_EQ(rows.size(), 5u) << study.out;
     EXPECT_EQ(rows[0], "\xEF\xBB\xBFÜberdruck in bar;Leermasse in g;opt. Füllung in l;"
                        "Höhe-max in m;v-Brennschluss in m/s;Gesamtflugzeit in s;Steigzeit in s;"
-                       "Fallzeit in s;v-Aufschlag in m/s;Fehler");
+                       "Fallzeit in s;v-Aufschlag in m/s;Status");
     const char* pairs[][2] = {{"4", "214"}, {"4", "5000"}, {"6", "214"}, {"6", "5000"}};
     for (int k = 0; k < 4; ++k) {
         const std::string prefix = std::string(pairs[k][0]) + ";" + pairs[k][1] + ";";
@@ -75,20 +75,101 @@ TEST(Study, GridRowsAreTheSingleRuns) {
                 << "row " << k << " column " << c;
             at = end + 1;
         }
-        EXPECT_EQ(cells.substr(at), "") << "no error";
+        EXPECT_EQ(cells.substr(at), "ok");
     }
 }
 
-// A failed run is its row's German error; the study goes on.
-TEST(Study, FailedRunIsItsRowsError) {
-    const ToolRun study = RunTool({"--vary=nozzle-diameter:0:2:1"});
-    ASSERT_EQ(study.status, kExitSuccess) << study.err;
-    const std::vector<std::string> rows = Lines(study.out);
-    ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[1], "0;;;;;;;;Ungültige Eingabe im Feld »Düsendurchmesser in cm« "
-                       "(--nozzle-diameter=0): Wert muss größer als 0 sein");
-    EXPECT_EQ(rows[3].rfind("2;0,", 0), 0u) << rows[3];
-    EXPECT_EQ(rows[3].back(), ';') << rows[3];
+// Each row says what happened to its rocket, and holds only its rocket's
+// numbers: a refused value, one too large, a rocket that stays on the ground,
+// a chart that fails after the texts stood; the study goes on.
+TEST(Study, EveryRowSaysWhatHappened) {
+    struct Case {
+        QStringList options;
+        int row; // 1 is the first after the header
+        const char* line;
+        int status = kExitSuccess; // kExitFailed: no run succeeded
+    };
+    const Case cases[] = {
+        {{"--vary=nozzle-diameter:0:2:1"},
+         1,
+         "0;;;;;;;;Ungültige Eingabe im Feld »Düsendurchmesser in cm« "
+         "(--nozzle-diameter=0): Wert muss größer als 0 sein"},
+        {{"--vary=mass:1E38:1E39:9E38"},
+         2,
+         "1E39;;;;;;;;Ungültige Eingabe im Feld »Leermasse in g« (--mass=1E39): Wert zu groß",
+         kExitFailed},
+        // The fill and the times the window shows are the start-up's: left out.
+        {{"--pressure=0,5", "--vary=mass:2000:6000:2000"}, 2, "4000;;0;0;;;;;hebt nicht ab"},
+        {{"--pressure=0,5", "--vary=mass:2000:6000:2000"}, 3, "6000;;0;0;;;;;hebt nicht ab"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun study = RunTool(c.options);
+        ASSERT_EQ(study.status, c.status) << study.err;
+        const std::vector<std::string> rows = Lines(study.out);
+        ASSERT_LT(c.row, static_cast<int>(rows.size())) << study.out;
+        EXPECT_EQ(rows[static_cast<std::size_t>(c.row)], c.line);
+    }
+    // The single run of a grounded rocket: the window's texts, then that it stays down.
+    const ToolRun single = RunTool({"--pressure=0,5", "--mass=6000"});
+    EXPECT_EQ(single.status, kExitFailed);
+    EXPECT_EQ(single.out.rfind("opt. Füllung\t 0,74 l\nHöhe-max\t   0,00 m\n", 0), 0u)
+        << single.out;
+    EXPECT_EQ(single.err, std::string(kPrefix) +
+                              "Die Rakete hebt nicht ab: Ihr Schub ist kleiner als ihr Gewicht.\n");
+    // A chart that fails: the numbers are the rocket's, the status is the chart's error.
+    const ToolRun chart = RunTool({"--vary=pressure:1E30:1E30:1"});
+    EXPECT_EQ(chart.status, kExitFailed) << "no run succeeded";
+    const std::vector<std::string> rows = Lines(chart.out);
+    ASSERT_EQ(rows.size(), 2u) << chart.out;
+    const ToolRun singleChart = RunTool({"--pressure=1E30"});
+    ASSERT_EQ(singleChart.status, kExitFailed);
+    ASSERT_FALSE(singleChart.out.empty());
+    const std::string error = singleChart.err.substr(std::string(kPrefix).size());
+    EXPECT_TRUE(rows[1].ends_with(";" + error.substr(0, error.size() - 1))) << rows[1];
+    EXPECT_EQ(rows[1].find(";;"), std::string::npos) << rows[1];
+}
+
+// The fixed inputs are read before the first run; a study without a
+// successful run draws no chart.
+TEST(Study, BadFixedInputOrNoSuccessStopsIt) {
+    QTemporaryDir dir;
+    const QString chart = dir.filePath("s.png");
+    struct Case {
+        QStringList options;
+        int status;
+        const char* message;
+        bool table;
+    };
+    const Case cases[] = {
+        {{"--mass=0.214", "--vary=pressure:1:8:0,01", "--study-chart=" + chart},
+         kExitRejected,
+         "Ungültige Eingabe im Feld »Leermasse in g« (--mass=0.214): Dezimalkomma statt Punkt "
+         "verwenden",
+         false},
+        {{"--mass=1E39", "--vary=pressure:1:2:1"},
+         kExitRejected,
+         "Ungültige Eingabe im Feld »Leermasse in g« (--mass=1E39): Wert zu groß",
+         false},
+        {{"--vary=pressure:1:2:1", "--study-chart=" + dir.filePath("missing/s.png")},
+         kExitFailed,
+         "kann nicht geschrieben werden: der Ordner existiert nicht",
+         false},
+        {{"--vary=nozzle-diameter:0:0:1", "--study-chart=" + chart},
+         kExitFailed,
+         "Kein Lauf der Studie ist gelungen",
+         true},
+        {{"--pressure=0,5", "--vary=mass:4000:6000:2000", "--study-chart=" + chart},
+         kExitFailed,
+         "Kein Lauf der Studie ist gelungen",
+         true},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = RunTool(c.options);
+        EXPECT_EQ(run.status, c.status) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.empty(), !c.table) << run.out;
+        EXPECT_FALSE(QFile::exists(chart)) << c.message;
+    }
 }
 
 TEST(Study, ValuesRunFromFromToTo) {
@@ -162,7 +243,7 @@ TEST(Stopwatch, FittedCwGivesTheMeasuredTime) {
     NoCharts noCharts;
     const WindowState started = StartedWindow(noCharts);
     for (const float measured : {4.6f, 5.0f, 5.82f, 7.0f, 7.49f}) {
-        const CwFit fit = FitCw(DefaultInputTexts(), measured, started);
+        const CwFit fit = FitCw(DefaultInputTexts(), {measured, 0.1L}, started);
         ASSERT_FALSE(fit.failure);
         ASSERT_TRUE(fit.cw) << measured;
         InputTexts texts = DefaultInputTexts();
@@ -191,24 +272,108 @@ TEST(Stopwatch, FlightTimeFallsWithCw) {
 TEST(Stopwatch, ToolPrintsTheCwWithItsResults) {
     const ToolRun run = RunTool({"--measured-flight-time=5,82"});
     ASSERT_EQ(run.status, kExitSuccess) << run.err;
-    EXPECT_EQ(run.out.rfind("Widerstandsbeiwert cw\t0,6987\nopt. Füllung\t", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.rfind("Widerstandsbeiwert cw\t0,6987\ncw-Bereich ±0,1 s\t0,6335 bis "
+                            "0,7689\nopt. Füllung\t",
+                            0),
+              0u)
+        << run.out;
     EXPECT_NE(run.out.find("Gesamtflugzeit\t    5,82 s\n"), std::string::npos) << run.out;
 
     const ToolRun json = RunTool({"--measured-flight-time=5,82", "--json"});
     ASSERT_EQ(json.status, kExitSuccess) << json.err;
-    EXPECT_NE(json.out.find("\"cw\":\"0,6987\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"cw\":\"0,6987\",\"cwRange\":[\"0,6335\",\"0,7689\"]}"),
+              std::string::npos)
+        << json.out;
 
-    const ToolRun none = RunTool({"--measured-flight-time=50"});
-    EXPECT_EQ(none.status, kExitFailed);
-    EXPECT_EQ(none.out, "");
-    EXPECT_EQ(none.err, std::string(kPrefix) +
-                            "Kein cw von 0,05 bis 2 passt zur gemessenen Flugzeit 50,00 s: die "
-                            "berechnete Gesamtflugzeit liegt zwischen 4,59 s (cw 2) und 7,50 s "
-                            "(cw 0,05).\n");
+    // With a table on the standard output the fit goes to the error output.
+    const ToolRun table = RunTool({"--measured-flight-time=5,82", "--csv=-"});
+    ASSERT_EQ(table.status, kExitSuccess) << table.err;
+    EXPECT_EQ(table.err,
+              std::string(kPrefix) +
+                  "Widerstandsbeiwert cw 0,6987 (cw-Bereich ±0,1 s: 0,6335 bis 0,7689)\n");
 
     const ToolRun rejected = RunTool({"--measured-flight-time=5", "--mass=0"});
     EXPECT_EQ(rejected.status, kExitRejected);
     EXPECT_NE(rejected.err.find("»Leermasse in g« (--mass=0)"), std::string::npos) << rejected.err;
+}
+
+// The range's ends count as printed: the default rocket flies 4,59 s to 7,50 s.
+TEST(Stopwatch, EndsAreInclusiveAsPrinted) {
+    struct Case {
+        const char* measured;
+        const char* cw; // nullptr: no cw fits
+    };
+    const Case cases[] = {
+        {"7,50", "0,05"},  {"7,60", "0,05"},    {"7,50:0", "0,05"},  {"4,59:0", "2"}, {"4,49", "2"},
+        {"7,61", nullptr}, {"7,51:0", nullptr}, {"4,58:0", nullptr}, {"50", nullptr},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = RunTool({QString("--measured-flight-time=") + c.measured});
+        if (c.cw) {
+            EXPECT_EQ(run.status, kExitSuccess) << c.measured << run.err;
+            EXPECT_EQ(run.out.rfind("Widerstandsbeiwert cw\t" + std::string(c.cw) + "\n", 0), 0u)
+                << c.measured << run.out;
+        } else {
+            EXPECT_EQ(run.status, kExitFailed) << c.measured;
+            EXPECT_EQ(run.out, "");
+            EXPECT_NE(run.err.find("die berechnete Gesamtflugzeit liegt zwischen 4,59 s (cw 2) "
+                                   "und 7,50 s (cw 0,05)."),
+                      std::string::npos)
+                << c.measured << run.err;
+        }
+    }
+}
+
+// The range of cw is exactly the cw whose shown flight time lies within the
+// uncertainty: its ends fit, the cw one step beyond does not.
+TEST(Stopwatch, RangeHoldsTheCwThatFit) {
+    NoCharts noCharts;
+    const WindowState started = StartedWindow(noCharts);
+    const auto shown = [&](const std::string& cw) {
+        InputTexts texts = DefaultInputTexts();
+        texts[Index(InputField::Cw)] = cw;
+        WindowState window = started;
+        EXPECT_TRUE(RunStart(texts, window, noCharts).texts);
+        return std::round(window.results.PhaseEndTime[3] * 100.0L);
+    };
+    const auto step = [](const std::string& cw, long double by) {
+        return FormatGeneral(std::round((*ParseNumber(cw) + by) * 10000) / 10000);
+    };
+    for (const MeasuredTime measured :
+         {MeasuredTime{5.2L, 0.1L}, MeasuredTime{6.0L, 0.3L}, MeasuredTime{5.0L, 0.0L}}) {
+        const CwFit fit = FitCw(DefaultInputTexts(), measured, started);
+        ASSERT_TRUE(fit.cw) << static_cast<double>(measured.seconds);
+        const long double low = std::round((measured.seconds - measured.uncertainty) * 100);
+        const long double high = std::round((measured.seconds + measured.uncertainty) * 100);
+        EXPECT_LE(shown(fit.lowest), high) << fit.lowest;
+        EXPECT_GT(shown(step(fit.lowest, -0.0001L)), high) << fit.lowest;
+        EXPECT_GE(shown(fit.highest), low) << fit.highest;
+        EXPECT_LT(shown(step(fit.highest, 0.0001L)), low) << fit.highest;
+        EXPECT_FALSE(fit.HardlyDepends());
+    }
+}
+
+// A rocket that stays down has no flight time; one whose flight time hardly
+// depends on cw gives no cw at all.
+TEST(Stopwatch, SaysWhenTheTimeTellsNothing) {
+    struct Case {
+        QStringList options;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--pressure=0,5", "--mass=6000", "--measured-flight-time=0,07"},
+         "Die Rakete hebt nicht ab: Ihr Schub ist kleiner als ihr Gewicht.\n"},
+        {{"--pressure=0,5", "--mass=2000", "--measured-flight-time=0,25"},
+         "Die Flugzeit hängt kaum von cw ab: jedes cw von 0,05 bis 2 passt zur gemessenen "
+         "Flugzeit 0,25 s (±0,1 s), die berechnete Gesamtflugzeit liegt zwischen 0,25 s (cw 2) "
+         "und 0,25 s (cw 0,05); die Messung bestimmt cw nicht.\n"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = RunTool(c.options);
+        EXPECT_EQ(run.status, kExitFailed);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, kPrefix + std::string(c.message));
+    }
 }
 
 } // namespace
