@@ -157,24 +157,44 @@ Parameters
 measured_flight_time : float or str
     Total flight time measured, in s, > 0.
 uncertainty : float or str, default 0.1
-    Uncertainty of the measured time in s (a hand stopwatch's).
+    Uncertainty of the measured time in s, >= 0 (a hand-held stopwatch's).
 **inputs
     The other inputs of ``simulate`` (not ``cw``).
 
 Returns
 -------
 CwFit
-    ``cw`` (float), ``cw_text`` (the field text, four decimals) and
-    ``result``, the ``Result`` of that cw.
+    ``cw`` (float), ``cw_text`` (the field text, four decimals), the range
+    of cw whose flight time lies within the uncertainty, and ``result``,
+    the ``Result`` of that cw.
 
 Raises
 ------
 FlightError
     No cw within 0.05 to 2 fits the time (the message says which flight
-    times are possible), or a Start fails.
+    times are possible), every cw fits it (the time hardly depends on cw),
+    the rocket does not lift off (``grounded``), or a Start fails.
 InputError
     A field the window refuses, or a measured time that is no positive
     number.
+)";
+
+inline constexpr const char* kCwFitDoc = R"(The stopwatch's answer.
+
+Attributes
+----------
+cw : float
+    The drag coefficient whose total flight time is closest to the measured
+    one, to four decimals.
+cw_text : str
+    The same as the window's field takes it (``"1,4202"``).
+cw_range : tuple of float
+    The least and the greatest cw whose flight time, as the window shows it
+    (hundredths of a second), lies within the measured time's uncertainty.
+cw_range_texts : tuple of str
+    The same as field texts.
+result : Result
+    The Start with the fitted cw.
 )";
 
 inline constexpr const char* kResultDoc = R"(The outcome of one Start, in SI units.

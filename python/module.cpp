@@ -31,7 +31,6 @@ namespace df::python {
 
 namespace {
 
-constexpr const char* kGrounded = "Die Rakete hebt nicht ab";
 constexpr int kMaxTrajectorySteps = 1000000;
 
 // The exception classes, made at import and kept by the module for as long as
@@ -79,7 +78,9 @@ struct Result {
 
 struct CwFitResult {
     double cw = 0;
-    std::string cwText;
+    std::string cwText;                // four decimals, decimal comma
+    std::pair<double, double> cwRange; // the least and the greatest cw that fit
+    std::pair<std::string, std::string> cwRangeTexts;
     Result result;
 };
 
@@ -100,10 +101,10 @@ struct CwFitResult {
     Raise(gInputError, error);
 }
 
-[[noreturn]] void RaiseRejected(InputField field, const std::string& text) {
+[[noreturn]] void RaiseRejected(InputField field, const std::string& text, bool tooLarge) {
     const std::string caption = OneLineCaption(TextsOf(field).caption);
     const std::string argument = KeywordOf(field);
-    const std::string reason = NumberReason(text);
+    const std::string reason = tooLarge ? kTooLarge : NumberReason(text);
     RaiseInputError("Ungültige Eingabe im Feld »" + caption + "« (" + argument + "=" +
                         Visible(text) + "): " + reason,
                     caption, argument, text, reason);
@@ -248,34 +249,29 @@ void CheckBasicModel(py::handle model) {
 struct BasicRun {
     WindowState window;
     StartOutcome outcome;
-    bool liftsOff = true;
 };
 
 BasicRun RunBasic(const InputTexts& texts) {
     py::gil_scoped_release release;
-    BasicRun run{Started(), {}, true};
+    BasicRun run{Started(), {}};
     NoCharts none;
     run.outcome = RunStart(texts, run.window, none);
-    if (!run.outcome.rejected) {
-        run.liftsOff = LiftsOff(run.window.params);
-    }
     return run;
 }
 
 Result ResultOf(const BasicRun& run, const InputTexts& texts) {
-    if (run.outcome.rejected) {
-        RaiseRejected(*run.outcome.rejected, texts[Index(*run.outcome.rejected)]);
+    const StartOutcome& outcome = run.outcome;
+    if (outcome.rejected) {
+        RaiseRejected(*outcome.rejected, texts[Index(*outcome.rejected)], outcome.tooLarge);
     }
-    if (!run.liftsOff) {
+    if (!outcome.texts) {
+        RaiseFlightError(outcome.error.value_or(std::string(kAssertionFailed)));
+    }
+    if (outcome.grounded) {
         // As the window shows it: what the Start left, with the earlier fill.
-        RaiseFlightError(kGrounded, true,
-                         run.outcome.texts ? py::cast(BasicResult(run.window, *run.outcome.texts))
-                                           : py::none());
+        RaiseFlightError(kGroundedMessage, true, py::cast(BasicResult(run.window, *outcome.texts)));
     }
-    if (run.outcome.error || !run.outcome.texts) {
-        RaiseFlightError(run.outcome.error.value_or(kGrounded));
-    }
-    return BasicResult(run.window, *run.outcome.texts);
+    return BasicResult(run.window, *outcome.texts);
 }
 
 Result Simulate(py::handle volume, py::handle mass, py::handle pressure, py::handle rocketDiameter,
@@ -343,7 +339,9 @@ py::object Study(py::handle vary, const py::kwargs& fixed) {
     std::vector<StudyRow> rows;
     {
         py::gil_scoped_release release;
-        rows = RunStudy(variations, texts, Started(), {});
+        StudyHooks hooks;
+        hooks.measureCharts = false;
+        rows = RunStudy(variations, texts, Started(), hooks);
     }
 
     py::dict columns;
@@ -359,7 +357,7 @@ py::object Study(py::handle vary, const py::kwargs& fixed) {
     }
     py::list status;
     for (const StudyRow& row : rows) {
-        status.append(row.error.empty() ? std::string("ok") : row.error);
+        status.append(StatusText(row));
     }
     columns["status"] = py::module_::import("numpy").attr("array")(status, "object");
     constexpr std::array<const char*, kResultFieldCount> kNames = {
@@ -368,8 +366,7 @@ py::object Study(py::handle vary, const py::kwargs& fixed) {
     for (std::size_t i = 0; i < kResultFieldCount; ++i) {
         std::vector<float> values;
         for (const StudyRow& row : rows) {
-            values.push_back(row.error.empty() ? row.results[i]
-                                               : std::numeric_limits<float>::quiet_NaN());
+            values.push_back(row.results[i].value_or(std::numeric_limits<float>::quiet_NaN()));
         }
         columns[kNames[i]] = FloatArray(values);
     }
@@ -385,22 +382,38 @@ py::object Study(py::handle vary, const py::kwargs& fixed) {
 
 // ---- the stopwatch
 
-// s, a time given as the tool's stopwatch option takes it; `what` names it in German.
-float Seconds(py::handle value, const char* keyword, const char* what) {
-    const std::string text = FieldText(value, keyword);
-    const auto seconds = ParseNumber(text);
-    if (!seconds || !(*seconds > 0) || !(*seconds < 1E30L)) {
-        const std::string reason = seconds ? "Sekunden größer als 0 erwartet" : NumberReason(text);
-        RaiseInputError("Ungültige " + std::string(what) + " " + Quoted(text) + " bei " + keyword +
-                            ": " + reason,
-                        what, keyword, text, reason);
+// The measured time as the tool's --measured-flight-time=SECONDS:UNCERTAINTY
+// reads it; InputError naming the argument that it refuses.
+MeasuredTime MeasuredTimeOf(py::handle seconds, py::handle uncertainty) {
+    MeasuredTime measured;
+    for (const bool isSeconds : {true, false}) {
+        // Each part on its own, so that a refusal names its argument.
+        const char* argument = isSeconds ? "measured_flight_time" : "uncertainty";
+        const std::string text = FieldText(isSeconds ? seconds : uncertainty, argument);
+        try {
+            if (text.find(':') != std::string::npos) {
+                throw UsageError("Ungültige Flugzeit " + Quoted(text) +
+                                 " bei --measured-flight-time: Zahl erwartet");
+            }
+            const MeasuredTime read =
+                ParseMeasuredTime(QString::fromStdString(isSeconds ? text : "1:" + text));
+            (isSeconds ? measured.seconds : measured.uncertainty) =
+                isSeconds ? read.seconds : read.uncertainty;
+        } catch (const UsageError& e) {
+            std::string message = e.what();
+            const std::string option = "--measured-flight-time";
+            if (const auto at = message.find(option); at != std::string::npos) {
+                message.replace(at, option.size(), argument);
+            }
+            RaiseInputError(message, isSeconds ? "Flugzeit" : "Messunsicherheit", argument, text,
+                            message.substr(message.rfind(": ") + 2));
+        }
     }
-    return static_cast<float>(*seconds);
+    return measured;
 }
 
-CwFitResult FitCwOf(py::handle measuredValue, py::handle uncertainty, const py::kwargs& inputs) {
-    const float measured = Seconds(measuredValue, "measured_flight_time", "Flugzeit");
-    (void)Seconds(uncertainty, "uncertainty", "Unsicherheit");
+CwFitResult FitCwOf(py::handle seconds, py::handle uncertainty, const py::kwargs& inputs) {
+    const MeasuredTime measured = MeasuredTimeOf(seconds, uncertainty);
     InputTexts texts = TextsOf(inputs, {KeywordOf(InputField::Cw)});
     CwFit fit;
     {
@@ -408,15 +421,22 @@ CwFitResult FitCwOf(py::handle measuredValue, py::handle uncertainty, const py::
         fit = FitCw(texts, measured, Started());
     }
     if (fit.failure) {
-        BasicRun failed{Started(), *fit.failure, true};
-        (void)ResultOf(failed, texts);
-        RaiseFlightError(kGrounded);
+        (void)ResultOf(BasicRun{Started(), *fit.failure}, texts);
     }
-    if (!fit.cw) {
+    if (fit.grounded) {
+        RaiseFlightError(kGroundedMessage, true);
+    }
+    if (!fit.cw || fit.HardlyDepends()) {
         RaiseFlightError(NoFitMessage(fit, measured));
     }
     texts[Index(InputField::Cw)] = *fit.cw;
-    return {static_cast<double>(ParseNumber(*fit.cw).value_or(0)), *fit.cw,
+    const auto number = [](const std::string& cw) {
+        return static_cast<double>(ParseNumber(cw).value_or(0));
+    };
+    return {number(*fit.cw),
+            *fit.cw,
+            {number(fit.lowest), number(fit.highest)},
+            {fit.lowest, fit.highest},
             ResultOf(RunBasic(texts), texts)};
 }
 
@@ -502,11 +522,11 @@ PYBIND11_MODULE(druckflieger, m) {
             return text + ")";
         });
 
-    py::class_<CwFitResult>(m, "CwFit",
-                            "The stopwatch's answer: cw (float), cw_text (the field "
-                            "text, four decimals) and result (the Result of that cw).")
+    py::class_<CwFitResult>(m, "CwFit", kCwFitDoc)
         .def_readonly("cw", &CwFitResult::cw)
         .def_readonly("cw_text", &CwFitResult::cwText)
+        .def_readonly("cw_range", &CwFitResult::cwRange)
+        .def_readonly("cw_range_texts", &CwFitResult::cwRangeTexts)
         .def_readonly("result", &CwFitResult::result);
 
     m.def("simulate", &Simulate, kSimulateDoc, py::arg("volume") = 1.5, py::arg("mass") = 214,

@@ -44,25 +44,43 @@ def test_simulate_equals_the_tools_json(druckflieger, arguments, texts):
 
 def test_a_grounded_rocket_shows_what_the_window_shows(druckflieger):
     # The start-up's fill and thrust time stay: the window's state after its start-up.
-    texts = {"pressure": "0,5", "mass": "6000"}
     with pytest.raises(druckflieger.FlightError) as caught:
         druckflieger.simulate(pressure="0,5", mass=6000)
-    assert caught.value.grounded
-    assert "hebt nicht ab" in str(caught.value)
-    status, report, _ = tool_json(texts)
-    assert status != 0
+    error = caught.value
+    status, report, message = tool_json({"pressure": "0,5", "mass": "6000"})
+    assert (status, error.grounded, str(error)) == (1, True, message)
+    assert_result_is_tool_json(error.result, report)
     default = druckflieger.simulate()
-    if caught.value.result is not None:
-        assert caught.value.result.texts[0] == default.texts[0]
-        if report is not None:
-            assert_result_is_tool_json(caught.value.result, report)
+    assert error.result.texts[0] == default.texts[0] and error.result.burnout_time == default.burnout_time
+    assert error.result.max_height == 0
 
 
-def test_fit_cw_equals_the_tools_stopwatch(druckflieger):
-    for seconds, texts in [(5, {}), ("4,2", {"pressure": "4"}), (4.5, {"mass": "150", "volume": "1"})]:
-        status, report, message = tool_json(texts, f"--measured-flight-time={seconds}".replace(".", ","))
-        assert status == 0, message
-        fit = druckflieger.fit_cw(seconds, **texts)
-        assert fit.cw_text == report["cw"]
-        assert_result_is_tool_json(fit.result, report)
-        assert_same(fit.cw, float(report["cw"].replace(",", ".")), "cw")
+# seconds, uncertainty (None: the default), the other inputs
+FITS = [
+    (5, None, {}),
+    ("4,2", "0,05", {"pressure": "4"}),
+    (4.5, 0.3, {"mass": "150", "volume": "1"}),
+    (5, 0, {}),
+]
+
+
+@pytest.mark.parametrize("seconds, uncertainty, texts", FITS)
+def test_fit_cw_equals_the_tools_stopwatch(druckflieger, seconds, uncertainty, texts):
+    option = str(seconds).replace(".", ",") + ("" if uncertainty is None else f":{uncertainty}".replace(".", ","))
+    status, report, message = tool_json(texts, f"--measured-flight-time={option}")
+    assert status == 0, message
+    fit = (druckflieger.fit_cw(seconds, **texts) if uncertainty is None
+           else druckflieger.fit_cw(seconds, uncertainty, **texts))
+    assert fit.cw_text == report["cw"]
+    assert list(fit.cw_range_texts) == report["cwRange"]
+    assert fit.cw_range[0] <= fit.cw <= fit.cw_range[1]
+    assert_result_is_tool_json(fit.result, report)
+    assert_same(fit.cw, float(report["cw"].replace(",", ".")), "cw")
+
+
+@pytest.mark.parametrize("seconds, texts", [(1000, {}), (5, {"pressure": "0,5", "mass": "6000"})])
+def test_a_stopwatch_without_a_fit_says_why_as_the_tool(druckflieger, seconds, texts):
+    status, _, message = tool_json(texts, f"--measured-flight-time={seconds}")
+    with pytest.raises(druckflieger.FlightError) as caught:
+        druckflieger.fit_cw(seconds, **texts)
+    assert status == 1 and str(caught.value) == message

@@ -17,6 +17,9 @@ REJECTED = [
     ("rocket_diameter", float("nan"), "nan", "Zahl erwartet"),
     ("nozzle_diameter", float("-inf"), "-inf", "Zahl erwartet"),
     ("mass", "1E-50", "1E-50", "Wert zu klein"),
+    ("mass", "1E39", "1E39", "Wert zu groß"),
+    ("volume", 10**39, "1" + "0" * 39, "Wert zu groß"),
+    ("pressure", "1E5000", "1E5000", "Wert zu groß"),
 ]
 
 
@@ -37,8 +40,7 @@ def test_a_refused_field_names_its_caption_and_the_tools_reason(druckflieger, ke
 
 
 @pytest.mark.parametrize("keyword, text", [
-    ("nozzle_diameter", "1E-30"), ("mass", "1E39"), ("rocket_diameter", "1E-30"),
-    ("cw", "1E30"), ("cw", "1E-45"),
+    ("nozzle_diameter", "1E-30"), ("rocket_diameter", "1E-30"), ("cw", "1E30"), ("cw", "1E-45"),
 ])
 def test_a_failing_computation_gives_the_tools_german_message(druckflieger, keyword, text):
     status, report, message = tool_json({keyword: text})
@@ -46,9 +48,9 @@ def test_a_failing_computation_gives_the_tools_german_message(druckflieger, keyw
     with pytest.raises(druckflieger.Error) as caught:
         druckflieger.simulate(**{keyword: text})
     assert status != 0
-    assert isinstance(caught.value, (druckflieger.FlightError, druckflieger.InputError))
-    # A rocket that cannot lift off is said to be one, whatever else went wrong.
-    assert str(caught.value) == message or caught.value.grounded, f"{caught.value}, the tool: {message}"
+    assert isinstance(caught.value, druckflieger.FlightError)
+    assert str(caught.value) == message
+    assert caught.value.grounded == message.startswith("Die Rakete hebt nicht ab")
 
 
 def test_control_characters_are_written_out_in_the_message(druckflieger):
@@ -91,6 +93,9 @@ BAD_CALLS = [
     (lambda d: d.fit_cw(None), TypeError),
     (lambda d: d.fit_cw(5, cw=0.5), TypeError),
     (lambda d: d.fit_cw(1000), RuntimeError),
+    (lambda d: d.fit_cw(5, uncertainty=-0.1), ValueError),
+    (lambda d: d.fit_cw("5:0,2"), ValueError),
+    (lambda d: d.fit_cw(5, uncertainty="0:1"), ValueError),
 ]
 
 
@@ -110,12 +115,26 @@ def test_numpy_numbers_read_as_python_numbers(druckflieger):
     assert numpy.texts == plain.texts
 
 
-@pytest.mark.parametrize("seconds, text", [(-1, "-1"), ("abc", "abc"), ("4.5", "4.5"), (float("nan"), "nan")])
-def test_a_refused_measured_time_is_worded_as_the_tool_words_it(druckflieger, seconds, text):
+# seconds, uncertainty, the tool's option text, the argument refused
+MEASURED = [
+    (-1, 0.1, "-1", "measured_flight_time"),
+    ("abc", 0.1, "abc", "measured_flight_time"),
+    ("4.5", 0.1, "4.5", "measured_flight_time"),
+    (float("nan"), 0.1, "nan", "measured_flight_time"),
+    ("1E40", 0.1, "1E40", "measured_flight_time"),
+    (5, -0.1, "5:-0,1", "uncertainty"),
+    (5, "x", "5:x", "uncertainty"),
+]
+
+
+@pytest.mark.parametrize("seconds, uncertainty, option, argument", MEASURED)
+def test_a_refused_measured_time_is_worded_as_the_tool_words_it(druckflieger, seconds, uncertainty,
+                                                                 option, argument):
     with pytest.raises(druckflieger.InputError) as caught:
-        druckflieger.fit_cw(seconds)
-    status, _, message = tool_json({}, f"--measured-flight-time={text}")
+        druckflieger.fit_cw(seconds, uncertainty)
+    status, _, message = tool_json({}, f"--measured-flight-time={option}")
     assert status == 2
     usage = message.removesuffix(" (Hilfe: druckflieger-cli --help)")
-    assert str(caught.value) == usage.replace("--measured-flight-time", "measured_flight_time")
-    assert caught.value.text == text
+    assert str(caught.value) == usage.replace("--measured-flight-time", argument)
+    assert caught.value.argument == argument
+    assert caught.value.text == option.split(":")[-1 if argument == "uncertainty" else 0]
