@@ -40,11 +40,24 @@ struct PhaseEnd {
 
 // The energy of the thrust phases (tube, water, air pulse), J, all >= 0.
 struct EnergyBudget {
-    double airWork = 0;       // work of the expanding air
+    // Work of the expanding air: its pressure above ambient times the volume
+    // it gains (tube, water phase), and in the air pulse the kinetic energy its
+    // jet gains relative to the rocket plus the power of the exit pressure's
+    // excess on the nozzle.
+    double airWork = 0;
     double rocketKinetic = 0; // kinetic energy of the rocket at burnout
-    double exhaust = 0;       // kinetic energy carried away by expelled water and air
-    double dragWork = 0;      // work done against drag during the thrust
-    double potential = 0;     // potential energy of the rocket at burnout (height * weight)
+    // Carried away by the expelled water and air: their kinetic energy in the
+    // ground frame and their height energy where they left the rocket.
+    double exhaust = 0;
+    double dragWork = 0;  // work done against drag during the thrust
+    double potential = 0; // potential energy of the rocket at burnout (height * weight)
+    // Kinetic energy lost when the rocket falls back onto its launch place
+    // during the thrust (it stops there).
+    double landingLoss = 0;
+    // airWork less all the rest: 0 up to the integration error.
+    double Imbalance() const {
+        return airWork - rocketKinetic - potential - exhaust - dragWork - landingLoss;
+    }
 };
 
 // One instant of a flight.
@@ -57,26 +70,37 @@ struct ExtendedSample {
 
 // The flight of one fill.
 struct ExtendedFlight {
-    double water = 0;   // m^3, filled in at launch
-    bool liftsOff = false; // false: the start thrust does not exceed the weight; nothing below is set
-    std::vector<PhaseEnd> phases; // the phases that occurred, in order; the last is Fall
-    double burnoutTime = 0;      // s, end of the last powered phase
-    double burnoutHeight = 0;    // m
-    double burnoutVelocity = 0;  // m/s, >= 0
-    double apexTime = 0;         // s
-    double maxHeight = 0;        // m, apex height
-    double landingTime = 0;      // s, total flight time
-    double impactVelocity = 0;   // m/s, <= 0
-    double terminalVelocity = 0; // m/s, > 0, of the mass after burnout
-    double waterEndTime = 0;     // s, end of the water phase
+    double water = 0; // m^3, filled in at launch
+    bool liftsOff =
+        false; // false: the start thrust does not exceed the weight; nothing below is set
+    // The phases that occurred, in order; the last is Fall. No Steigflug when
+    // the rocket no longer rises at burnout.
+    std::vector<PhaseEnd> phases;
+    double burnoutTime = 0;                // s, end of the last powered phase
+    double burnoutHeight = 0;              // m
+    double burnoutVelocity = 0;            // m/s, >= 0
+    double topVelocity = 0;                // m/s, the highest velocity upwards, >= burnoutVelocity
+    double topVelocityTime = 0;            // s, when it is reached: before burnout when the thrust
+                                           // falls below weight and drag before it ends
+    double apexTime = 0;                   // s
+    double maxHeight = 0;                  // m, apex height
+    double landingTime = 0;                // s, total flight time
+    double impactVelocity = 0;             // m/s, <= 0
+    double terminalVelocity = 0;           // m/s, > 0, of the mass after burnout
+    double waterEndTime = 0;               // s, end of the water phase
     std::optional<double> airPulseEndTime; // s, end of the air pulse, if there was one
     EnergyBudget energy;
+    // The fall in closed form: from rest at fallTopHeight (m) at fallStartTime
+    // (s); the apex, unless the rocket was already falling at burnout.
+    double fallStartTime = 0;
+    double fallTopHeight = 0;
 
     // The flight at time t (s, clamped to [0, landingTime]); the powered phases
     // from the integrator's dense output, coasting and fall in closed form.
     ExtendedSample At(double t) const;
-    // `steps` equal time steps from launch to landing (steps + 1 samples) and
-    // the exact phase ends between them, in time order.
+    // `steps` equal time steps from launch to landing (steps + 1 samples), the
+    // exact phase ends and the instant of the top velocity, in time order, each
+    // time once.
     std::vector<ExtendedSample> Trajectory(int steps) const;
 
     // Dense record of the powered phases: accepted integrator steps (time
@@ -99,7 +123,7 @@ struct ExtendedResults {
 
 // Integration accuracy: the relative and absolute error per step (the tests
 // halve it to check convergence).
-inline constexpr double kExtendedTolerance = 1e-10;
+inline constexpr double kExtendedTolerance = 1e-9;
 
 // Flies one fill `water` (m^3, 0 < water < volume). A rocket that does not
 // lift off gives liftsOff = false, not an error.

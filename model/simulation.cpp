@@ -4,14 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <cfenv>
 #include <cmath>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "model/all_cores.h"
 #include "platform/checked.h"
 
 namespace df {
@@ -313,36 +310,13 @@ std::optional<FillOutcome> FastThrustPhase(const TRocketParameters& params,
 
 using FastFills = std::array<std::optional<FillOutcome>, kSweepLastIndex + 1>;
 
-// The fast fills of the whole sweep on all cores. Each thread takes the
-// floating-point environment (rounding, precision) of the caller and keeps its
-// own flags.
+// The fast fills of the whole sweep on all cores.
 void IntegrateFills(const TRocketParameters& params, FastFills& fills) {
     const SliceTable& table = SliceTable::Instance();
-    std::fenv_t environment;
-    std::fegetenv(&environment);
-    std::atomic<int> next{0};
-    const auto work = [&] {
-        std::fesetenv(&environment);
-        for (int n = next++; n <= kSweepLastIndex; n = next++) {
-            fills[static_cast<std::size_t>(n)] =
-                FastThrustPhase(params, {.step = n + kSweepFirstStep}, table);
-        }
-    };
-    // Beyond a few threads the start of each costs more than its share of the fills.
-    constexpr unsigned kMostThreads = 16;
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, kMostThreads);
-    std::vector<std::thread> helpers;
-    try {
-        while (helpers.size() + 1 < threads) {
-            helpers.emplace_back(work);
-        }
-    } catch (const std::system_error&) {
-        // Fewer threads than cores: those running share the fills.
-    }
-    work();
-    for (std::thread& helper : helpers) {
-        helper.join();
-    }
+    ForEachOnAllCores(kSweepLastIndex + 1, [&](int n) {
+        fills[static_cast<std::size_t>(n)] =
+            FastThrustPhase(params, {.step = n + kSweepFirstStep}, table);
+    });
 }
 
 // The fill that the fast evaluation gave, else the checked one. Flags of a fill

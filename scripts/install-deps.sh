@@ -8,6 +8,8 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
   libgtest-dev libbenchmark-dev
+  # Boost.Odeint, header-only: the integrator of the fuller model
+  libboost-dev
   fonts-wine fonts-liberation
   xvfb xauth
   locales poppler-utils

@@ -1,0 +1,324 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/extended_model.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <exception>
+#include <functional>
+#include <numbers>
+
+#include <boost/numeric/odeint.hpp>
+
+#include "model/all_cores.h"
+#include "model/extended_physics.h"
+#include "model/records.h"
+
+namespace df {
+
+namespace {
+
+namespace odeint = boost::numeric::odeint;
+using namespace extended;
+
+constexpr double kFirstStep = 1e-5;       // s, the stepper's first trial step of a phase
+constexpr double kEventPrecision = 1e-12; // s, a phase end or a landing is located this closely
+constexpr int kMostStepsPerPhase = 1000000;
+
+// Time (s) in (t0, t1] at which `event` (> 0 before) first falls to 0 or below,
+// by bisection on the stepper's dense output; `x` gets the state there.
+template <typename Stepper, typename Event>
+double LocateEvent(const Stepper& stepper, double t0, double t1, const Event& event, State& x) {
+    double below = t1;
+    double above = t0;
+    while (below - above > kEventPrecision) {
+        const double middle = above + (below - above) / 2;
+        if (middle <= above || middle >= below) {
+            break;
+        }
+        stepper.calc_state(middle, x);
+        (event(x) > 0 ? above : below) = middle;
+    }
+    stepper.calc_state(below, x);
+    return below;
+}
+
+// How a powered phase came to its end.
+enum class Ending { Reached, StuckInTube };
+
+// Integrates one powered phase from (t, x) until its end, recording the knots
+// of At() and any touchdown on the launch place (the rocket stops there).
+template <typename Law>
+Ending Integrate(const Law& law, double tolerance, double& t, State& x, ExtendedFlight& flight) {
+    const auto system = [&law](const State& s, State& dsdt, double time) { law(s, dsdt, time); };
+    // The laws do not depend on the time itself.
+    const auto acceleration = [&law](const State& s) {
+        State rate{};
+        law(s, rate, 0);
+        return rate[kVelocity];
+    };
+    const auto addKnot = [&](double time, const State& s) {
+        flight.knots.push_back({time, s[kHeight], s[kVelocity], acceleration(s)});
+    };
+    const auto end = [&law](const State& s) { return law.Remaining(s); };
+    const auto height = [](const State& s) { return s[kHeight]; };
+    const auto velocity = [](const State& s) { return s[kVelocity]; };
+
+    auto stepper =
+        odeint::make_dense_output(tolerance, tolerance, odeint::runge_kutta_dopri5<State>());
+    stepper.initialize(x, t, kFirstStep);
+    addKnot(t, x);
+    for (int step = 0; step < kMostStepsPerPhase; ++step) {
+        const double heightBefore = x[kHeight];
+        const auto [t0, t1] = stepper.do_step(std::cref(system));
+        const State& reached = stepper.current_state();
+        if (law.kind == ExtendedPhase::Tube && reached[kVelocity] <= 0) {
+            t = t1;
+            x = reached;
+            return Ending::StuckInTube;
+        }
+        State atEnd = reached;
+        const bool ends = end(reached) <= 0;
+        const double endTime = ends ? LocateEvent(stepper, t0, t1, end, atEnd) : t1;
+        State atLanding = reached;
+        const double landingTime = heightBefore > 0 && reached[kHeight] <= 0
+                                       ? LocateEvent(stepper, t0, t1, height, atLanding)
+                                       : t1;
+        if (landingTime < endTime) {
+            // The launch place stops the rocket: what it moved with is lost.
+            t = landingTime;
+            flight.energy.landingLoss +=
+                law.Mass(atLanding) * atLanding[kVelocity] * atLanding[kVelocity] / 2;
+            addKnot(t, atLanding);
+            x = atLanding;
+            x[kHeight] = 0;
+            x[kVelocity] = 0;
+            stepper.initialize(x, t, kFirstStep);
+            addKnot(t, x);
+            continue;
+        }
+        // The tops of height and of velocity within the thrust (where velocity
+        // or acceleration falls through 0): knots there keep them exactly.
+        const double reachedAcceleration = acceleration(reached); // m/s^2
+        std::vector<std::pair<double, State>> tops;
+        const auto findTop = [&](const auto& event, double before, double after) {
+            State atTop = reached;
+            if (before > 0 && after <= 0) {
+                const double topTime = LocateEvent(stepper, t0, t1, event, atTop);
+                if (topTime < endTime) {
+                    tops.emplace_back(topTime, atTop);
+                }
+            }
+        };
+        findTop(velocity, x[kVelocity], reached[kVelocity]);
+        findTop(acceleration, flight.knots.back().acceleration, reachedAcceleration);
+        std::sort(tops.begin(), tops.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [topTime, atTop] : tops) {
+            addKnot(topTime, atTop);
+        }
+        if (ends) {
+            t = endTime;
+            x = atEnd;
+            addKnot(t, x);
+            return Ending::Reached;
+        }
+        t = t1;
+        x = reached;
+        flight.knots.push_back({t, x[kHeight], x[kVelocity], reachedAcceleration});
+    }
+    return Ending::Reached;
+}
+
+// Cubic Hermite interpolation on [t0, t1] of a value y with slope dy.
+double Hermite(double t0, double y0, double dy0, double t1, double y1, double dy1, double t) {
+    const double span = t1 - t0;
+    const double s = (t - t0) / span;
+    const double s2 = s * s;
+    const double s3 = s2 * s;
+    return (2 * s3 - 3 * s2 + 1) * y0 + (s3 - 2 * s2 + s) * span * dy0 + (-2 * s3 + 3 * s2) * y1 +
+           (s3 - s2) * span * dy1;
+}
+
+} // namespace
+
+std::string_view PhaseName(ExtendedPhase phase) {
+    switch (phase) {
+    case ExtendedPhase::Tube:
+        return "Startrohr";
+    case ExtendedPhase::Water:
+        return "Wasser";
+    case ExtendedPhase::AirPulse:
+        return "Luftstoß";
+    case ExtendedPhase::Coast:
+        return "Steigflug";
+    case ExtendedPhase::Fall:
+        return "Fall";
+    }
+    return {};
+}
+
+ExtendedFlight FlyExtended(const ExtendedInputs& inputs, double water, double tolerance) {
+    const Rocket rocket(inputs, water);
+    ExtendedFlight flight;
+    flight.water = water;
+    if (!rocket.LiftsOff()) {
+        return flight;
+    }
+    flight.liftsOff = true;
+    double t = 0; // s
+    State x{};    // at rest on the launch place
+    const auto endPhase = [&](ExtendedPhase phase) {
+        flight.phases.push_back({phase, t, x[kHeight], x[kVelocity]});
+    };
+
+    // Without a tube the air stays as launched.
+    double bottleAirPressure = rocket.launchPressure; // Pa
+    double bottleAirMass = rocket.launchAirMass;      // kg
+    if (inputs.tubeLength > 0) {
+        const TubeLaw tube(rocket);
+        if (Integrate(tube, tolerance, t, x, flight) == Ending::StuckInTube) {
+            flight.liftsOff = false;
+            flight.knots.clear();
+            return flight;
+        }
+        endPhase(ExtendedPhase::Tube);
+        bottleAirPressure = tube.PressureAtEnd();
+        bottleAirMass = tube.AirMassAtEnd();
+        // The air left in the tube keeps the motion and height it had.
+        const double left = rocket.launchAirMass - bottleAirMass; // kg
+        x[kExhaust] += left * (x[kVelocity] * x[kVelocity] / 2 + kGravity * x[kHeight]);
+    }
+
+    const WaterLaw waterLaw(rocket, bottleAirPressure, bottleAirMass);
+    x[kQuantity] = waterLaw.StartExit();
+    x[kAirVolume] = rocket.launchAir;
+    Integrate(waterLaw, tolerance, t, x, flight);
+    endPhase(ExtendedPhase::Water);
+    flight.waterEndTime = t;
+    double mass = waterLaw.Mass(x); // kg, after the powered phases
+
+    if (waterLaw.WaterGone()) {
+        const AirPulseLaw pulse(rocket, waterLaw.Pressure(x), bottleAirMass);
+        x[kQuantity] = pulse.StartExpansion();
+        Integrate(pulse, tolerance, t, x, flight);
+        endPhase(ExtendedPhase::AirPulse);
+        flight.airPulseEndTime = t;
+        mass = pulse.Mass(x);
+    }
+
+    for (const ExtendedFlight::Knot& knot : flight.knots) {
+        if (knot.velocity > flight.topVelocity) {
+            flight.topVelocity = knot.velocity;
+            flight.topVelocityTime = knot.time;
+        }
+    }
+    flight.burnoutTime = t;
+    flight.burnoutHeight = x[kHeight];
+    flight.burnoutVelocity = x[kVelocity];
+    flight.energy.airWork = x[kAirWork];
+    flight.energy.exhaust = x[kExhaust];
+    flight.energy.dragWork = x[kDragWork];
+    flight.energy.rocketKinetic = mass * x[kVelocity] * x[kVelocity] / 2;
+    flight.energy.potential = mass * kGravity * x[kHeight];
+
+    extended::CoastAndFall(mass, rocket.dragFactor, flight);
+    const double apexHeight = flight.maxHeight; // m, of the coast
+    // A rocket that rose and fell back during the thrust may have been higher.
+    for (const ExtendedFlight::Knot& knot : flight.knots) {
+        flight.maxHeight = std::max(flight.maxHeight, knot.height);
+    }
+    if (flight.burnoutVelocity > 0) {
+        flight.phases.push_back({ExtendedPhase::Coast, flight.apexTime, apexHeight,
+                                 UnpoweredVelocity(flight, flight.apexTime)});
+    }
+    flight.phases.push_back({ExtendedPhase::Fall, flight.landingTime, 0, flight.impactVelocity});
+    return flight;
+}
+
+ExtendedSample ExtendedFlight::At(double time) const {
+    if (!liftsOff) {
+        return {};
+    }
+    const double t = std::clamp(time, 0.0, landingTime);
+    ExtendedPhase phase = ExtendedPhase::Fall;
+    for (const PhaseEnd& end : phases) {
+        if (t <= end.time) {
+            phase = end.phase;
+            break;
+        }
+    }
+    if (t >= burnoutTime) {
+        return {t, std::max(0.0, UnpoweredHeight(*this, t)), UnpoweredVelocity(*this, t), phase};
+    }
+    // The segment [k - 1, k] with knots[k - 1].time <= t < knots[k].time; of two
+    // knots at one time (a phase end, a touchdown) the later begins the segment.
+    const auto after = std::upper_bound(knots.begin(), knots.end(), t,
+                                        [](double v, const Knot& k) { return v < k.time; });
+    const Knot& b = *after;
+    const Knot& a = *(after - 1);
+    return {t, Hermite(a.time, a.height, a.velocity, b.time, b.height, b.velocity, t),
+            Hermite(a.time, a.velocity, a.acceleration, b.time, b.velocity, b.acceleration, t),
+            phase};
+}
+
+std::vector<ExtendedSample> ExtendedFlight::Trajectory(int steps) const {
+    std::vector<double> times;
+    for (int k = 0; k <= steps; ++k) {
+        times.push_back(k == steps ? landingTime : landingTime * k / steps);
+    }
+    for (const PhaseEnd& end : phases) {
+        times.push_back(end.time);
+    }
+    times.push_back(topVelocityTime);
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    std::vector<ExtendedSample> samples;
+    samples.reserve(times.size());
+    for (const double t : times) {
+        samples.push_back(At(t));
+    }
+    return samples;
+}
+
+ExtendedResults SimulateExtended(const ExtendedInputs& inputs, std::optional<double> fill) {
+    ExtendedResults results;
+    if (fill) {
+        results.chosenFill = true;
+        results.flight = FlyExtended(inputs, *fill);
+        return results;
+    }
+    std::vector<ExtendedFlight> flights(kSweepFills);
+    std::vector<std::exception_ptr> errors(kSweepFills);
+    ForEachOnAllCores(kSweepFills, [&](int n) {
+        const auto k = static_cast<std::size_t>(n);
+        try {
+            // The basic model's grid: step n + 10 fills (n + 10) / 200 of the bottle.
+            flights[k] = FlyExtended(inputs, (n + kSweepFirstStep) * inputs.volume / 200);
+        } catch (...) {
+            errors[k] = std::current_exception();
+        }
+    });
+    // The error of the first fill that failed, as a fill-by-fill run raises it.
+    for (const std::exception_ptr& error : errors) {
+        if (error) {
+            std::rethrow_exception(error);
+        }
+    }
+    std::size_t best = 0;
+    for (std::size_t n = 0; n < flights.size(); ++n) {
+        const ExtendedFlight& f = flights[n];
+        results.sweepWater.push_back(f.water);
+        results.apexHeights.push_back(f.liftsOff ? f.maxHeight : 0);
+        results.burnoutVelocities.push_back(f.liftsOff ? f.burnoutVelocity : 0);
+        // Of equal apexes the smaller fill stays.
+        if (results.apexHeights[n] > results.apexHeights[best]) {
+            best = n;
+        }
+    }
+    results.flight = std::move(flights[best]);
+    return results;
+}
+
+} // namespace df

@@ -1,0 +1,261 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Invariants of the fuller model: what its physics and its integration must
+// keep, whatever the rocket.
+#include "model/extended_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace df {
+namespace {
+
+constexpr double kGravity = 9.81; // m/s^2
+
+// 1,5 l, 214 g, 6 bar, 9 cm, 2,2 cm, cw 0,7, no tube, discharge coefficient 1.
+constexpr ExtendedInputs kStandard{0.0015, 0.214, 6e5, 0.09, 0.022, 0.7, 0, 0, 1};
+
+ExtendedInputs WithTube(ExtendedInputs inputs, double length = 0.2, double diameter = 0.02) {
+    inputs.tubeLength = length;
+    inputs.tubeDiameter = diameter;
+    return inputs;
+}
+
+ExtendedInputs With(ExtendedInputs inputs, double ExtendedInputs::*field, double value) {
+    inputs.*field = value;
+    return inputs;
+}
+
+// A rocket with a fill, as fraction of its bottle.
+struct Case {
+    const char* name;
+    ExtendedInputs inputs;
+    double fillShare;
+
+    ExtendedFlight Fly(double tolerance = kExtendedTolerance) const {
+        return FlyExtended(inputs, fillShare * inputs.volume, tolerance);
+    }
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// Rockets that reach every phase, or miss the air pulse, or fall back during the thrust.
+const Case kCases[] = {
+    {"Standard35", kStandard, 0.35},
+    {"Standard5", kStandard, 0.05},
+    {"Standard90", kStandard, 0.90},
+    {"Tube35", WithTube(kStandard), 0.35},
+    {"LongThinTube60", WithTube(kStandard, 0.5, 0.01), 0.60},
+    {"Discharge09", With(kStandard, &ExtendedInputs::dischargeCoefficient, 0.9), 0.35},
+    {"LargeBottle", {0.002, 0.15, 4e5, 0.1, 0.022, 0.5, 0, 0, 1}, 0.45},
+    // The pressure is spent before the water has left: no air pulse.
+    {"HalfABar90", With(kStandard, &ExtendedInputs::overpressure, 0.5e5), 0.90},
+    {"HalfABarShortTube80",
+     WithTube(With(kStandard, &ExtendedInputs::overpressure, 0.5e5), 0.05, 0.02), 0.80},
+};
+
+double Relative(double a, double b) {
+    return std::fabs(a - b) / std::fabs(b);
+}
+
+class Invariant : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Invariant, HalvingTheToleranceChangesTheResultsByLessThanAMillionth) {
+    const ExtendedFlight coarse = GetParam().Fly();
+    const ExtendedFlight fine = GetParam().Fly(kExtendedTolerance / 2);
+    ASSERT_TRUE(coarse.liftsOff);
+    EXPECT_LT(Relative(coarse.maxHeight, fine.maxHeight), 1e-6) << coarse.maxHeight;
+    EXPECT_LT(Relative(coarse.landingTime, fine.landingTime), 1e-6) << coarse.landingTime;
+    EXPECT_LT(Relative(coarse.burnoutVelocity, fine.burnoutVelocity), 1e-6)
+        << coarse.burnoutVelocity;
+}
+
+TEST_P(Invariant, EnergyOfTheThrustPhasesBalances) {
+    const ExtendedFlight flight = GetParam().Fly();
+    const EnergyBudget& e = flight.energy;
+    EXPECT_LT(std::fabs(e.Imbalance()), 1e-6 * e.airWork)
+        << "air " << e.airWork << " J, rocket " << e.rocketKinetic << " + " << e.potential
+        << " J, exhaust " << e.exhaust << " J, drag " << e.dragWork << " J, landing "
+        << e.landingLoss << " J";
+    EXPECT_GT(e.exhaust, 0);
+    EXPECT_GT(e.dragWork, 0);
+}
+
+TEST_P(Invariant, WithoutDragTheApexIsTheBurnoutHeightPlusTheKineticHeight) {
+    Case frictionless = GetParam();
+    frictionless.inputs.cw = 1e-12;
+    const ExtendedFlight flight = frictionless.Fly();
+    if (flight.burnoutVelocity <= 0) {
+        // Fell back during the thrust: its top lies within the thrust.
+        EXPECT_EQ(flight.apexTime, flight.burnoutTime);
+        return;
+    }
+    const double expected =
+        flight.burnoutHeight + flight.burnoutVelocity * flight.burnoutVelocity / (2 * kGravity);
+    EXPECT_LT(Relative(flight.maxHeight, expected), 1e-6) << flight.maxHeight << " m";
+}
+
+TEST_P(Invariant, TrajectoryHoldsThePhaseEndsAndPeaksAtBurnout) {
+    const ExtendedFlight flight = GetParam().Fly();
+    constexpr int kSteps = 200;
+    const std::vector<ExtendedSample> samples = flight.Trajectory(kSteps);
+    ASSERT_GE(samples.size(), kSteps + 1U);
+    EXPECT_EQ(samples.front().time, 0);
+    EXPECT_EQ(samples.back().time, flight.landingTime);
+    for (std::size_t k = 1; k < samples.size(); ++k) {
+        EXPECT_LT(samples[k - 1].time, samples[k].time) << "sample " << k;
+    }
+    for (const PhaseEnd& end : flight.phases) {
+        const auto at = std::find_if(samples.begin(), samples.end(),
+                                     [&](const ExtendedSample& s) { return s.time == end.time; });
+        ASSERT_NE(at, samples.end()) << PhaseName(end.phase) << " at " << end.time << " s";
+        EXPECT_EQ(at->phase, end.phase) << PhaseName(end.phase);
+        EXPECT_NEAR(at->height, end.height, 1e-9) << PhaseName(end.phase);
+        EXPECT_NEAR(at->velocity, end.velocity, 1e-9) << PhaseName(end.phase);
+    }
+    // The thrust of the air pulse's (or the spent water's) tail falls below
+    // weight and drag before it ends: the top velocity comes before burnout.
+    const auto fastest =
+        std::max_element(samples.begin(), samples.end(),
+                         [](const auto& a, const auto& b) { return a.velocity < b.velocity; });
+    EXPECT_EQ(fastest->time, flight.topVelocityTime) << fastest->velocity << " m/s";
+    EXPECT_EQ(fastest->velocity, flight.topVelocity);
+    EXPECT_GE(flight.topVelocity, flight.burnoutVelocity);
+    EXPECT_LE(flight.topVelocityTime, flight.burnoutTime);
+    // The top is a turning point of the velocity: no sample of the thrust lies above it.
+    for (const double t : {flight.topVelocityTime - 1e-6, flight.topVelocityTime + 1e-6}) {
+        EXPECT_LE(flight.At(t).velocity, flight.topVelocity) << t << " s";
+    }
+}
+
+TEST_P(Invariant, FlightIsContinuousAtThePhaseEnds) {
+    const ExtendedFlight flight = GetParam().Fly();
+    constexpr double kMoment = 1e-9; // s
+    for (const PhaseEnd& end : flight.phases) {
+        const ExtendedSample at = flight.At(end.time);
+        for (const double t : {end.time - kMoment, end.time + kMoment}) {
+            const ExtendedSample near = flight.At(t);
+            // Within what a moment of the fastest flight moves and accelerates.
+            EXPECT_NEAR(near.height, at.height, 1e-7) << PhaseName(end.phase) << " at " << t;
+            EXPECT_NEAR(near.velocity, at.velocity, 1e-5) << PhaseName(end.phase) << " at " << t;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rockets, Invariant, ::testing::ValuesIn(kCases),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST(ExtendedModel, PhasesOccurAsThePhysicsSays) {
+    const struct {
+        Case rocket;
+        std::vector<ExtendedPhase> phases;
+    } cases[] = {
+        {kCases[0],
+         {ExtendedPhase::Water, ExtendedPhase::AirPulse, ExtendedPhase::Coast,
+          ExtendedPhase::Fall}},
+        {kCases[3],
+         {ExtendedPhase::Tube, ExtendedPhase::Water, ExtendedPhase::AirPulse, ExtendedPhase::Coast,
+          ExtendedPhase::Fall}},
+        // Falling back onto the launch place before the pressure is spent.
+        {kCases[7], {ExtendedPhase::Water, ExtendedPhase::Fall}},
+    };
+    for (const auto& c : cases) {
+        const ExtendedFlight flight = c.rocket.Fly();
+        std::vector<ExtendedPhase> phases;
+        for (const PhaseEnd& end : flight.phases) {
+            phases.push_back(end.phase);
+        }
+        EXPECT_EQ(phases, c.phases) << c.rocket.name;
+        EXPECT_EQ(flight.airPulseEndTime.has_value(),
+                  std::count(phases.begin(), phases.end(), ExtendedPhase::AirPulse) == 1)
+            << c.rocket.name;
+    }
+}
+
+// A tube of length 0 is no tube, and a very short tube is almost none.
+TEST(ExtendedModel, TubeOfLengthZeroIsNoTube) {
+    for (const double share : {0.1, 0.35, 0.8}) {
+        const ExtendedFlight none = FlyExtended(kStandard, share * kStandard.volume);
+        // A tube this thin could never lift the rocket.
+        const ExtendedFlight zero =
+            FlyExtended(WithTube(kStandard, 0, 0.001), share * kStandard.volume);
+        ASSERT_TRUE(zero.liftsOff) << share;
+        EXPECT_EQ(zero.maxHeight, none.maxHeight) << share;
+        EXPECT_EQ(zero.landingTime, none.landingTime) << share;
+        EXPECT_EQ(zero.phases.size(), none.phases.size()) << share;
+        // The tube adds sqrt(2 a L) to the velocity: 2 micrometres per second here.
+        const ExtendedFlight shortest =
+            FlyExtended(WithTube(kStandard, 1e-14), share * kStandard.volume);
+        EXPECT_LT(Relative(shortest.maxHeight, none.maxHeight), 1e-6) << share;
+        EXPECT_LT(Relative(shortest.burnoutVelocity, none.burnoutVelocity), 1e-6) << share;
+    }
+}
+
+TEST(ExtendedModel, StandardRocketFliesBestWithAThirdOfItsBottle) {
+    const ExtendedResults results = SimulateExtended(kStandard);
+    const double share = results.flight.water / kStandard.volume;
+    EXPECT_GE(share, 0.30);
+    EXPECT_LE(share, 0.40);
+}
+
+// The sweep on all cores stores each fill's own flight in fill order and keeps
+// the first of the highest apexes.
+TEST(ExtendedModel, SweepHoldsEveryFillInOrderAndTheHighestApex) {
+    const ExtendedInputs inputs = WithTube(kStandard);
+    const ExtendedResults results = SimulateExtended(inputs);
+    ASSERT_EQ(results.sweepWater.size(), 171U);
+    ASSERT_EQ(results.apexHeights.size(), 171U);
+    ASSERT_EQ(results.burnoutVelocities.size(), 171U);
+    EXPECT_FALSE(results.chosenFill);
+    for (const int n : {0, 57, 170}) {
+        const double water = (n + 10) * inputs.volume / 200;
+        EXPECT_EQ(results.sweepWater[n], water) << n;
+        const ExtendedFlight flight = FlyExtended(inputs, water);
+        EXPECT_EQ(results.apexHeights[n], flight.maxHeight) << n;
+        EXPECT_EQ(results.burnoutVelocities[n], flight.burnoutVelocity) << n;
+    }
+    const auto best = std::max_element(results.apexHeights.begin(), results.apexHeights.end());
+    EXPECT_EQ(results.flight.maxHeight, *best);
+    EXPECT_EQ(results.flight.water, results.sweepWater[best - results.apexHeights.begin()]);
+}
+
+TEST(ExtendedModel, ChosenFillIsFlownAlone) {
+    const ExtendedResults results = SimulateExtended(kStandard, 0.0004);
+    EXPECT_TRUE(results.chosenFill);
+    EXPECT_TRUE(results.sweepWater.empty());
+    EXPECT_TRUE(results.apexHeights.empty());
+    EXPECT_EQ(results.flight.water, 0.0004);
+    EXPECT_EQ(results.flight.maxHeight, FlyExtended(kStandard, 0.0004).maxHeight);
+}
+
+// Start thrust against the weight of the smallest fill (0,289 kg and its air).
+TEST(ExtendedModel, RocketTooHeavyForItsThrustDoesNotLiftOff) {
+    const ExtendedInputs heavy =
+        With(With(kStandard, &ExtendedInputs::emptyMass, 5), &ExtendedInputs::overpressure, 0.5e5);
+    const struct {
+        const char* name;
+        ExtendedInputs inputs;
+        bool liftsOff;
+    } cases[] = {
+        {"TooHeavy", heavy, false},
+        {"TooHeavyOnATube", WithTube(heavy), false},
+        // 2 * 3,8 cm^2 * 3700 Pa = 2,81 N against 2,84 N
+        {"JustTooWeak", With(kStandard, &ExtendedInputs::overpressure, 3700), false},
+        {"JustStrongEnough", With(kStandard, &ExtendedInputs::overpressure, 3800), true},
+    };
+    for (const auto& c : cases) {
+        const ExtendedFlight flight = FlyExtended(c.inputs, 0.05 * c.inputs.volume);
+        EXPECT_EQ(flight.liftsOff, c.liftsOff) << c.name;
+    }
+    const ExtendedResults sweep = SimulateExtended(heavy);
+    EXPECT_FALSE(sweep.flight.liftsOff);
+    EXPECT_EQ(*std::max_element(sweep.apexHeights.begin(), sweep.apexHeights.end()), 0);
+}
+
+} // namespace
+} // namespace df
