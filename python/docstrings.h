@@ -118,7 +118,8 @@ vary : dict
     with its values (numbers or field texts, in the window's units); at most
     10 000 runs in all.
 **fixed
-    The other inputs of ``simulate``, as there (default: the window's).
+    The other inputs of ``simulate``, as there (default: the window's); the
+    basic model only.
 
 Returns
 -------
@@ -239,8 +240,21 @@ apex_heights : numpy.ndarray
 burnout_velocities : numpy.ndarray
     Burnout velocity of each fill, m/s (float32 / float64 as above).
 phases : list of Phase
-    The flight phases in order: ``name`` (German), ``end_time`` s,
-    ``end_height`` m, ``end_velocity`` m/s.
+    The flight phases in order: ``name`` (German: "Antrieb", "Steigflug",
+    "Fall"; the fuller model "Startrohr", "Wasser", "Luftstoß",
+    "Steigflug", "Fall"), ``end_time`` s, ``end_height`` m,
+    ``end_velocity`` m/s.
+energy : dict or None
+    The fuller model's energy budget of the thrust phases, J:
+    ``air_work``, ``rocket_kinetic``, ``exhaust``, ``drag_work``,
+    ``potential``, ``landing_loss``; None for the basic model.
+
+Notes
+-----
+With ``fill`` the basic model flies that fill after the window's sweep (the
+sweep arrays stay those of the sweep); the fuller model then has no sweep
+(empty arrays). The fuller model reads its inputs from the same texts in
+extended precision; its arrays are float64.
 )";
 
 inline constexpr const char* kTrajectoryDoc = R"(trajectory($self, /, points=200)

@@ -18,7 +18,9 @@
 #include "cli/road.h"
 #include "cli/stopwatch.h"
 #include "cli/study.h"
+#include "model/extended_model.h"
 #include "model/flight_laws.h"
+#include "model/result_texts.h"
 #include "model/simulation.h"
 #include "model/value_tables.h"
 #include "platform/numtext.h"
@@ -73,7 +75,9 @@ struct Result {
     py::array apexHeights;
     py::array burnoutVelocities;
     std::vector<Phase> phases;
-    TFlightResults basic; // the basic model's results, for its flight laws
+    TFlightResults basic;                   // the basic model's results, for its flight laws
+    std::optional<ExtendedFlight> extended; // the fuller model's flight
+    py::object energy = py::none();
 };
 
 struct CwFitResult {
@@ -123,6 +127,10 @@ template <typename Values> py::array_t<float> FloatArray(const Values& values) {
     return py::array_t<float>(static_cast<py::ssize_t>(copy.size()), copy.data());
 }
 
+py::array_t<double> DoubleArray(const std::vector<double>& values) {
+    return py::array_t<double>(static_cast<py::ssize_t>(values.size()), values.data());
+}
+
 Result BasicResult(const WindowState& window, const ResultTextArray& texts) {
     const TRocketParameters& p = window.params;
     const TFlightResults& r = window.results;
@@ -150,7 +158,7 @@ Result BasicResult(const WindowState& window, const ResultTextArray& texts) {
     for (int n = 0; n <= kSweepLastIndex; ++n) {
         water.push_back(ToDouble(SweepWater(n, p.Volume)));
     }
-    result.sweepWater = py::array_t<double>(static_cast<py::ssize_t>(water.size()), water.data());
+    result.sweepWater = DoubleArray(water);
     result.apexHeights = FloatArray(r.ApexHeights);
     result.burnoutVelocities = FloatArray(r.BurnoutVelocities);
     result.phases = {
@@ -180,6 +188,24 @@ py::object Trajectory(const Result& result, int points) {
     if (points < 1 || points > kMaxTrajectorySteps) {
         throw py::value_error("points: 1 bis " + std::to_string(kMaxTrajectorySteps) +
                               " Zeitschritte erwartet");
+    }
+    if (result.extended) {
+        std::vector<ExtendedSample> samples;
+        {
+            py::gil_scoped_release release;
+            samples = result.extended->Trajectory(points);
+        }
+        std::vector<double> time, height, velocity;
+        py::list phase;
+        for (const ExtendedSample& p : samples) {
+            time.push_back(p.time);
+            height.push_back(p.height);
+            velocity.push_back(p.velocity);
+            phase.append(std::string(PhaseName(p.phase)));
+        }
+        return py::handle(gTrajectory)(DoubleArray(time), DoubleArray(height),
+                                       DoubleArray(velocity),
+                                       py::module_::import("numpy").attr("array")(phase));
     }
     std::vector<FlightPoint> table;
     std::optional<std::string> error;
@@ -234,14 +260,18 @@ InputTexts TextsOf(const py::kwargs& inputs, const std::vector<std::string>& ref
     return texts;
 }
 
-void CheckBasicModel(py::handle model) {
-    if (!py::isinstance<py::str>(model)) {
-        throw py::type_error("model: \"basic\" oder \"extended\" erwartet");
-    }
-    if (py::str(model).cast<std::string>() != "basic") {
+enum class Model { Basic, Extended };
+
+Model ModelOf(py::handle model) {
+    if (py::isinstance<py::str>(model)) {
+        const std::string name = py::str(model);
+        if (name == "basic" || name == "extended") {
+            return name == "basic" ? Model::Basic : Model::Extended;
+        }
         throw py::value_error("model: \"basic\" oder \"extended\" erwartet, nicht " +
                               std::string(py::repr(model)));
     }
+    throw py::type_error("model: \"basic\" oder \"extended\" erwartet");
 }
 
 // ---- simulate
@@ -274,17 +304,195 @@ Result ResultOf(const BasicRun& run, const InputTexts& texts) {
     return BasicResult(run.window, *outcome.texts);
 }
 
+// An extra input of the fuller model (or the fill) and how it is checked.
+struct ExtraInput {
+    const char* argument;
+    const char* caption; // German, with its unit
+    long double least;   // the value must be above this (or at least, when `orEqual`)
+    bool orEqual;
+    long double most; // and at most this
+    long double unit; // to SI
+};
+
+// The number an extra input's text stands for, in SI units; InputError with
+// the window's reasons (and "Wert zu groß" above `most`).
+double ReadExtra(const std::string& text, const ExtraInput& input) {
+    const auto number = ParseNumber(text);
+    std::string reason;
+    if (!number) {
+        reason = NumberReason(text);
+    } else if (input.orEqual ? !(*number >= input.least) : !(*number > input.least)) {
+        reason = input.least == 0 && !input.orEqual ? "Wert muss größer als 0 sein"
+                                                    : "Wert darf nicht negativ sein";
+    } else if (*number > input.most) {
+        reason = kTooLarge;
+    }
+    if (!reason.empty()) {
+        RaiseInputError("Ungültige Eingabe im Feld »" + std::string(input.caption) + "« (" +
+                            input.argument + "=" + Visible(text) + "): " + reason,
+                        input.caption, input.argument, text, reason);
+    }
+    return static_cast<double>(*number * input.unit);
+}
+
+constexpr long double kMostLength = 1E6L; // cm, far beyond any launch tube
+constexpr ExtraInput kFill{"fill", "Füllung in l", 0, false, 1E30L, 1E-3L};
+constexpr ExtraInput kTubeLength{
+    "launch_tube_length", "Startrohrlänge in cm", 0, true, kMostLength, 1E-2L};
+constexpr ExtraInput kTubeDiameter{
+    "launch_tube_diameter", "Startrohrdurchmesser in cm", 0, true, kMostLength, 1E-2L};
+constexpr ExtraInput kDischarge{"discharge_coefficient", "Ausflusszahl", 0, false, 1, 1};
+
+// The fill (m^3), below the bottle volume (m^3).
+std::optional<double> FillOf(py::handle fill, double volume) {
+    if (fill.is_none()) {
+        return std::nullopt;
+    }
+    const std::string text = FieldText(fill, kFill.argument);
+    const double water = ReadExtra(text, kFill);
+    if (!(water < volume)) {
+        const std::string reason = "Füllung muss kleiner als das Volumen sein";
+        RaiseInputError("Ungültige Eingabe im Feld »" + std::string(kFill.caption) +
+                            "« (fill=" + Visible(text) + "): " + reason,
+                        kFill.caption, kFill.argument, text, reason);
+    }
+    return water;
+}
+
+// The field texts as the fuller model takes them: checked on the window's
+// road (its reasons), the numbers then read in extended precision from the
+// texts, SI units.
+ExtendedInputs ExtendedInputsOf(const InputTexts& texts, const BasicRun& read) {
+    if (read.outcome.rejected) {
+        RaiseRejected(*read.outcome.rejected, texts[Index(*read.outcome.rejected)],
+                      read.outcome.tooLarge);
+    }
+    const auto si = [&texts](InputField field, long double unit) {
+        return static_cast<double>(*ParseNumber(texts[Index(field)]) * unit);
+    };
+    ExtendedInputs inputs;
+    inputs.volume = si(InputField::Volume, 1E-3L);                 // l -> m^3
+    inputs.emptyMass = si(InputField::Mass, 1E-3L);                // g -> kg
+    inputs.overpressure = si(InputField::Pressure, 1E5L);          // bar -> Pa
+    inputs.rocketDiameter = si(InputField::RocketDiameter, 1E-2L); // cm -> m
+    inputs.nozzleDiameter = si(InputField::NozzleDiameter, 1E-2L); // cm -> m
+    inputs.cw = si(InputField::Cw, 1);
+    return inputs;
+}
+
+Result ExtendedResultOf(const ExtendedInputs& inputs, const ExtendedResults& computed) {
+    const ExtendedFlight& f = computed.flight;
+    if (!f.liftsOff) {
+        RaiseFlightError(kGroundedMessage, true);
+    }
+    Result result;
+    result.model = "extended";
+    result.optimalFill = f.water;
+    result.maxHeight = f.maxHeight;
+    result.burnoutVelocity = f.burnoutVelocity;
+    result.flightTime = f.landingTime;
+    result.ascentTime = f.apexTime;
+    result.fallTime = f.landingTime - f.apexTime;
+    result.impactVelocity = f.impactVelocity;
+    result.burnoutHeight = f.burnoutHeight;
+    result.burnoutTime = f.burnoutTime;
+    result.terminalVelocity = f.terminalVelocity;
+    result.texts = py::cast(ExtendedResultTexts(f));
+    result.parameters["volume"] = inputs.volume;
+    result.parameters["empty_mass"] = inputs.emptyMass;
+    result.parameters["overpressure"] = inputs.overpressure;
+    result.parameters["rocket_diameter"] = inputs.rocketDiameter;
+    result.parameters["nozzle_diameter"] = inputs.nozzleDiameter;
+    result.parameters["cw"] = inputs.cw;
+    result.parameters["launch_tube_length"] = inputs.tubeLength;
+    result.parameters["launch_tube_diameter"] = inputs.tubeDiameter;
+    result.parameters["discharge_coefficient"] = inputs.dischargeCoefficient;
+    result.sweepWater = DoubleArray(computed.sweepWater);
+    result.apexHeights = DoubleArray(computed.apexHeights);
+    result.burnoutVelocities = DoubleArray(computed.burnoutVelocities);
+    for (const PhaseEnd& end : f.phases) {
+        result.phases.push_back(
+            {std::string(PhaseName(end.phase)), end.time, end.height, end.velocity});
+    }
+    py::dict energy;
+    energy["air_work"] = f.energy.airWork;
+    energy["rocket_kinetic"] = f.energy.rocketKinetic;
+    energy["exhaust"] = f.energy.exhaust;
+    energy["drag_work"] = f.energy.dragWork;
+    energy["potential"] = f.energy.potential;
+    energy["landing_loss"] = f.energy.landingLoss;
+    result.energy = energy;
+    result.extended = f;
+    return result;
+}
+
 Result Simulate(py::handle volume, py::handle mass, py::handle pressure, py::handle rocketDiameter,
                 py::handle nozzleDiameter, py::handle cw, py::handle model, py::handle fill,
                 py::handle tubeLength, py::handle tubeDiameter, py::handle discharge) {
-    CheckBasicModel(model);
-    (void)fill;
-    (void)tubeLength;
-    (void)tubeDiameter;
-    (void)discharge;
+    const Model chosen = ModelOf(model);
     const InputTexts texts =
         TextsOf(Arguments{volume, mass, pressure, rocketDiameter, nozzleDiameter, cw});
-    return ResultOf(RunBasic(texts), texts);
+    const std::array<std::pair<py::handle, const ExtraInput*>, 3> extras = {
+        {{tubeLength, &kTubeLength}, {tubeDiameter, &kTubeDiameter}, {discharge, &kDischarge}}};
+    std::array<double, 3> extra{};
+    for (std::size_t k = 0; k < extras.size(); ++k) {
+        extra[k] =
+            ReadExtra(FieldText(extras[k].first, extras[k].second->argument), *extras[k].second);
+    }
+    if (chosen == Model::Basic) {
+        if (extra != std::array<double, 3>{0, 0, 1}) {
+            throw py::value_error("launch_tube_length, launch_tube_diameter und "
+                                  "discharge_coefficient nur mit model=\"extended\"");
+        }
+        BasicRun run = RunBasic(texts);
+        Result result = ResultOf(run, texts);
+        const auto water = FillOf(fill, run.window.params.Volume);
+        if (!water) {
+            return result;
+        }
+        std::optional<std::string> error;
+        {
+            py::gil_scoped_release release;
+            try {
+                ClearFpuFlags();
+                SimulateFill(run.window.params, *water, run.window.results);
+            } catch (const Error& e) {
+                error = e.what();
+            }
+        }
+        if (error) {
+            RaiseFlightError(*error);
+        }
+        return BasicResult(run.window, ResultTexts(run.window.results));
+    }
+    const BasicRun read = RunBasic(texts);
+    ExtendedInputs inputs = ExtendedInputsOf(texts, read);
+    inputs.tubeLength = extra[0];
+    inputs.tubeDiameter = extra[1];
+    inputs.dischargeCoefficient = extra[2];
+    if (inputs.tubeLength > 0 &&
+        !(inputs.tubeDiameter > 0 && inputs.tubeDiameter <= inputs.nozzleDiameter)) {
+        const std::string text = FieldText(tubeDiameter, kTubeDiameter.argument);
+        const std::string reason = "größer als 0 und höchstens der Düsendurchmesser erwartet";
+        RaiseInputError("Ungültige Eingabe im Feld »" + std::string(kTubeDiameter.caption) +
+                            "« (launch_tube_diameter=" + Visible(text) + "): " + reason,
+                        kTubeDiameter.caption, kTubeDiameter.argument, text, reason);
+    }
+    const std::optional<double> water = FillOf(fill, inputs.volume);
+    ExtendedResults computed;
+    std::optional<std::string> error;
+    {
+        py::gil_scoped_release release;
+        try {
+            computed = SimulateExtended(inputs, water);
+        } catch (const Error& e) {
+            error = e.what();
+        }
+    }
+    if (error) {
+        RaiseFlightError(*error);
+    }
+    return ExtendedResultOf(inputs, computed);
 }
 
 // ---- study
@@ -329,7 +537,9 @@ py::object Study(py::handle vary, const py::kwargs& fixed) {
     for (const auto& [key, value] : fixed) {
         const std::string keyword = py::str(key);
         if (keyword == "model") {
-            CheckBasicModel(value);
+            if (ModelOf(value) != Model::Basic) {
+                throw py::value_error("study: nur das Grundmodell (model=\"basic\")");
+            }
         } else {
             inputs[key] = value;
         }
@@ -512,6 +722,7 @@ PYBIND11_MODULE(druckflieger, m) {
         .def_readonly("apex_heights", &Result::apexHeights)
         .def_readonly("burnout_velocities", &Result::burnoutVelocities)
         .def_readonly("phases", &Result::phases)
+        .def_readonly("energy", &Result::energy)
         .def("trajectory", &Trajectory, kTrajectoryDoc, py::arg("points") = 200)
         .def("__repr__", [](const Result& r) {
             std::string text =
