@@ -20,6 +20,7 @@
 #include "cli/study.h"
 #include "model/extended_model.h"
 #include "model/flight_laws.h"
+#include "model/parameters.h"
 #include "model/result_texts.h"
 #include "model/simulation.h"
 #include "model/value_tables.h"
@@ -362,10 +363,27 @@ std::optional<double> FillOf(py::handle fill, double volume) {
 // The field texts as the fuller model takes them: checked on the window's
 // road (its reasons), the numbers then read in extended precision from the
 // texts, SI units.
-ExtendedInputs ExtendedInputsOf(const InputTexts& texts, const BasicRun& read) {
-    if (read.outcome.rejected) {
-        RaiseRejected(*read.outcome.rejected, texts[Index(*read.outcome.rejected)],
-                      read.outcome.tooLarge);
+ExtendedInputs ExtendedInputsOf(const InputTexts& texts) {
+    // The window's reading alone: the fuller model needs no basic sweep. A
+    // value beyond the 32-bit range takes the whole road, which names its field.
+    class NoWarnings : public FieldWarner {
+    public:
+        void Warn(InputField) override {}
+    };
+    std::optional<InputField> rejected;
+    bool tooLarge = false;
+    try {
+        NoWarnings none;
+        TRocketParameters params;
+        ClearFpuFlags();
+        rejected = ReadParametersRejected(texts, none, params);
+    } catch (const OverflowError&) {
+        const BasicRun read = RunBasic(texts);
+        rejected = read.outcome.rejected;
+        tooLarge = read.outcome.tooLarge;
+    }
+    if (rejected) {
+        RaiseRejected(*rejected, texts[Index(*rejected)], tooLarge);
     }
     const auto si = [&texts](InputField field, long double unit) {
         return static_cast<double>(*ParseNumber(texts[Index(field)]) * unit);
@@ -465,8 +483,7 @@ Result Simulate(py::handle volume, py::handle mass, py::handle pressure, py::han
         }
         return BasicResult(run.window, ResultTexts(run.window.results));
     }
-    const BasicRun read = RunBasic(texts);
-    ExtendedInputs inputs = ExtendedInputsOf(texts, read);
+    ExtendedInputs inputs = ExtendedInputsOf(texts);
     inputs.tubeLength = extra[0];
     inputs.tubeDiameter = extra[1];
     inputs.dischargeCoefficient = extra[2];

@@ -74,6 +74,8 @@ REFUSED = [
     ({"model": "extended", "launch_tube_length": 20, "launch_tube_diameter": 3}, "launch_tube_diameter",
      "größer als 0 und höchstens der Düsendurchmesser erwartet"),
     ({"model": "extended", "volume": "1.5"}, "volume", "Dezimalkomma statt Punkt verwenden"),
+    ({"model": "extended", "mass": "1E39"}, "mass", "Wert zu groß"),
+    ({"model": "extended", "cw": "0"}, "cw", "Wert muss größer als 0 sein"),
 ]
 
 
