@@ -16,6 +16,9 @@ CASES = [
     # Numbers whose shortest text has many digits or an exponent.
     ({"volume": 0.1 + 0.2, "cw": 1e-3}, {"volume": "0,30000000000000004", "cw": "0,001"}),
     ({"pressure": 2.5e1, "mass": 1234.5678}, {"pressure": "25", "mass": "1234,5678"}),
+    # Just above the midpoint between two 32-bit values: fewer digits would round the other way.
+    ({"mass": 214.00000762939464, "cw": 0.7000000178813935},
+     {"mass": "214,00000762939464", "cw": "0,7000000178813935"}),
     ({"volume": 999, "mass": "0,2"}, {"volume": "999", "mass": "0,2"}),
     ({"pressure": " 3,25 ", "cw": "7E-1"}, {"pressure": " 3,25 ", "cw": "7E-1"}),
     ({"volume": 1e-4, "pressure": 0.8}, {"volume": "0,0001", "pressure": "0,8"}),
