@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <optional>
 
 #include "charts/mapping.h"
@@ -22,11 +24,14 @@ constexpr std::int32_t kRight = 30;
 constexpr std::int32_t kMapRight = 100;
 constexpr std::int32_t kTop = 25;
 constexpr std::int32_t kBottom = 55;
-constexpr std::int32_t kArrowRoom = 20;  // px beyond the last value, for the arrow head
-constexpr std::int32_t kMarker = 2;      // px, half the width of a point's cross
-constexpr int kWantedTicks = 6;          // about this many ticks on an axis
-constexpr int kScaleSteps = 64;          // bands of the colour scale
-constexpr std::int32_t kScaleWidth = 16; // px
+constexpr std::int32_t kArrowRoom = 20;   // px beyond the last value, for the arrow head
+constexpr std::int32_t kMarker = 2;       // px, half the width of a point's cross
+constexpr int kWantedTicks = 6;           // about this many ticks on an axis
+constexpr int kScaleSteps = 64;           // bands of the colour scale
+constexpr std::int32_t kScaleWidth = 16;  // px
+constexpr std::int32_t kLegendInset = 15; // px between the axes and the legend
+constexpr std::int32_t kScaleTick = 4;    // px, the ticks of the colour scale
+constexpr std::int32_t kLegendRoom = 5;   // px kept free around the legend
 
 struct Plot {
     std::int32_t left, top, right, bottom; // px, the axes' corner is (left, bottom)
@@ -135,15 +140,70 @@ void LegendLine(Canvas& canvas, std::int32_t x, std::int32_t y, Color color,
     canvas.TextOut(x, y, text);
 }
 
-// Labels every k-th cell of an axis of `count` cells from `from` to `to` px.
+// The px edge between cell i - 1 and cell i of `count` cells from `from` to `to`.
 std::int32_t CellEdge(std::int32_t from, std::int32_t to, std::size_t count, std::size_t i) {
     return static_cast<std::int32_t>(from + (static_cast<std::int64_t>(to) - from) *
                                                 static_cast<std::int64_t>(i) /
                                                 static_cast<std::int64_t>(count));
 }
 
-std::size_t LabelEvery(std::size_t count) {
-    return std::max<std::size_t>(1, (count + kWantedTicks - 1) / kWantedTicks);
+// The values of an axis of equal cells, widened by half a cell at each end,
+// so that each value's cell centre is where the value lies on the axis.
+Range CellRange(const StudyAxis& axis) {
+    const Range values = RangeOf(axis.values, std::nullopt);
+    if (axis.values.size() < 2) {
+        return values;
+    }
+    const long double half = (values.high - values.low) / (axis.values.size() - 1) / 2;
+    return {values.low - half, values.high + half};
+}
+
+struct Box {
+    std::int32_t left, top, right, bottom; // px, right and bottom outside
+    bool Holds(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+};
+
+// Whether the straight line from `a` to `b` passes through `box`.
+bool Crosses(Point a, Point b, const Box& box) {
+    const std::int64_t steps = std::max<std::int64_t>(
+        {std::llabs(std::int64_t{b.x} - a.x), std::llabs(std::int64_t{b.y} - a.y), 1});
+    for (std::int64_t k = 0; k <= steps; ++k) {
+        const Point p{static_cast<std::int32_t>(a.x + (std::int64_t{b.x} - a.x) * k / steps),
+                      static_cast<std::int32_t>(a.y + (std::int64_t{b.y} - a.y) * k / steps)};
+        if (box.Holds(p)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The pixels of a curve's points, in order; a gap (a failed run) as nothing.
+std::vector<std::optional<Point>> CurvePoints(const TChartMapping& mapping, const StudyAxis& x,
+                                              std::span<const float> values) {
+    std::vector<std::optional<Point>> points;
+    for (std::size_t i = 0; i < x.values.size() && i < values.size(); ++i) {
+        points.push_back(std::isfinite(values[i])
+                             ? std::optional(MapToPixel(mapping, x.values[i], values[i]))
+                             : std::nullopt);
+    }
+    return points;
+}
+
+// How many of the curves' points and lines run through `box`.
+int CurveHits(const std::vector<std::vector<std::optional<Point>>>& curves, const Box& box) {
+    int hits = 0;
+    for (const auto& curve : curves) {
+        for (std::size_t i = 0; i < curve.size(); ++i) {
+            if (!curve[i]) {
+                continue;
+            }
+            const Point from = i > 0 && curve[i - 1] ? *curve[i - 1] : *curve[i];
+            hits += Crosses(from, *curve[i],
+                            Box{box.left - kLegendRoom, box.top - kLegendRoom,
+                                box.right + kLegendRoom, box.bottom + kLegendRoom});
+        }
+    }
+    return hits;
 }
 
 } // namespace
@@ -183,10 +243,33 @@ void DrawStudyChart(Canvas& canvas, const StudyAxis& x, std::span<const float> h
     DrawVerticalTitle(canvas, 5, "H in m, V in m/s");
     Curve(canvas, mapping, x, heights, kNavy);
     Curve(canvas, mapping, x, velocities, kRed);
-    const std::int32_t line = canvas.TextExtent("H").cy;
-    const std::int32_t legendX = AddChecked(plot.left, 15);
-    LegendLine(canvas, legendX, plot.top, kNavy, "—— Gipfelhöhe H");
-    LegendLine(canvas, legendX, AddChecked(plot.top, line), kRed, "—— v-Brennschluss V");
+
+    // The legend in the first corner of the plot where no curve runs, else
+    // where the fewest do.
+    constexpr std::string_view kHeightLegend = "—— Gipfelhöhe H";
+    constexpr std::string_view kSpeedLegend = "—— v-Brennschluss V";
+    const Size first = canvas.TextExtent(kHeightLegend);
+    const Size second = canvas.TextExtent(kSpeedLegend);
+    const std::int32_t width = std::max(first.cx, second.cx);
+    const std::int32_t height = AddChecked(first.cy, second.cy);
+    const std::int32_t inner = AddChecked(plot.left, kLegendInset);
+    const std::int32_t outer = SubChecked(SubChecked(plot.right, kArrowRoom), width);
+    const std::int32_t low = SubChecked(SubChecked(plot.bottom, kLegendInset), height);
+    const std::vector<std::vector<std::optional<Point>>> curves = {
+        CurvePoints(mapping, x, heights), CurvePoints(mapping, x, velocities)};
+    std::optional<Box> legend;
+    int fewest = std::numeric_limits<int>::max();
+    for (const Point corner :
+         {Point{inner, plot.top}, Point{outer, plot.top}, Point{outer, low}, Point{inner, low}}) {
+        const Box box{corner.x, corner.y, AddChecked(corner.x, width),
+                      AddChecked(corner.y, height)};
+        if (const int hits = CurveHits(curves, box); hits < fewest) {
+            fewest = hits;
+            legend = box;
+        }
+    }
+    LegendLine(canvas, legend->left, legend->top, kNavy, kHeightLegend);
+    LegendLine(canvas, legend->left, AddChecked(legend->top, first.cy), kRed, kSpeedLegend);
     canvas.SetFontColor(kBlack);
 }
 
@@ -214,19 +297,14 @@ void DrawStudyMap(Canvas& canvas, const StudyAxis& x, const StudyAxis& y,
         }
     }
     Axes(canvas, plot);
-    for (std::size_t i = 0; i < nx; i += LabelEvery(nx)) {
-        canvas.MoveTo(DivChecked(AddChecked(CellEdge(plot.left, right, nx, i),
-                                            CellEdge(plot.left, right, nx, i + 1)),
-                                 2),
-                      plot.bottom);
-        DrawTick(kAxisX, canvas, x.labels[i]);
-    }
-    for (std::size_t j = 0; j < ny; j += LabelEvery(ny)) {
-        canvas.MoveTo(plot.left, DivChecked(AddChecked(CellEdge(plot.bottom, top, ny, j),
-                                                       CellEdge(plot.bottom, top, ny, j + 1)),
-                                            2));
-        DrawTick(kAxisY, canvas, y.labels[j]);
-    }
+    // Ticks at round values, where each value's cell has its centre.
+    TChartMapping cells;
+    const Range across = CellRange(x);
+    const Range up = CellRange(y);
+    Fit(cells.ScaleX, cells.OffsetX, across, plot.left, right);
+    Fit(cells.ScaleY, cells.OffsetY, up, plot.bottom, top);
+    Ticks(canvas, cells, plot, kAxisX, across);
+    Ticks(canvas, cells, plot, kAxisY, up);
     AxisTitle(canvas, plot, x.title);
     DrawVerticalTitle(canvas, 5, y.title);
 
@@ -245,9 +323,18 @@ void DrawStudyMap(Canvas& canvas, const StudyAxis& x, const StudyAxis& y,
     canvas.SetBrush(BrushStyle::Solid);
     canvas.SetFontColor(kBlack);
     const std::int32_t half = canvas.TextExtent("0").cy / 2;
-    canvas.TextOut(AddChecked(scaleRight, 4), SubChecked(top, half), FormatFixed(range.high, 0, 2));
-    canvas.TextOut(AddChecked(scaleRight, 4), SubChecked(plot.bottom, half),
-                   FormatFixed(range.low, 0, 2));
+    // Labels at round heights, the lowest at the bottom.
+    TChartMapping scale;
+    Fit(scale.ScaleY, scale.OffsetY, range, plot.bottom, top);
+    const long double step = NiceStep(range.high - range.low);
+    for (long double k = std::ceil(range.low / step); k * step <= range.high + step / 1E6L; ++k) {
+        const long double value = k * step;
+        const std::int32_t at = MapToPixel(scale, 0, ToSingle(value)).y;
+        canvas.MoveTo(scaleRight, at);
+        canvas.LineTo(AddChecked(scaleRight, kScaleTick), at);
+        canvas.TextOut(AddChecked(scaleRight, kScaleTick + 2), SubChecked(at, half),
+                       FormatGeneral(std::fabs(value) < step / 1E6L ? 0 : value));
+    }
     canvas.TextOut(scaleLeft, SubChecked(top, 3 * half), "H in m");
 }
 

@@ -40,11 +40,12 @@ std::string HelpText() {
         "dann ein Klick auf »Start« mit den angegebenen Werten, jeweils den ganzen Weg:\n"
         "Eingaben lesen, rechnen (die Wasserfüllung mit der höchsten\n"
         "Brennschlussgeschwindigkeit), die sieben Ergebnistexte, beide Diagramme\n"
-        "(unsichtbar gezeichnet, wenn keine Bilddatei verlangt ist). Dieselben Eingaben\n"
-        "geben im Fenster und hier dieselben Texte, auch für eine Rakete, die nicht\n"
-        "abhebt. Ausgabe: je Ergebnis eine Zeile mit Beschriftung, Tabulator und Text.\n"
-        "Jeder TEXT wird wie im Eingabefeld gelesen (Dezimalkomma, z. B. --volume=1,5);\n"
-        "eine fehlende Option nimmt den Vorgabewert. Jede Option darf nur einmal\n"
+        "(nur vermessen, wenn keine Bilddatei verlangt ist). Dieselben Eingaben geben\n"
+        "im Fenster und hier dieselben Texte; hebt die Rakete nicht ab, folgt den\n"
+        "Texten die Meldung dazu. Ausgabe: je Ergebnis eine Zeile mit Beschriftung,\n"
+        "Tabulator und Text. Jeder TEXT wird wie im Eingabefeld gelesen (Dezimalkomma,\n"
+        "z. B. --volume=1,5); eine fehlende Option nimmt den Vorgabewert. Eine Option\n"
+        "mit Wert steht als --name=WERT oder --name WERT. Jede Option darf nur einmal\n"
         "stehen (--vary höchstens zweimal).\n\n"
         "Eingaben:\n";
     constexpr std::size_t kHelpColumn = 28; // wider than the longest option
@@ -72,8 +73,9 @@ std::string HelpText() {
     line("", "Format nach der Endung: .png als Bild, .pdf oder");
     line("", ".svg als Vektorzeichnung; »-« schreibt ein PNG");
     line("", "auf die Standardausgabe");
-    line("--size=BxH", "Größe der Diagramme in Pixeln (Vorgabe 492x492,");
-    line("", "je Seite 1 bis " + std::to_string(kMaxChartSide) + ")");
+    line("--size=BxH", "Größe der Diagrammdateien in Pixeln (Vorgabe");
+    line("", "492x492, je Seite 1 bis " + std::to_string(kMaxChartSide) + "); nur mit");
+    line("", "einem Diagramm");
     line("--csv=DATEI", "Füllungsreihe als CSV: Wasser in l, Gipfelhöhe");
     line("", "in m, Brennschlussgeschwindigkeit in m/s");
     line("--trajectory-csv=DATEI",
@@ -91,29 +93,38 @@ std::string HelpText() {
     line("", "ergibt ein Gitter aus allen Paaren. Je Wert die");
     line("", "ganze Optimierung (ohne Diagramme) und auf der");
     line("", "Standardausgabe eine CSV-Zeile: die Werte, die");
-    line("", "sieben Ergebnisse, der Fehlertext eines");
-    line("", "fehlgeschlagenen Laufs (die Studie läuft weiter).");
+    line("", "sieben Ergebnisse, der Status »ok«, »hebt nicht");
+    line("", "ab« oder der Fehlertext (die Studie läuft weiter).");
+    line("", "Feste Eingaben und Dateien werden vorher geprüft;");
+    line("", "gelingt kein Lauf, Exit-Status 1 ohne Diagramm.");
     line("", "Höchstens " + std::to_string(kMaxStudyRuns) + " Läufe, auf alle Kerne verteilt;");
     line("", "ein Fortschrittsbalken, wenn die Fehlerausgabe");
     line("", "ein Terminal ist");
+    line("--study-csv=DATEI", "die Tabelle in DATEI, jede Zeile, sobald sie");
+    line("", "fertig ist; SIGINT/SIGTERM behalten die fertigen");
+    line("", "Zeilen und nennen ihre Zahl (Exit-Status 1)");
     line("--study-chart=DATEI", "Gipfelhöhe und Brennschlussgeschwindigkeit über");
     line("", "dem variierten Wert; bei zwei Eingaben eine");
     line("", "Farbkarte der Gipfelhöhe mit Skala");
     text += "\nStoppuhr:\n";
-    line("--measured-flight-time=SEKUNDEN", "sucht den Widerstandsbeiwert cw von 0,05 bis 2,");
-    line("", "dessen Gesamtflugzeit der gemessenen gleicht,");
-    line("", "und gibt ihn (vier Nachkommastellen) vor den");
-    line("", "Ergebnissen dieses cw aus (bei --json als »cw«);");
-    line("", "nicht zusammen mit --cw. Passt");
-    line("", "kein cw, sagt eine Meldung, welche Flugzeiten");
-    line("", "möglich sind (Exit-Status 1)");
+    line("--measured-flight-time=SEKUNDEN[:UNSICHERHEIT]", "");
+    line("", "sucht den Widerstandsbeiwert cw von 0,05 bis 2,");
+    line("", "dessen Gesamtflugzeit der gemessenen am nächsten");
+    line("", "kommt, und gibt ihn (vier Nachkommastellen) mit");
+    line("", "dem Bereich der cw, die innerhalb der");
+    line("", "UNSICHERHEIT passen (Vorgabe 0,1 s), vor den");
+    line("", "Ergebnissen dieses cw aus (bei --json »cw« und");
+    line("", "»cwRange«); nicht zusammen mit --cw. Passt kein");
+    line("", "cw oder jedes, oder hebt die Rakete nicht ab,");
+    line("", "sagt es eine Meldung (Exit-Status 1)");
     text += "\nSonstiges:\n";
     line("-h, --help", "diese Hilfe");
     line("--version", "Versionsnummer");
     text += "\nMeldungen stehen auf der Fehlerausgabe und beginnen mit »druckflieger-cli: «.\n"
             "Exit-Status: 0 Erfolg; 1 Fehler bei der Berechnung, beim Zeichnen (die\n"
-            "Ergebnistexte stehen dann schon da, wie im Fenster) oder beim Schreiben;\n"
-            "2 ungültige Eingabe (mit Feld, Option und Grund) oder ungültiger Aufruf.\n";
+            "Ergebnistexte stehen dann schon da, wie im Fenster) oder beim Schreiben,\n"
+            "eine Rakete, die nicht abhebt; 2 ungültige Eingabe (mit Feld, Option und\n"
+            "Grund, auch »Wert zu groß«) oder ungültiger Aufruf.\n";
     return text;
 }
 

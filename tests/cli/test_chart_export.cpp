@@ -120,13 +120,13 @@ TEST_F(ChartExport, RejectsABadSize) {
 
 // The window shows the texts, then reports the chart's error; no file is written.
 TEST_F(ChartExport, DrawingErrorKeepsTheTextsAndWritesNoFile) {
-    for (const QString& pressure : {"0,5", "1E30"}) { // grounded, or a chart fails
-        const ToolRun run =
-            RunTool({"--mass=5000", "--pressure=" + pressure, "--flight-chart=" + Path("f.png"),
-                     "--optimum-chart=" + Path("o.png"), "--csv=" + Path("s.csv")});
+    for (const char* pressure : {"0,5", "1E30"}) { // grounded, or a chart fails
+        const ToolRun run = RunTool({"--mass=5000", QString("--pressure=") + pressure,
+                                     "--flight-chart=" + Path("f.png"),
+                                     "--optimum-chart=" + Path("o.png"), "--csv=" + Path("s.csv")});
         EXPECT_EQ(run.status, kExitFailed);
         EXPECT_NE(run.out.find("opt. Füllung\t"), std::string::npos) << run.out;
-        EXPECT_EQ(run.err, std::string(kPrefix) + (pressure == "0,5"
+        EXPECT_EQ(run.err, std::string(kPrefix) + (std::string(pressure) == "0,5"
                                                        ? "Die Rakete hebt nicht ab: Ihr Schub ist "
                                                          "kleiner als ihr Gewicht.\n"
                                                        : "Zu viele Teilstriche: Die Achse kann für "

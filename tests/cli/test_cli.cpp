@@ -3,15 +3,20 @@
 #include "cli/cli.h"
 
 #include <cmath>
+#include <cstdlib>
+
 #include <regex>
 #include <streambuf>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -192,12 +197,27 @@ TEST(Cli, HelpAndVersion) {
     const ToolRun help = RunTool({"--help"});
     EXPECT_EQ(help.status, kExitSuccess);
     EXPECT_EQ(help.err, "");
-    for (const char* option :
-         {"Aufruf: druckflieger-cli", "--volume=TEXT", "--mass=TEXT", "--pressure=TEXT",
-          "--rocket-diameter=TEXT", "--nozzle-diameter=TEXT", "--cw=TEXT", "--json",
-          "--flight-chart=DATEI", "--optimum-chart=DATEI", "--size=BxH", "--csv=DATEI",
-          "--trajectory-csv=DATEI", "--vary=OPTION:VON:BIS:SCHRITT", "--study-chart=DATEI",
-          "--measured-flight-time=SEKUNDEN", "--help", "--version", "Exit-Status"}) {
+    for (const char* option : {"Aufruf: druckflieger-cli",
+                               "--volume=TEXT",
+                               "--mass=TEXT",
+                               "--pressure=TEXT",
+                               "--rocket-diameter=TEXT",
+                               "--nozzle-diameter=TEXT",
+                               "--cw=TEXT",
+                               "--json",
+                               "--flight-chart=DATEI",
+                               "--optimum-chart=DATEI",
+                               "--size=BxH",
+                               "--csv=DATEI",
+                               "--trajectory-csv=DATEI",
+                               "--vary=OPTION:VON:BIS:SCHRITT",
+                               "--study-chart=DATEI",
+                               "--study-csv=DATEI",
+                               "SEKUNDEN[:UNSICHERHEIT]",
+                               "--measured-flight-time=SEKUNDEN",
+                               "--help",
+                               "--version",
+                               "Exit-Status"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     const ToolRun version = RunTool({"--version"});
@@ -354,6 +374,18 @@ TEST(CliProgram, RunsFromTheCommandLine) {
     EXPECT_EQ(full.readAllStandardError().toStdString(),
               std::string(kPrefix) + "Die Standardausgabe kann nicht geschrieben werden: kein "
                                      "Platz mehr auf dem Datenträger.\n");
+}
+
+// A file name that is not UTF-8 would be written under another name: it is refused.
+TEST(CliProgram, RefusesANameThatIsNotUtf8) {
+    QTemporaryDir dir;
+    const std::string command = "cd '" + dir.path().toStdString() +
+                                "' && '" DF_CLI_PATH
+                                "' --csv=\"$(printf 'x\\377.csv')\" 2>/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kExitRejected);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -82,10 +84,17 @@ TEST_F(Outputs, FolderIsRefused) {
 
 TEST_F(Outputs, TwoOutputsToOnePathAreAUsageError) {
     QDir(dir_.path()).mkdir("sub");
+    // Links to a file not yet there, and a chain of them.
+    ASSERT_TRUE(QFile::link(Path("real.csv"), Path("link.csv")));
+    ASSERT_TRUE(QFile::link(Path("link.csv"), Path("link2.csv")));
+    ASSERT_TRUE(QFile::link(Path("real.png"), Path("link.png")));
     const QStringList pairs[] = {
         {"--flight-chart=" + Path("a.png"), "--optimum-chart=" + Path("a.png")},
         {"--csv=" + Path("a.csv"), "--trajectory-csv=" + Path("sub/../a.csv")},
         {"--csv=-", "--trajectory-csv=-"},
+        {"--csv=" + Path("link.csv"), "--trajectory-csv=" + Path("real.csv")},
+        {"--csv=" + Path("link2.csv"), "--trajectory-csv=" + Path("sub/../real.csv")},
+        {"--vary=cw:1:2:1", "--study-csv=" + Path("link.png"), "--study-chart=" + Path("real.png")},
     };
     for (const QStringList& pair : pairs) {
         const ToolRun run = RunTool(pair);
@@ -93,7 +102,25 @@ TEST_F(Outputs, TwoOutputsToOnePathAreAUsageError) {
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("nennen dieselbe Datei"), std::string::npos) << run.err;
     }
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{});
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::System),
+              (QStringList{"link.csv", "link.png", "link2.csv"}));
+}
+
+// A terminating signal during the writing waits until every file is in
+// place: no temporary file is left, and no output is missing.
+TEST_F(Outputs, SignalWaitsUntilTheFilesAreWritten) {
+    const std::vector<Output> outputs = {{Path("a.csv"), "new a"}, {Path("b.csv"), "new b"}};
+    std::ostringstream out;
+    EXPECT_EXIT(
+        {
+            WriteOutputs(outputs, out, [] { ::raise(SIGTERM); });
+            std::_Exit(0);
+        },
+        testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EQ(Read(Path("a.csv")), "new a");
+    EXPECT_EQ(Read(Path("b.csv")), "new b");
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"a.csv", "b.csv"}));
 }
 
 // A FIFO is written as it stands and stays a FIFO. Its reading end is open

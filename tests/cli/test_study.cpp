@@ -2,13 +2,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Parameter studies and the stopwatch fit.
 #include <cmath>
+#include <regex>
 #include <string>
+#include <system_error>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -172,15 +178,124 @@ TEST(Study, BadFixedInputOrNoSuccessStopsIt) {
     }
 }
 
+// The values end at the given end within rounding, never beyond it.
 TEST(Study, ValuesRunFromFromToTo) {
-    const ToolRun study = RunTool({"--vary=cw:0,1:0,5:0,1"});
-    ASSERT_EQ(study.status, kExitSuccess) << study.err;
-    const std::vector<std::string> rows = Lines(study.out);
-    ASSERT_EQ(rows.size(), 6u);
-    const char* values[] = {"0,1", "0,2", "0,3", "0,4", "0,5"};
-    for (int k = 0; k < 5; ++k) {
-        EXPECT_EQ(rows[k + 1].substr(0, rows[k + 1].find(';')), values[k]);
+    struct Case {
+        const char* vary;
+        std::vector<std::string> values;
+    };
+    const Case cases[] = {
+        {"cw:0,1:0,5:0,1", {"0,1", "0,2", "0,3", "0,4", "0,5"}},
+        {"volume:1:1,9999999995:1", {"1"}},
+        {"volume:1:2,0000000001:1", {"1", "2"}},
+        {"pressure:2:2,3:0,1", {"2", "2,1", "2,2", "2,3"}},
+    };
+    for (const Case& c : cases) {
+        const ToolRun study = RunTool({QString("--vary=") + c.vary});
+        ASSERT_EQ(study.status, kExitSuccess) << study.err;
+        const std::vector<std::string> rows = Lines(study.out);
+        std::vector<std::string> values;
+        for (std::size_t k = 1; k < rows.size(); ++k) {
+            values.push_back(rows[k].substr(0, rows[k].find(';')));
+        }
+        EXPECT_EQ(values, c.values) << c.vary;
     }
+}
+
+// Rows as they finish, into the file of --study-csv: the same table as on
+// the standard output, and nothing there.
+TEST(Study, StreamedTableIsTheTable) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("study.csv");
+    const ToolRun table = RunTool({"--vary=pressure:1:3:1", "--vary=cw:0,5:1:0,5"});
+    ASSERT_EQ(table.status, kExitSuccess) << table.err;
+    const ToolRun streamed =
+        RunTool({"--vary=pressure:1:3:1", "--vary=cw:0,5:1:0,5", "--study-csv=" + path});
+    ASSERT_EQ(streamed.status, kExitSuccess) << streamed.err;
+    EXPECT_EQ(streamed.out, "");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), table.out);
+}
+
+// Threads the system will not give: the study runs on fewer, down to the
+// calling thread alone, with the same rows.
+TEST(Study, FewerThreadsGiveTheSameRows) {
+    NoCharts noCharts;
+    const WindowState started = StartedWindow(noCharts);
+    const std::vector<Variation> variations = {{InputField::Pressure, {"1", "3", "5", "7"}},
+                                               {InputField::Mass, {"100", "214", "3000"}}};
+    const std::vector<StudyRow> all =
+        RunStudy(variations, DefaultInputTexts(), started, StudyHooks{});
+    ASSERT_EQ(all.size(), 12u);
+    for (const int granted : {0, 1}) {
+        int started_threads = 0;
+        StudyHooks hooks;
+        hooks.startThread = [&](std::function<void()> work) {
+            if (started_threads++ >= granted) {
+                throw std::system_error(
+                    std::make_error_code(std::errc::resource_unavailable_try_again));
+            }
+            return std::jthread(std::move(work));
+        };
+        std::size_t delivered = 0;
+        hooks.finished = [&](const StudyRow& row) {
+            EXPECT_EQ(row.values, all[delivered].values) << "in order";
+            ++delivered;
+        };
+        const std::vector<StudyRow> rows =
+            RunStudy(variations, DefaultInputTexts(), started, hooks);
+        ASSERT_EQ(rows.size(), all.size()) << granted;
+        EXPECT_EQ(delivered, all.size());
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            EXPECT_EQ(StudyCsvRow(rows[k]), StudyCsvRow(all[k]))
+                << granted << " threads, row " << k;
+        }
+    }
+}
+
+// SIGTERM during a study that streams its rows: the rows done so far stay,
+// in order, and the tool says how many.
+TEST(Study, InterruptedStudyKeepsItsRows) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("study.csv");
+    QProcess tool;
+    tool.start(DF_CLI_PATH, {"--vary=pressure:1:10000:1", "--study-csv=" + path});
+    ASSERT_TRUE(tool.waitForStarted());
+    // Waits until rows stand in the file the tool writes (an unnamed one, open as a descriptor).
+    const QString fds = "/proc/" + QString::number(tool.processId()) + "/fd";
+    qint64 written = 0;
+    for (int wait = 0; wait < 600 && written < 2000; ++wait) {
+        QThread::msleep(50);
+        for (const QFileInfo& fd : QDir(fds).entryInfoList(QDir::Files | QDir::System)) {
+            if (fd.symLinkTarget().startsWith(dir.path())) {
+                written = fd.size();
+            }
+        }
+    }
+    ASSERT_GE(written, 2000) << "no rows appeared";
+    tool.terminate();
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), kExitFailed);
+    const std::string err = tool.readAllStandardError().toStdString();
+    const std::smatch match = [&err] {
+        std::smatch m;
+        std::regex_search(err, m,
+                          std::regex("Studie abgebrochen: ([0-9]+) von 10000 Läufen fertig, ihre "
+                                     "Zeilen stehen in ».*study.csv«\\.\n$"));
+        return m;
+    }();
+    ASSERT_EQ(match.size(), 2u) << err;
+    const std::size_t done = std::stoul(match[1].str());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::vector<std::string> rows = Lines(file.readAll().toStdString());
+    ASSERT_EQ(rows.size(), done + 1);
+    ASSERT_GE(done, 2u);
+    // The rows are those of the same study cut short.
+    const ToolRun shorter = RunTool({"--vary=pressure:1:" + QString::number(done) + ":1"});
+    EXPECT_EQ(Lines(shorter.out), rows);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"study.csv"});
 }
 
 struct UsageCase {
