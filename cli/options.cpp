@@ -146,20 +146,6 @@ long double Seconds(const QString& text, const char* what, bool zeroAllowed) {
                      " bei --measured-flight-time: " + reason);
 }
 
-MeasuredTime ParseMeasuredTime(const QString& text) {
-    const QStringList parts = text.split(':');
-    if (parts.size() > 2) {
-        throw UsageError("Ungültige Flugzeit " + Quoted(text) +
-                         ": erwartet SEKUNDEN oder SEKUNDEN:UNSICHERHEIT, z. B. 5,2:0,2");
-    }
-    MeasuredTime measured;
-    measured.seconds = Seconds(parts[0], "Ungültige Flugzeit", false);
-    if (parts.size() == 2) {
-        measured.uncertainty = Seconds(parts[1], "Ungültige Messunsicherheit", true);
-    }
-    return measured;
-}
-
 // Two outputs to one file would overwrite each other; the standard output
 // holds one output, and none beside the --json report or a study's table.
 void RejectSharedTargets(const std::vector<std::pair<const char*, QString>>& outputs,
@@ -227,6 +213,20 @@ void RejectConflicts(const QCommandLineParser& parser, const Request& request) {
 }
 
 } // namespace
+
+MeasuredTime ParseMeasuredTime(const QString& text) {
+    const QStringList parts = text.split(':');
+    if (parts.size() > 2) {
+        throw UsageError("Ungültige Flugzeit " + Quoted(text) +
+                         ": erwartet SEKUNDEN oder SEKUNDEN:UNSICHERHEIT, z. B. 5,2:0,2");
+    }
+    MeasuredTime measured;
+    measured.seconds = Seconds(parts[0], "Ungültige Flugzeit", false);
+    if (parts.size() == 2) {
+        measured.uncertainty = Seconds(parts[1], "Ungültige Messunsicherheit", true);
+    }
+    return measured;
+}
 
 std::optional<QSize> ParseChartSize(const QString& text) {
     static const QRegularExpression pattern("^([0-9]{1,5})x([0-9]{1,5})$");

@@ -91,6 +91,10 @@ struct Request {
 // message for anything the tool cannot follow.
 Request ParseArguments(const QStringList& arguments);
 
+// Parses --measured-flight-time's "SECONDS" or "SECONDS:UNCERTAINTY";
+// UsageError with the German reason.
+MeasuredTime ParseMeasuredTime(const QString& text);
+
 // Parses "WxH" (each side 1 to kMaxChartSide px); nothing for any other text.
 std::optional<QSize> ParseChartSize(const QString& text);
 

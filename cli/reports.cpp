@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "cli/options.h"
+#include "model/value_tables.h"
 #include "platform/checked.h"
 #include "platform/errors.h"
 
@@ -16,7 +17,6 @@ namespace df {
 
 namespace {
 
-constexpr int kSweepDivisor = 200;  // sweep step i fills i / 200 of the bottle
 constexpr int kMaxFixedLength = 21; // characters of a number without exponent
 
 std::string Number(double value) {
@@ -81,11 +81,10 @@ std::string Object(Members members) {
 }
 
 // The water of each sweep entry, m^3, as the sweep forms it.
-std::vector<std::string> SweepWater(float volume) {
+std::vector<std::string> SweepWaterNumbers(float volume) {
     std::vector<std::string> water;
     for (int n = 0; n <= kSweepLastIndex; ++n) {
-        water.push_back(Number(
-            ToDouble(static_cast<long double>(n + kSweepFirstStep) * volume / kSweepDivisor)));
+        water.push_back(Number(ToDouble(SweepWater(n, volume))));
     }
     return water;
 }
@@ -121,7 +120,7 @@ std::string JsonReport(const WindowState& window, const ResultTextArray& texts, 
         {"MaxHeight", Number(r.MaxHeight)},
         {"ApexHeights", Array(Numbers(r.ApexHeights))},
         {"BurnoutVelocities", Array(Numbers(r.BurnoutVelocities))},
-        {"SweepWater", Array(SweepWater(p.Volume))},
+        {"SweepWater", Array(SweepWaterNumbers(p.Volume))},
     });
     std::vector<std::string> textStrings;
     for (const std::string& text : texts) {

@@ -56,13 +56,15 @@ ResultCells GroundedCells(const TFlightResults& r) {
 }
 
 void RunRow(const std::vector<Variation>& variations, InputTexts texts, const WindowState& started,
-            StudyRow& row) {
+            bool measureCharts, StudyRow& row) {
     for (std::size_t k = 0; k < variations.size(); ++k) {
         texts[Index(variations[k].field)] = row.values[k];
     }
     WindowState window = started;
     ChartExporter measured;
-    const StartOutcome outcome = RunStart(texts, window, measured);
+    NoCharts none;
+    const StartOutcome outcome =
+        RunStart(texts, window, measureCharts ? static_cast<ChartPainter&>(measured) : none);
     row.status = RunStatus::Failed;
     if (outcome.rejected) {
         row.error = RejectedFieldMessage(*outcome.rejected, texts[Index(*outcome.rejected)],
@@ -98,6 +100,8 @@ std::string Cell(const std::string& text) {
     return quoted + '"';
 }
 
+} // namespace
+
 std::string StatusText(const StudyRow& row) {
     switch (row.status) {
     case RunStatus::Ok:
@@ -109,8 +113,6 @@ std::string StatusText(const StudyRow& row) {
     }
     return row.error;
 }
-
-} // namespace
 
 std::vector<StudyRow> RunStudy(const std::vector<Variation>& variations, const InputTexts& texts,
                                const WindowState& started, const StudyHooks& hooks) {
@@ -125,7 +127,7 @@ std::vector<StudyRow> RunStudy(const std::vector<Variation>& variations, const I
     const auto stopped = [&hooks] { return hooks.stop && hooks.stop->load(); };
     const auto runOne = [&](std::size_t i) {
         try {
-            RunRow(variations, texts, started, rows[i]);
+            RunRow(variations, texts, started, hooks.measureCharts, rows[i]);
         } catch (const std::bad_alloc&) {
             rows[i].status = RunStatus::Failed;
             rows[i].error = "Zu wenig Arbeitsspeicher";

@@ -46,6 +46,9 @@ struct StudyHooks {
     RowSink finished;                        // may be empty
     const std::atomic<bool>* stop = nullptr; // once true, no further run starts
     ThreadStarter startThread;               // empty: std::jthread
+    // false: the runs skip their charts, where no Qt Gui runs (the Python
+    // module); a chart that would fail then fails no run.
+    bool measureCharts = true;
 };
 
 // Each run is a Start (charts measured, not drawn) on a copy of `started`
@@ -56,6 +59,9 @@ struct StudyHooks {
 // all of them, or those before the first left undone when `stop` was set.
 std::vector<StudyRow> RunStudy(const std::vector<Variation>& variations, const InputTexts& texts,
                                const WindowState& started, const StudyHooks& hooks);
+
+// "ok", "hebt nicht ab" or the German error of a failed run.
+std::string StatusText(const StudyRow& row);
 
 // The study as CSV in the German spreadsheet form: the header, then per run
 // the varied values, the seven results and its status ("ok", "hebt nicht

@@ -11,7 +11,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Druckflieger simuliert den senkrechten Flug einer Wasserrakete. Aus sechs Eingaben\n"
     "sucht es die Wasserfüllung mit der höchsten Brennschlussgeschwindigkeit und zeigt\n"
     "sieben Ergebnisse und zwei Diagramme. Dazu gehören das Werkzeug druckflieger-cli\n"
-    "ohne Fenster und die Unterrichtsmappe \"Flugmappe Druckflieger\" (PDF).")
+    "ohne Fenster, das Python-Modul druckflieger für Notebooks und die\n"
+    "Unterrichtsmappe \"Flugmappe Druckflieger\" (PDF).")
 set(CPACK_PACKAGE_CONTACT "Die Autoren von Druckflieger <druckflieger@localhost>"
     CACHE STRING "The package's maintainer")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
@@ -24,9 +25,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${DF_HOMEPAGE})
 # The libraries (Qt, C++ run-time) come from dpkg-shlibdeps; what it cannot see
 # follows: the platform plugins, Qt's German translations, the program fonts
-# and xdg-open for the teaching document.
+# and xdg-open for the teaching document; the Python module needs the Python
+# version it was built for and numpy.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, qt6-translations-l10n, fonts-wine, fonts-liberation, xdg-utils")
+if(DF_PYTHON_PACKAGE_DEPENDS)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${DF_PYTHON_PACKAGE_DEPENDS}")
+endif()
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "pdf-viewer")
 include(CPack)

@@ -70,14 +70,16 @@ const char* PhaseName(int phase) {
     }
 }
 
+long double SweepWater(int index, float volume) {
+    return static_cast<long double>(index + kSweepFirstStep) * volume / kSweepDivisor;
+}
+
 std::string SweepCsv(const TFlightResults& results, float volume) {
     std::string out = kBom;
     AppendCsvRow(out, {"Wasser in l", "Gipfelhöhe in m", "Brennschlussgeschwindigkeit in m/s"});
     for (int n = 0; n <= kSweepLastIndex; ++n) {
-        const long double water =
-            static_cast<long double>(n + kSweepFirstStep) * volume / kSweepDivisor; // m^3
         AppendCsvRow(out,
-                     {CsvNumber(ToSingle(water * kLitresPerCubicMetre)),
+                     {CsvNumber(ToSingle(SweepWater(n, volume) * kLitresPerCubicMetre)),
                       CsvNumber(results.ApexHeights[n]), CsvNumber(results.BurnoutVelocities[n])});
     }
     return out;

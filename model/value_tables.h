@@ -22,6 +22,10 @@ std::string CsvNumber(double value);
 std::string CsvStart();
 void AppendCsvRow(std::string& out, const std::vector<std::string>& cells);
 
+// m^3, the water of the sweep entry of array index `index`: (index + 10) / 200
+// of the bottle volume `volume` (m^3), from 5 % to 90 %.
+long double SweepWater(int index, float volume);
+
 // The fill sweep: one row per sweep step with the water (l), the apex height
 // (m) and the burnout velocity (m/s); `volume` is the bottle volume in m^3.
 std::string SweepCsv(const TFlightResults& results, float volume);

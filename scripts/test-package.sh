@@ -33,6 +33,9 @@ expected=(
   /usr/share/man/man1/druckflieger-cli.1.gz
   /usr/share/doc/druckflieger/copyright
 )
+python_module=$(grep -x '/usr/lib/python3/dist-packages/druckflieger\.cpython-.*\.so' <<<"$files") ||
+  fail "fehlt im Paket: das Python-Modul in /usr/lib/python3/dist-packages"
+expected+=("$python_module")
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/druckflieger.png")
 done
@@ -50,7 +53,7 @@ echo "$depends"
 # One package name a line, without versions.
 names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
 for package in libqt6core6 libqt6gui6 libqt6widgets6 libc6 libstdc++6 \
-  qt6-qpa-plugins qt6-translations-l10n fonts-wine fonts-liberation xdg-utils; do
+  qt6-qpa-plugins qt6-translations-l10n fonts-wine fonts-liberation xdg-utils python3 python3-numpy; do
   grep -qxF "$package" <<<"$names" || fail "Abhängigkeit fehlt: $package"
 done
 
@@ -69,6 +72,12 @@ trap 'rm -rf "$work"' EXIT
 (cd "$work" && /usr/bin/druckflieger-cli) >"$work/results.txt" ||
   fail "druckflieger-cli endet mit Status $?"
 grep -q '40,72 m' "$work/results.txt" || fail "druckflieger-cli rechnet falsch: $(cat "$work/results.txt")"
+# The module from the installed package, not from a build folder.
+(cd "$work" && env -u PYTHONPATH /usr/bin/python3 -c \
+  "import druckflieger; print(druckflieger.__file__); print(druckflieger.simulate().texts)") \
+  >"$work/python.txt" || fail "das Python-Modul endet mit Status $?"
+grep -q '^/usr/lib/python3/dist-packages/druckflieger' "$work/python.txt" &&
+  grep -q '40,72 m' "$work/python.txt" || fail "das Python-Modul rechnet falsch: $(cat "$work/python.txt")"
 # The window has no end of its own: still running after some seconds is a start.
 status=0
 (cd "$work" && xvfb-run -a timeout 10 /usr/bin/druckflieger) || status=$?

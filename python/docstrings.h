@@ -1,0 +1,285 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The module's documentation (numpydoc), shown by help().
+#pragma once
+
+namespace df::python {
+
+inline constexpr const char* kModuleDoc = R"(Druckflieger: the water-rocket model for notebooks.
+
+The same model, the same German texts and the same numbers, bit for bit, as
+the program's window and its headless tool ``druckflieger-cli --json``: each
+call runs the window's Start after its start-up Start with the default
+inputs, so a rocket that never lifts off keeps what that start-up left.
+
+Inputs are given in the window's units (litres, grams, bar, centimetres) as
+numbers or as field texts with the decimal comma (``"1,5"``); results come in
+SI units (m^3, m, s, m/s).
+
+Functions
+---------
+simulate     one Start: the seven results, the fill sweep, the flight
+study        a parameter study over one or two inputs, on all cores
+fit_cw       the stopwatch: the drag coefficient of a measured flight time
+
+Exceptions
+----------
+InputError   a field the window refuses (caption and reason)
+FlightError  the German message of a computation that fails; ``grounded``
+             is True for a rocket that does not lift off
+
+Examples
+--------
+>>> import druckflieger
+>>> druckflieger.simulate().texts[1]
+'  40,72 m'
+)";
+
+inline constexpr const char* kSimulateDoc =
+    R"(simulate(volume=1.5, mass=214, pressure=6.0, rocket_diameter=9.0, nozzle_diameter=2.2, cw=0.7, *, model="basic", fill=None, launch_tube_length=0.0, launch_tube_diameter=0.0, discharge_coefficient=1.0)
+--
+
+Fly a water rocket: one click on the window's Start.
+
+Each input is a number or the text of the window's field (decimal comma,
+``"1,5"``); a number is read exactly as its shortest decimal text would be
+read in the field, so ``simulate(volume=1.5)`` equals the tool's
+``--volume=1,5``. The basic model sweeps the water fill from 5 % to 90 % of
+the bottle in 171 steps, keeps the fill with the highest burnout velocity and
+flies it.
+
+Parameters
+----------
+volume : float or str, default 1.5
+    Bottle volume in l.
+mass : float or str, default 214
+    Empty mass of the rocket (without water) in g.
+pressure : float or str, default 6.0
+    Overpressure of the air at launch in bar.
+rocket_diameter : float or str, default 9.0
+    Rocket diameter in cm.
+nozzle_diameter : float or str, default 2.2
+    Nozzle diameter in cm.
+cw : float or str, default 0.7
+    Drag coefficient, no unit.
+model : {"basic", "extended"}, default "basic"
+    The window's model, or the fuller one (absolute pressure, launch tube,
+    nozzle losses, air pulse; double precision).
+fill : float or str, optional
+    Water filled in, in l: fly this fill instead of the best one.
+launch_tube_length : float or str, default 0.0
+    Launch tube length in cm (fuller model only; 0: no tube).
+launch_tube_diameter : float or str, default 0.0
+    Launch tube outer diameter in cm (fuller model only).
+discharge_coefficient : float or str, default 1.0
+    Nozzle discharge coefficient, 0 < mu <= 1 (fuller model only).
+
+Returns
+-------
+Result
+    The seven results in SI units (``optimal_fill`` m^3, ``max_height`` m,
+    ``burnout_velocity`` m/s, ``flight_time``, ``ascent_time``,
+    ``fall_time`` s, ``impact_velocity`` m/s, negative), the seven German
+    ``texts``, the sweep arrays and the ``phases``; ``trajectory()`` gives
+    the flight over time.
+
+Raises
+------
+InputError
+    A field the window refuses, e.g. ``"1.5"`` (point instead of comma) or a
+    value not greater than 0.
+FlightError
+    The computation fails (German message), or the rocket does not lift off
+    (``grounded`` is True).
+TypeError
+    An input that is neither a number nor a text.
+
+Examples
+--------
+>>> r = simulate(pressure="4,5")
+>>> r.texts[1]
+'  33,76 m'
+>>> round(r.max_height, 2)
+33.76
+)";
+
+inline constexpr const char* kStudyDoc = R"(study(vary, **fixed)
+--
+
+A parameter study: the full optimisation of ``simulate`` for every value of
+one varied input, or for every pair of values of two (a grid, the second
+varying fastest), spread over all cores, as the tool's ``--vary``.
+
+Parameters
+----------
+vary : dict
+    One or two of the keywords of ``simulate`` (``volume``, ``mass``,
+    ``pressure``, ``rocket_diameter``, ``nozzle_diameter``, ``cw``), each
+    with its values (numbers or field texts, in the window's units); at most
+    10 000 runs in all.
+**fixed
+    The other inputs of ``simulate``, as there (default: the window's); the
+    basic model only.
+
+Returns
+-------
+dict of numpy.ndarray, or pandas.DataFrame when pandas can be imported
+    One row per run: the varied inputs (float64, window units), ``status``
+    (``"ok"`` or the run's German error), and the results of the run as
+    float32, NaN where the run failed: ``optimal_fill_l`` (l, as the window
+    shows it), ``max_height`` m, ``burnout_velocity`` m/s, ``flight_time``,
+    ``ascent_time``, ``fall_time`` s, ``impact_velocity`` m/s.
+
+Raises
+------
+InputError
+    A fixed input the window refuses.
+TypeError, ValueError
+    An unknown keyword, a keyword both varied and fixed, no values, or more
+    than 10 000 runs.
+
+Examples
+--------
+>>> s = study(vary={"pressure": [2, 4, 6, 8]})
+>>> s["max_height"]
+array([18.279743, 31.141909, 40.72306 , 48.296726], dtype=float32)
+)";
+
+inline constexpr const char* kFitCwDoc = R"(fit_cw(measured_flight_time, uncertainty=0.1, **inputs)
+--
+
+The stopwatch: the drag coefficient cw whose computed total flight time
+equals a measured one, as the tool's ``--measured-flight-time``. cw is
+bisected within 0.05 to 2 (the flight time falls as cw grows) and given to
+four decimals.
+
+Parameters
+----------
+measured_flight_time : float or str
+    Total flight time measured, in s, > 0.
+uncertainty : float or str, default 0.1
+    Uncertainty of the measured time in s, >= 0 (a hand-held stopwatch's).
+**inputs
+    The other inputs of ``simulate`` (not ``cw``).
+
+Returns
+-------
+CwFit
+    ``cw`` (float), ``cw_text`` (the field text, four decimals), the range
+    of cw whose flight time lies within the uncertainty, and ``result``,
+    the ``Result`` of that cw.
+
+Raises
+------
+FlightError
+    No cw within 0.05 to 2 fits the time (the message says which flight
+    times are possible), every cw fits it (the time hardly depends on cw),
+    the rocket does not lift off (``grounded``), or a Start fails.
+InputError
+    A field the window refuses, or a measured time that is no positive
+    number.
+)";
+
+inline constexpr const char* kCwFitDoc = R"(The stopwatch's answer.
+
+Attributes
+----------
+cw : float
+    The drag coefficient whose total flight time is closest to the measured
+    one, to four decimals.
+cw_text : str
+    The same as the window's field takes it (``"1,4202"``).
+cw_range : tuple of float
+    The least and the greatest cw whose flight time, as the window shows it
+    (hundredths of a second), lies within the measured time's uncertainty.
+cw_range_texts : tuple of str
+    The same as field texts.
+result : Result
+    The Start with the fitted cw.
+)";
+
+inline constexpr const char* kResultDoc = R"(The outcome of one Start, in SI units.
+
+Attributes
+----------
+model : str
+    ``"basic"`` or ``"extended"``.
+optimal_fill : float
+    Water of the best (or the chosen) fill, m^3.
+max_height : float
+    Apex height, m.
+burnout_velocity : float
+    Velocity at burnout, m/s.
+flight_time : float
+    Total flight time from launch to landing, s.
+ascent_time : float
+    Time from launch to the apex, s.
+fall_time : float
+    Time from the apex to landing, s.
+impact_velocity : float
+    Velocity at landing, m/s, negative (downwards).
+burnout_height : float
+    Height at burnout, m.
+burnout_time : float
+    Thrust duration, s.
+terminal_velocity : float
+    Terminal velocity of the rocket after burnout, m/s, positive.
+texts : tuple of str
+    The seven result texts as the window shows them: "opt. Füllung",
+    "Höhe-max", "v-Brennschluss", "Gesamtflugzeit", "Steigzeit",
+    "Fallzeit", "v-Aufschlag".
+parameters : dict
+    The inputs as the model reads them, SI units: ``drag_factor`` kg/m,
+    ``volume`` m^3, ``empty_mass`` kg, ``nozzle_area`` m^2,
+    ``overpressure`` Pa.
+sweep_water : numpy.ndarray
+    Water of each of the 171 fills of the sweep, m^3 (float64).
+apex_heights : numpy.ndarray
+    Apex height of each fill, m (float32 for the basic model, as it
+    stores them; float64 for the fuller model).
+burnout_velocities : numpy.ndarray
+    Burnout velocity of each fill, m/s (float32 / float64 as above).
+phases : list of Phase
+    The flight phases in order: ``name`` (German: "Antrieb", "Steigflug",
+    "Fall"; the fuller model "Startrohr", "Wasser", "Luftstoß",
+    "Steigflug", "Fall"), ``end_time`` s, ``end_height`` m,
+    ``end_velocity`` m/s.
+energy : dict or None
+    The fuller model's energy budget of the thrust phases, J:
+    ``air_work``, ``rocket_kinetic``, ``exhaust``, ``drag_work``,
+    ``potential``, ``landing_loss``; None for the basic model.
+
+Notes
+-----
+With ``fill`` the basic model flies that fill after the window's sweep (the
+sweep arrays stay those of the sweep); the fuller model then has no sweep
+(empty arrays). The fuller model reads its inputs from the same texts in
+extended precision; its arrays are float64.
+)";
+
+inline constexpr const char* kTrajectoryDoc = R"(trajectory($self, /, points=200)
+--
+
+The flight over time.
+
+Parameters
+----------
+points : int, default 200
+    Number of equal time steps from launch to landing (``points + 1``
+    samples, as the tool's ``--trajectory-csv``), 1 to 1 000 000.
+
+Returns
+-------
+Trajectory
+    A named tuple of numpy arrays ``time`` s, ``height`` m, ``velocity``
+    m/s (positive upwards) and ``phase`` (the phase's German name), in time
+    order, with the exact ends of the phases (burnout, apex, landing)
+    included as samples of their own.
+
+Raises
+------
+FlightError
+    The flight laws fail for these results.
+)";
+
+} // namespace df::python

@@ -1,0 +1,769 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The module druckflieger: the tool's Start road, its studies and its
+// stopwatch, with numpy arrays and German errors. The interpreter lock is
+// released while the model computes.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/messages.h"
+#include "cli/options.h"
+#include "cli/road.h"
+#include "cli/stopwatch.h"
+#include "cli/study.h"
+#include "model/extended_model.h"
+#include "model/flight_laws.h"
+#include "model/parameters.h"
+#include "model/result_texts.h"
+#include "model/simulation.h"
+#include "model/value_tables.h"
+#include "platform/numtext.h"
+#include "python/arguments.h"
+#include "python/docstrings.h"
+
+namespace py = pybind11;
+
+namespace df::python {
+
+namespace {
+
+constexpr int kMaxTrajectorySteps = 1000000;
+
+// The exception classes, made at import and kept by the module for as long as
+// the interpreter runs.
+PyObject* gInputError = nullptr;
+PyObject* gFlightError = nullptr;
+PyObject* gTrajectory = nullptr;
+
+// The window after its start-up Start with the default texts, made once.
+const WindowState& Started() {
+    static const WindowState window = [] {
+        NoCharts none;
+        return StartedWindow(none);
+    }();
+    return window;
+}
+
+struct Phase {
+    std::string name;
+    double endTime = 0;     // s since launch
+    double endHeight = 0;   // m
+    double endVelocity = 0; // m/s, positive upwards
+};
+
+struct Result {
+    std::string model;
+    double optimalFill = 0;      // m^3
+    double maxHeight = 0;        // m
+    double burnoutVelocity = 0;  // m/s
+    double flightTime = 0;       // s
+    double ascentTime = 0;       // s
+    double fallTime = 0;         // s
+    double impactVelocity = 0;   // m/s, negative
+    double burnoutHeight = 0;    // m
+    double burnoutTime = 0;      // s
+    double terminalVelocity = 0; // m/s, positive
+    py::tuple texts;
+    py::dict parameters;
+    py::array sweepWater;
+    py::array apexHeights;
+    py::array burnoutVelocities;
+    std::vector<Phase> phases;
+    TFlightResults basic;                   // the basic model's results, for its flight laws
+    std::optional<ExtendedFlight> extended; // the fuller model's flight
+    py::object energy = py::none();
+};
+
+struct CwFitResult {
+    double cw = 0;
+    std::string cwText;                // four decimals, decimal comma
+    std::pair<double, double> cwRange; // the least and the greatest cw that fit
+    std::pair<std::string, std::string> cwRangeTexts;
+    Result result;
+};
+
+[[noreturn]] void Raise(PyObject* type, const py::object& error) {
+    PyErr_SetObject(type, error.ptr());
+    throw py::error_already_set();
+}
+
+// `field` names what was refused: a field's caption, or the measured time.
+[[noreturn]] void RaiseInputError(const std::string& message, const std::string& field,
+                                  const std::string& argument, const std::string& text,
+                                  const std::string& reason) {
+    py::object error = py::handle(gInputError)(message);
+    error.attr("field") = field;
+    error.attr("argument") = argument;
+    error.attr("text") = py::str(text);
+    error.attr("reason") = reason;
+    Raise(gInputError, error);
+}
+
+[[noreturn]] void RaiseRejected(InputField field, const std::string& text, bool tooLarge) {
+    const std::string caption = OneLineCaption(TextsOf(field).caption);
+    const std::string argument = KeywordOf(field);
+    const std::string reason = tooLarge ? kTooLarge : NumberReason(text);
+    RaiseInputError("Ungültige Eingabe im Feld »" + caption + "« (" + argument + "=" +
+                        Visible(text) + "): " + reason,
+                    caption, argument, text, reason);
+}
+
+[[noreturn]] void RaiseFlightError(const std::string& message, bool grounded = false,
+                                   py::object result = py::none()) {
+    py::object error = py::handle(gFlightError)(message);
+    error.attr("grounded") = grounded;
+    error.attr("result") = std::move(result);
+    Raise(gFlightError, error);
+}
+
+template <typename Values> py::array_t<float> FloatArray(const Values& values) {
+    std::vector<float> copy(values.begin(), values.end());
+    return py::array_t<float>(static_cast<py::ssize_t>(copy.size()), copy.data());
+}
+
+py::array_t<double> DoubleArray(const std::vector<double>& values) {
+    return py::array_t<double>(static_cast<py::ssize_t>(values.size()), values.data());
+}
+
+Result BasicResult(const WindowState& window, const ResultTextArray& texts) {
+    const TRocketParameters& p = window.params;
+    const TFlightResults& r = window.results;
+    Result result;
+    result.model = "basic";
+    result.optimalFill = r.OptimalFill;
+    result.maxHeight = r.MaxHeight;
+    result.burnoutVelocity = r.BurnoutVelocity;
+    result.flightTime = r.PhaseEndTime[3];
+    result.ascentTime = r.PhaseEndTime[2];
+    // As the window's text forms it, in extended precision.
+    result.fallTime =
+        static_cast<double>(static_cast<long double>(r.PhaseEndTime[3]) - r.PhaseEndTime[2]);
+    result.impactVelocity = r.ImpactVelocity;
+    result.burnoutHeight = r.BurnoutHeight;
+    result.burnoutTime = r.BurnoutTime;
+    result.terminalVelocity = r.TerminalVelocity;
+    result.texts = py::cast(texts);
+    result.parameters["drag_factor"] = p.DragFactor;
+    result.parameters["volume"] = p.Volume;
+    result.parameters["empty_mass"] = p.EmptyMass;
+    result.parameters["nozzle_area"] = p.NozzleArea;
+    result.parameters["overpressure"] = p.Overpressure;
+    std::vector<double> water;
+    for (int n = 0; n <= kSweepLastIndex; ++n) {
+        water.push_back(ToDouble(SweepWater(n, p.Volume)));
+    }
+    result.sweepWater = DoubleArray(water);
+    result.apexHeights = FloatArray(r.ApexHeights);
+    result.burnoutVelocities = FloatArray(r.BurnoutVelocities);
+    result.phases = {
+        {PhaseName(1), r.PhaseEndTime[1], r.BurnoutHeight, r.BurnoutVelocity},
+        {PhaseName(2), r.PhaseEndTime[2], r.MaxHeight, 0},
+        {PhaseName(3), r.PhaseEndTime[3], 0, r.ImpactVelocity},
+    };
+    result.basic = r;
+    return result;
+}
+
+// The basic model's flight in `steps` equal steps and at the phase ends.
+std::vector<FlightPoint> BasicTrajectory(const TFlightResults& results, int steps) {
+    std::vector<FlightPoint> points = FlightTable(results, steps);
+    for (int phase = 1; phase <= 3; ++phase) {
+        const float end = results.PhaseEndTime[phase];
+        const auto at = std::lower_bound(points.begin(), points.end(), end,
+                                         [](const FlightPoint& p, float t) { return p.time < t; });
+        if (at == points.end() || at->time != end) {
+            points.insert(at, FlightAt(results, end));
+        }
+    }
+    return points;
+}
+
+py::object Trajectory(const Result& result, int points) {
+    if (points < 1 || points > kMaxTrajectorySteps) {
+        throw py::value_error("points: 1 bis " + std::to_string(kMaxTrajectorySteps) +
+                              " Zeitschritte erwartet");
+    }
+    if (result.extended) {
+        std::vector<ExtendedSample> samples;
+        {
+            py::gil_scoped_release release;
+            samples = result.extended->Trajectory(points);
+        }
+        std::vector<double> time, height, velocity;
+        py::list phase;
+        for (const ExtendedSample& p : samples) {
+            time.push_back(p.time);
+            height.push_back(p.height);
+            velocity.push_back(p.velocity);
+            phase.append(std::string(PhaseName(p.phase)));
+        }
+        return py::handle(gTrajectory)(DoubleArray(time), DoubleArray(height),
+                                       DoubleArray(velocity),
+                                       py::module_::import("numpy").attr("array")(phase));
+    }
+    std::vector<FlightPoint> table;
+    std::optional<std::string> error;
+    {
+        py::gil_scoped_release release;
+        try {
+            ClearFpuFlags();
+            table = BasicTrajectory(result.basic, points);
+        } catch (const Error& e) {
+            error = e.what();
+        }
+    }
+    if (error) {
+        RaiseFlightError(*error);
+    }
+    std::vector<float> time, height, velocity;
+    py::list phase;
+    for (const FlightPoint& p : table) {
+        time.push_back(p.time);
+        height.push_back(p.height);
+        velocity.push_back(p.velocity);
+        phase.append(PhaseName(p.phase));
+    }
+    return py::handle(gTrajectory)(FloatArray(time), FloatArray(height), FloatArray(velocity),
+                                   py::module_::import("numpy").attr("array")(phase));
+}
+
+// ---- inputs
+
+using Arguments = std::array<py::handle, kInputFieldCount>;
+
+InputTexts TextsOf(const Arguments& arguments) {
+    InputTexts texts;
+    for (std::size_t i = 0; i < kInputFieldCount; ++i) {
+        texts[i] = FieldText(arguments[i], KeywordOf(static_cast<InputField>(i)));
+    }
+    return texts;
+}
+
+// The field texts of keyword arguments over the defaults; TypeError for any
+// keyword that is not a field (or is in `refused`).
+InputTexts TextsOf(const py::kwargs& inputs, const std::vector<std::string>& refused = {}) {
+    InputTexts texts = DefaultInputTexts();
+    for (const auto& [key, value] : inputs) {
+        const std::string keyword = py::str(key);
+        const auto field = FieldOfKeyword(keyword);
+        if (!field || std::find(refused.begin(), refused.end(), keyword) != refused.end()) {
+            throw py::type_error("unerwartetes Argument »" + keyword + "«");
+        }
+        texts[Index(*field)] = FieldText(value, keyword);
+    }
+    return texts;
+}
+
+enum class Model { Basic, Extended };
+
+Model ModelOf(py::handle model) {
+    if (py::isinstance<py::str>(model)) {
+        const std::string name = py::str(model);
+        if (name == "basic" || name == "extended") {
+            return name == "basic" ? Model::Basic : Model::Extended;
+        }
+        throw py::value_error("model: \"basic\" oder \"extended\" erwartet, nicht " +
+                              std::string(py::repr(model)));
+    }
+    throw py::type_error("model: \"basic\" oder \"extended\" erwartet");
+}
+
+// ---- simulate
+
+struct BasicRun {
+    WindowState window;
+    StartOutcome outcome;
+};
+
+BasicRun RunBasic(const InputTexts& texts) {
+    py::gil_scoped_release release;
+    BasicRun run{Started(), {}};
+    NoCharts none;
+    run.outcome = RunStart(texts, run.window, none);
+    return run;
+}
+
+Result ResultOf(const BasicRun& run, const InputTexts& texts) {
+    const StartOutcome& outcome = run.outcome;
+    if (outcome.rejected) {
+        RaiseRejected(*outcome.rejected, texts[Index(*outcome.rejected)], outcome.tooLarge);
+    }
+    if (!outcome.texts) {
+        RaiseFlightError(outcome.error.value_or(std::string(kAssertionFailed)));
+    }
+    if (outcome.grounded) {
+        // As the window shows it: what the Start left, with the earlier fill.
+        RaiseFlightError(kGroundedMessage, true, py::cast(BasicResult(run.window, *outcome.texts)));
+    }
+    return BasicResult(run.window, *outcome.texts);
+}
+
+// An extra input of the fuller model (or the fill) and how it is checked.
+struct ExtraInput {
+    const char* argument;
+    const char* caption; // German, with its unit
+    long double least;   // the value must be above this (or at least, when `orEqual`)
+    bool orEqual;
+    long double most; // and at most this
+    long double unit; // to SI
+};
+
+// The number an extra input's text stands for, in SI units; InputError with
+// the window's reasons (and "Wert zu groß" above `most`).
+double ReadExtra(const std::string& text, const ExtraInput& input) {
+    const auto number = ParseNumber(text);
+    std::string reason;
+    if (!number) {
+        reason = NumberReason(text);
+    } else if (input.orEqual ? !(*number >= input.least) : !(*number > input.least)) {
+        reason = input.least == 0 && !input.orEqual ? "Wert muss größer als 0 sein"
+                                                    : "Wert darf nicht negativ sein";
+    } else if (*number > input.most) {
+        reason = kTooLarge;
+    }
+    if (!reason.empty()) {
+        RaiseInputError("Ungültige Eingabe im Feld »" + std::string(input.caption) + "« (" +
+                            input.argument + "=" + Visible(text) + "): " + reason,
+                        input.caption, input.argument, text, reason);
+    }
+    return static_cast<double>(*number * input.unit);
+}
+
+constexpr long double kMostLength = 1E6L; // cm, far beyond any launch tube
+constexpr ExtraInput kFill{"fill", "Füllung in l", 0, false, 1E30L, 1E-3L};
+constexpr ExtraInput kTubeLength{
+    "launch_tube_length", "Startrohrlänge in cm", 0, true, kMostLength, 1E-2L};
+constexpr ExtraInput kTubeDiameter{
+    "launch_tube_diameter", "Startrohrdurchmesser in cm", 0, true, kMostLength, 1E-2L};
+constexpr ExtraInput kDischarge{"discharge_coefficient", "Ausflusszahl", 0, false, 1, 1};
+
+// The fill (m^3), below the bottle volume (m^3).
+std::optional<double> FillOf(py::handle fill, double volume) {
+    if (fill.is_none()) {
+        return std::nullopt;
+    }
+    const std::string text = FieldText(fill, kFill.argument);
+    const double water = ReadExtra(text, kFill);
+    if (!(water < volume)) {
+        const std::string reason = "Füllung muss kleiner als das Volumen sein";
+        RaiseInputError("Ungültige Eingabe im Feld »" + std::string(kFill.caption) +
+                            "« (fill=" + Visible(text) + "): " + reason,
+                        kFill.caption, kFill.argument, text, reason);
+    }
+    return water;
+}
+
+// The field texts as the fuller model takes them: checked on the window's
+// road (its reasons), the numbers then read in extended precision from the
+// texts, SI units.
+ExtendedInputs ExtendedInputsOf(const InputTexts& texts) {
+    // The window's reading alone: the fuller model needs no basic sweep. A
+    // value beyond the 32-bit range takes the whole road, which names its field.
+    class NoWarnings : public FieldWarner {
+    public:
+        void Warn(InputField) override {}
+    };
+    std::optional<InputField> rejected;
+    bool tooLarge = false;
+    try {
+        NoWarnings none;
+        TRocketParameters params;
+        ClearFpuFlags();
+        rejected = ReadParametersRejected(texts, none, params);
+    } catch (const OverflowError&) {
+        const BasicRun read = RunBasic(texts);
+        rejected = read.outcome.rejected;
+        tooLarge = read.outcome.tooLarge;
+    }
+    if (rejected) {
+        RaiseRejected(*rejected, texts[Index(*rejected)], tooLarge);
+    }
+    const auto si = [&texts](InputField field, long double unit) {
+        return static_cast<double>(*ParseNumber(texts[Index(field)]) * unit);
+    };
+    ExtendedInputs inputs;
+    inputs.volume = si(InputField::Volume, 1E-3L);                 // l -> m^3
+    inputs.emptyMass = si(InputField::Mass, 1E-3L);                // g -> kg
+    inputs.overpressure = si(InputField::Pressure, 1E5L);          // bar -> Pa
+    inputs.rocketDiameter = si(InputField::RocketDiameter, 1E-2L); // cm -> m
+    inputs.nozzleDiameter = si(InputField::NozzleDiameter, 1E-2L); // cm -> m
+    inputs.cw = si(InputField::Cw, 1);
+    return inputs;
+}
+
+Result ExtendedResultOf(const ExtendedInputs& inputs, const ExtendedResults& computed) {
+    const ExtendedFlight& f = computed.flight;
+    if (!f.liftsOff) {
+        RaiseFlightError(kGroundedMessage, true);
+    }
+    Result result;
+    result.model = "extended";
+    result.optimalFill = f.water;
+    result.maxHeight = f.maxHeight;
+    result.burnoutVelocity = f.burnoutVelocity;
+    result.flightTime = f.landingTime;
+    result.ascentTime = f.apexTime;
+    result.fallTime = f.landingTime - f.apexTime;
+    result.impactVelocity = f.impactVelocity;
+    result.burnoutHeight = f.burnoutHeight;
+    result.burnoutTime = f.burnoutTime;
+    result.terminalVelocity = f.terminalVelocity;
+    result.texts = py::cast(ExtendedResultTexts(f));
+    result.parameters["volume"] = inputs.volume;
+    result.parameters["empty_mass"] = inputs.emptyMass;
+    result.parameters["overpressure"] = inputs.overpressure;
+    result.parameters["rocket_diameter"] = inputs.rocketDiameter;
+    result.parameters["nozzle_diameter"] = inputs.nozzleDiameter;
+    result.parameters["cw"] = inputs.cw;
+    result.parameters["launch_tube_length"] = inputs.tubeLength;
+    result.parameters["launch_tube_diameter"] = inputs.tubeDiameter;
+    result.parameters["discharge_coefficient"] = inputs.dischargeCoefficient;
+    result.sweepWater = DoubleArray(computed.sweepWater);
+    result.apexHeights = DoubleArray(computed.apexHeights);
+    result.burnoutVelocities = DoubleArray(computed.burnoutVelocities);
+    for (const PhaseEnd& end : f.phases) {
+        result.phases.push_back(
+            {std::string(PhaseName(end.phase)), end.time, end.height, end.velocity});
+    }
+    py::dict energy;
+    energy["air_work"] = f.energy.airWork;
+    energy["rocket_kinetic"] = f.energy.rocketKinetic;
+    energy["exhaust"] = f.energy.exhaust;
+    energy["drag_work"] = f.energy.dragWork;
+    energy["potential"] = f.energy.potential;
+    energy["landing_loss"] = f.energy.landingLoss;
+    result.energy = energy;
+    result.extended = f;
+    return result;
+}
+
+Result Simulate(py::handle volume, py::handle mass, py::handle pressure, py::handle rocketDiameter,
+                py::handle nozzleDiameter, py::handle cw, py::handle model, py::handle fill,
+                py::handle tubeLength, py::handle tubeDiameter, py::handle discharge) {
+    const Model chosen = ModelOf(model);
+    const InputTexts texts =
+        TextsOf(Arguments{volume, mass, pressure, rocketDiameter, nozzleDiameter, cw});
+    const std::array<std::pair<py::handle, const ExtraInput*>, 3> extras = {
+        {{tubeLength, &kTubeLength}, {tubeDiameter, &kTubeDiameter}, {discharge, &kDischarge}}};
+    std::array<double, 3> extra{};
+    for (std::size_t k = 0; k < extras.size(); ++k) {
+        extra[k] =
+            ReadExtra(FieldText(extras[k].first, extras[k].second->argument), *extras[k].second);
+    }
+    if (chosen == Model::Basic) {
+        if (extra != std::array<double, 3>{0, 0, 1}) {
+            throw py::value_error("launch_tube_length, launch_tube_diameter und "
+                                  "discharge_coefficient nur mit model=\"extended\"");
+        }
+        BasicRun run = RunBasic(texts);
+        Result result = ResultOf(run, texts);
+        const auto water = FillOf(fill, run.window.params.Volume);
+        if (!water) {
+            return result;
+        }
+        std::optional<std::string> error;
+        {
+            py::gil_scoped_release release;
+            try {
+                ClearFpuFlags();
+                SimulateFill(run.window.params, *water, run.window.results);
+            } catch (const Error& e) {
+                error = e.what();
+            }
+        }
+        if (error) {
+            RaiseFlightError(*error);
+        }
+        return BasicResult(run.window, ResultTexts(run.window.results));
+    }
+    ExtendedInputs inputs = ExtendedInputsOf(texts);
+    inputs.tubeLength = extra[0];
+    inputs.tubeDiameter = extra[1];
+    inputs.dischargeCoefficient = extra[2];
+    if (inputs.tubeLength > 0 &&
+        !(inputs.tubeDiameter > 0 && inputs.tubeDiameter <= inputs.nozzleDiameter)) {
+        const std::string text = FieldText(tubeDiameter, kTubeDiameter.argument);
+        const std::string reason = "größer als 0 und höchstens der Düsendurchmesser erwartet";
+        RaiseInputError("Ungültige Eingabe im Feld »" + std::string(kTubeDiameter.caption) +
+                            "« (launch_tube_diameter=" + Visible(text) + "): " + reason,
+                        kTubeDiameter.caption, kTubeDiameter.argument, text, reason);
+    }
+    const std::optional<double> water = FillOf(fill, inputs.volume);
+    ExtendedResults computed;
+    std::optional<std::string> error;
+    {
+        py::gil_scoped_release release;
+        try {
+            computed = SimulateExtended(inputs, water);
+        } catch (const Error& e) {
+            error = e.what();
+        }
+    }
+    if (error) {
+        RaiseFlightError(*error);
+    }
+    return ExtendedResultOf(inputs, computed);
+}
+
+// ---- study
+
+py::object Study(py::handle vary, const py::kwargs& fixed) {
+    if (!py::isinstance<py::dict>(vary)) {
+        throw py::type_error("vary: dict erwartet, z. B. {\"pressure\": [2, 4, 6]}");
+    }
+    const py::dict varied = py::reinterpret_borrow<py::dict>(vary);
+    if (varied.size() < 1 || varied.size() > 2) {
+        throw py::value_error("vary: eine oder zwei Eingaben erwartet");
+    }
+    std::vector<Variation> variations;
+    std::vector<std::string> keywords;
+    std::size_t runs = 1;
+    for (const auto& [key, values] : varied) {
+        const std::string keyword = py::str(key);
+        const auto field = FieldOfKeyword(keyword);
+        if (!field) {
+            throw py::type_error("vary: unbekannte Eingabe »" + keyword + "«");
+        }
+        if (py::isinstance<py::str>(values) || py::isinstance<py::bytes>(values) ||
+            !py::isinstance<py::iterable>(values)) {
+            throw py::type_error("vary[\"" + keyword + "\"]: Folge von Werten erwartet");
+        }
+        Variation variation{*field, {}};
+        for (const py::handle value : values) {
+            variation.texts.push_back(FieldText(value, keyword));
+        }
+        if (variation.texts.empty()) {
+            throw py::value_error("vary[\"" + keyword + "\"]: keine Werte");
+        }
+        runs *= variation.texts.size();
+        if (runs > static_cast<std::size_t>(kMaxStudyRuns)) {
+            throw py::value_error("höchstens " + std::to_string(kMaxStudyRuns) +
+                                  " Läufe in einer Studie");
+        }
+        variations.push_back(std::move(variation));
+        keywords.push_back(keyword);
+    }
+    py::kwargs inputs;
+    for (const auto& [key, value] : fixed) {
+        const std::string keyword = py::str(key);
+        if (keyword == "model") {
+            if (ModelOf(value) != Model::Basic) {
+                throw py::value_error("study: nur das Grundmodell (model=\"basic\")");
+            }
+        } else {
+            inputs[key] = value;
+        }
+    }
+    const InputTexts texts = TextsOf(inputs, keywords);
+
+    std::vector<StudyRow> rows;
+    {
+        py::gil_scoped_release release;
+        StudyHooks hooks;
+        hooks.measureCharts = false;
+        rows = RunStudy(variations, texts, Started(), hooks);
+    }
+
+    py::dict columns;
+    for (std::size_t k = 0; k < variations.size(); ++k) {
+        std::vector<double> values;
+        for (const StudyRow& row : rows) {
+            values.push_back(
+                static_cast<double>(ParseNumber(row.values[k])
+                                        .value_or(std::numeric_limits<long double>::quiet_NaN())));
+        }
+        columns[py::str(keywords[k])] =
+            py::array_t<double>(static_cast<py::ssize_t>(values.size()), values.data());
+    }
+    py::list status;
+    for (const StudyRow& row : rows) {
+        status.append(StatusText(row));
+    }
+    columns["status"] = py::module_::import("numpy").attr("array")(status, "object");
+    constexpr std::array<const char*, kResultFieldCount> kNames = {
+        "optimal_fill_l", "max_height", "burnout_velocity", "flight_time",
+        "ascent_time",    "fall_time",  "impact_velocity"};
+    for (std::size_t i = 0; i < kResultFieldCount; ++i) {
+        std::vector<float> values;
+        for (const StudyRow& row : rows) {
+            values.push_back(row.results[i].value_or(std::numeric_limits<float>::quiet_NaN()));
+        }
+        columns[kNames[i]] = FloatArray(values);
+    }
+    try {
+        return py::module_::import("pandas").attr("DataFrame")(columns);
+    } catch (const py::error_already_set& e) {
+        if (!e.matches(PyExc_ImportError)) {
+            throw;
+        }
+        return columns;
+    }
+}
+
+// ---- the stopwatch
+
+// The measured time as the tool's --measured-flight-time=SECONDS:UNCERTAINTY
+// reads it; InputError naming the argument that it refuses.
+MeasuredTime MeasuredTimeOf(py::handle seconds, py::handle uncertainty) {
+    MeasuredTime measured;
+    for (const bool isSeconds : {true, false}) {
+        // Each part on its own, so that a refusal names its argument.
+        const char* argument = isSeconds ? "measured_flight_time" : "uncertainty";
+        const std::string text = FieldText(isSeconds ? seconds : uncertainty, argument);
+        try {
+            if (text.find(':') != std::string::npos) {
+                throw UsageError("Ungültige Flugzeit " + Quoted(text) +
+                                 " bei --measured-flight-time: Zahl erwartet");
+            }
+            const MeasuredTime read =
+                ParseMeasuredTime(QString::fromStdString(isSeconds ? text : "1:" + text));
+            (isSeconds ? measured.seconds : measured.uncertainty) =
+                isSeconds ? read.seconds : read.uncertainty;
+        } catch (const UsageError& e) {
+            std::string message = e.what();
+            const std::string option = "--measured-flight-time";
+            if (const auto at = message.find(option); at != std::string::npos) {
+                message.replace(at, option.size(), argument);
+            }
+            RaiseInputError(message, isSeconds ? "Flugzeit" : "Messunsicherheit", argument, text,
+                            message.substr(message.rfind(": ") + 2));
+        }
+    }
+    return measured;
+}
+
+CwFitResult FitCwOf(py::handle seconds, py::handle uncertainty, const py::kwargs& inputs) {
+    const MeasuredTime measured = MeasuredTimeOf(seconds, uncertainty);
+    InputTexts texts = TextsOf(inputs, {KeywordOf(InputField::Cw)});
+    CwFit fit;
+    {
+        py::gil_scoped_release release;
+        fit = FitCw(texts, measured, Started());
+    }
+    if (fit.failure) {
+        (void)ResultOf(BasicRun{Started(), *fit.failure}, texts);
+    }
+    if (fit.grounded) {
+        RaiseFlightError(kGroundedMessage, true);
+    }
+    if (!fit.cw || fit.HardlyDepends()) {
+        RaiseFlightError(NoFitMessage(fit, measured));
+    }
+    texts[Index(InputField::Cw)] = *fit.cw;
+    const auto number = [](const std::string& cw) {
+        return static_cast<double>(ParseNumber(cw).value_or(0));
+    };
+    return {number(*fit.cw),
+            *fit.cw,
+            {number(fit.lowest), number(fit.highest)},
+            {fit.lowest, fit.highest},
+            ResultOf(RunBasic(texts), texts)};
+}
+
+} // namespace
+
+} // namespace df::python
+
+PYBIND11_MODULE(druckflieger, m) {
+    using namespace df::python;
+    namespace df = ::df;
+    py::options options;
+    options.disable_function_signatures(); // each docstring opens with its own
+    m.doc() = kModuleDoc;
+
+    const py::object error = py::reinterpret_steal<py::object>(PyErr_NewExceptionWithDoc(
+        "druckflieger.Error", "Base of the module's errors; str() is the German message.",
+        PyExc_Exception, nullptr));
+    gInputError = PyErr_NewExceptionWithDoc(
+        "druckflieger.InputError",
+        "An input the window's field refuses.\n\nAttributes\n----------\nfield : str\n    The "
+        "field's caption (\"Volumen in l\").\nargument : str\n    The keyword argument.\ntext : "
+        "str\n    The text the field read.\nreason : str\n    Why, in German (\"Zahl erwartet\").",
+        py::make_tuple(error, py::handle(PyExc_ValueError)).ptr(), nullptr);
+    gFlightError = PyErr_NewExceptionWithDoc(
+        "druckflieger.FlightError",
+        "A computation that fails, with the German message the window shows.\n\nAttributes\n"
+        "----------\ngrounded : bool\n    True for a rocket that does not lift off.\nresult : "
+        "Result or None\n    For a grounded rocket, what the window shows for it (the optimal "
+        "fill and\n    thrust time left from its start-up).",
+        py::make_tuple(error, py::handle(PyExc_RuntimeError)).ptr(), nullptr);
+    if (gInputError == nullptr || gFlightError == nullptr) {
+        throw py::error_already_set();
+    }
+    py::handle(gFlightError).attr("grounded") = false;
+    py::handle(gFlightError).attr("result") = py::none();
+    m.attr("Error") = error;
+    m.attr("InputError") = py::handle(gInputError);
+    m.attr("FlightError") = py::handle(gFlightError);
+
+    py::object trajectory = py::module_::import("collections")
+                                .attr("namedtuple")("Trajectory", "time height velocity phase");
+    trajectory.attr("__module__") = "druckflieger";
+    trajectory.attr("__doc__") = "The flight over time: numpy arrays time (s), height (m), "
+                                 "velocity (m/s, positive upwards), phase (German name).";
+    gTrajectory = trajectory.release().ptr();
+    m.attr("Trajectory") = py::handle(gTrajectory);
+
+    py::class_<Phase>(m, "Phase", "One flight phase: its German name and where it ends.")
+        .def_readonly("name", &Phase::name, "German name (\"Antrieb\", \"Steigflug\", \"Fall\").")
+        .def_readonly("end_time", &Phase::endTime, "s since launch")
+        .def_readonly("end_height", &Phase::endHeight, "m")
+        .def_readonly("end_velocity", &Phase::endVelocity, "m/s, positive upwards")
+        .def("__repr__", [](const Phase& p) {
+            return "Phase(" + std::string(py::repr(py::str(p.name))) +
+                   ", end_time=" + std::string(py::repr(py::float_(p.endTime))) + ")";
+        });
+
+    py::class_<Result>(m, "Result", kResultDoc)
+        .def_readonly("model", &Result::model)
+        .def_readonly("optimal_fill", &Result::optimalFill, "m^3")
+        .def_readonly("max_height", &Result::maxHeight, "m")
+        .def_readonly("burnout_velocity", &Result::burnoutVelocity, "m/s")
+        .def_readonly("flight_time", &Result::flightTime, "s")
+        .def_readonly("ascent_time", &Result::ascentTime, "s")
+        .def_readonly("fall_time", &Result::fallTime, "s")
+        .def_readonly("impact_velocity", &Result::impactVelocity, "m/s, negative")
+        .def_readonly("burnout_height", &Result::burnoutHeight, "m")
+        .def_readonly("burnout_time", &Result::burnoutTime, "s")
+        .def_readonly("terminal_velocity", &Result::terminalVelocity, "m/s, positive")
+        .def_readonly("texts", &Result::texts)
+        .def_readonly("parameters", &Result::parameters)
+        .def_readonly("sweep_water", &Result::sweepWater)
+        .def_readonly("apex_heights", &Result::apexHeights)
+        .def_readonly("burnout_velocities", &Result::burnoutVelocities)
+        .def_readonly("phases", &Result::phases)
+        .def_readonly("energy", &Result::energy)
+        .def("trajectory", &Trajectory, kTrajectoryDoc, py::arg("points") = 200)
+        .def("__repr__", [](const Result& r) {
+            std::string text =
+                "druckflieger.Result(model=" + std::string(py::repr(py::str(r.model)));
+            for (const py::handle t : r.texts) {
+                text += ", " + std::string(py::repr(t));
+            }
+            return text + ")";
+        });
+
+    py::class_<CwFitResult>(m, "CwFit", kCwFitDoc)
+        .def_readonly("cw", &CwFitResult::cw)
+        .def_readonly("cw_text", &CwFitResult::cwText)
+        .def_readonly("cw_range", &CwFitResult::cwRange)
+        .def_readonly("cw_range_texts", &CwFitResult::cwRangeTexts)
+        .def_readonly("result", &CwFitResult::result);
+
+    m.def("simulate", &Simulate, kSimulateDoc, py::arg("volume") = 1.5, py::arg("mass") = 214,
+          py::arg("pressure") = 6.0, py::arg("rocket_diameter") = 9.0,
+          py::arg("nozzle_diameter") = 2.2, py::arg("cw") = 0.7, py::kw_only(),
+          py::arg("model") = "basic", py::arg("fill") = py::none(),
+          py::arg("launch_tube_length") = 0.0, py::arg("launch_tube_diameter") = 0.0,
+          py::arg("discharge_coefficient") = 1.0);
+    m.def("study", &Study, kStudyDoc, py::arg("vary"));
+    m.def("fit_cw", &FitCwOf, kFitCwDoc, py::arg("measured_flight_time"),
+          py::arg("uncertainty") = 0.1);
+}
