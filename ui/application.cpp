@@ -73,15 +73,26 @@ void KeepWhole(QWidget& window) {
     }
 }
 
+QRect FrameOf(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    if (frame != window.geometry() || window.windowFlags().testFlag(Qt::FramelessWindowHint) ||
+        QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        return frame;
+    }
+    constexpr int kBorder = 8;    // px, assumed on the left, right and bottom
+    constexpr int kTitleBar = 32; // px, assumed above
+    return frame.adjusted(-kBorder, -kTitleBar, kBorder, kBorder);
+}
+
 void KeepWhole(QWidget& window, const QRect& available) {
-    const QSize frame = window.frameGeometry().size() - window.size();
+    const QSize frame = FrameOf(window).size() - window.size();
     const QSize room = available.size() - frame;
     if (window.width() > room.width() || window.height() > room.height()) {
         const QSize smaller = window.size().boundedTo(room);
         window.setMinimumSize(window.minimumSize().boundedTo(smaller));
         window.resize(smaller);
     }
-    const QRect placed = window.frameGeometry();
+    const QRect placed = FrameOf(window);
     window.move(window.pos() + (FitOnScreen(placed, available) - placed.topLeft()));
 }
 
@@ -131,8 +142,10 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     if (event->type() == QEvent::Show && receiver->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(receiver);
         if (qobject_cast<QDialog*>(widget) != nullptr && widget->isWindow()) {
-            // A dialog's size is settled once it is shown; keep it whole then.
+            // A dialog's size is settled once it is shown, its frame once the
+            // window manager has framed it: keep it whole then, and again.
             QTimer::singleShot(0, widget, [widget] { KeepWhole(*widget); });
+            QTimer::singleShot(300, widget, [widget] { KeepWhole(*widget); });
         }
     }
     try {

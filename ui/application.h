@@ -33,6 +33,10 @@ void ReportError(const std::exception& error, const QString& explanation = {});
 // than the area keeps its top-left corner (title bar, system menu) on it.
 QPoint FitOnScreen(const QRect& frame, const QRect& available);
 
+// The window's frame on the screen; before the window manager has framed a
+// window that will get a frame, a title bar's and borders' worth is assumed.
+QRect FrameOf(const QWidget& window);
+
 // Brings a window whole into `available`: a window larger than it shrinks to
 // it where it can, then it moves the least.
 void KeepWhole(QWidget& window, const QRect& available);

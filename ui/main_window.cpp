@@ -289,7 +289,7 @@ QSize TForm1::AvailableForWindow() const {
     }
     // The frame around the client area: the window manager's once shown,
     // else a title bar's worth.
-    const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(16, 40);
+    const QSize frame = isVisible() ? FrameOf(*this).size() - size() : QSize(16, 40);
     return shown->availableGeometry().size() - frame;
 }
 
@@ -420,7 +420,7 @@ void TForm1::KeepOnScreen() {
     if (screen == nullptr) {
         return;
     }
-    const QRect frame = frameGeometry();
+    const QRect frame = isVisible() ? FrameOf(*this) : frameGeometry();
     move(pos() + (FitOnScreen(frame, screen->availableGeometry()) - frame.topLeft()));
 }
 

@@ -143,6 +143,7 @@ void TForm1::FadeIn(QWidget& splash) {
         QThread::msleep(kFadeStepMs);
     }
     setOpacity(1.0);
+    KeepOnScreen(); // the window manager has framed the window meanwhile
 }
 
 void TForm1::StartClicked() {
