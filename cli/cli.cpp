@@ -10,6 +10,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <QSaveFile>
@@ -23,6 +24,8 @@
 #include "cli/road.h"
 #include "cli/stopwatch.h"
 #include "cli/study.h"
+#include "model/comparison.h"
+#include "model/result_texts.h"
 #include "model/value_tables.h"
 #include "platform/checked.h"
 #include "platform/errors.h"
@@ -168,6 +171,51 @@ std::string CwLines(const CwFit& fit, const MeasuredTime& measured) {
            UncertaintyText(measured) + '\t' + fit.lowest + " bis " + fit.highest + '\n';
 }
 
+// The fuller model, or the basic model with a chosen fill, after the Start
+// has read the six texts: the model fields, both models' flights, the report
+// of the chosen one and its tables.
+int RunChosenModel(const Request& request, const InputTexts& texts, bool basicGrounded,
+                   std::ostream& out, std::ostream& err) {
+    const auto flown = FlyBothModels({texts, request.modelTexts});
+    if (const auto* refusal = std::get_if<RocketRefusal>(&flown)) {
+        // The Start has taken the six texts: a model field is refused.
+        const ExtraField field = std::get<ExtraField>(refusal->field);
+        Report(err, RejectedFieldMessage(field, request.modelTexts[Index(field)], refusal->reason));
+        return kExitRejected;
+    }
+    const ModelFlights& flights = std::get<ModelFlights>(flown);
+    const bool extended = request.model == Model::Extended;
+    const ResultTextArray resultTexts =
+        extended ? ExtendedResultTexts(flights.extended.flight) : ResultTexts(flights.basic);
+    const bool grounded = extended ? !flights.extended.flight.liftsOff
+                                   : basicGrounded || !(flights.basic.BurnoutVelocity > 0);
+    if (request.json) {
+        Print(out, extended ? ExtendedJsonReport(flights, resultTexts)
+                            : ChosenFillJsonReport(flights, resultTexts));
+    } else if (!UsesStdout(request)) {
+        Print(out, TextReport(resultTexts));
+    }
+    if (grounded) {
+        Report(err, kGroundedMessage);
+        return kExitFailed;
+    }
+    ClearFpuFlags();
+    std::vector<Output> outputs;
+    if (!request.sweepCsv.isEmpty()) {
+        outputs.push_back(
+            {request.sweepCsv, QByteArray::fromStdString(ExtendedSweepCsv(flights.extended))});
+    }
+    if (!request.flightCsv.isEmpty()) {
+        outputs.push_back(
+            {request.flightCsv,
+             QByteArray::fromStdString(
+                 extended ? ExtendedFlightCsv(flights.extended.flight, kFlightCsvSteps)
+                          : FlightCsv(flights.basic, kFlightCsvSteps, true))});
+    }
+    WriteOutputs(outputs, out);
+    return kExitSuccess;
+}
+
 int RunSingle(const Request& request, std::ostream& out, std::ostream& err) {
     ChartExporter measuredCharts;
     WindowState window = StartedWindow(measuredCharts);
@@ -194,6 +242,9 @@ int RunSingle(const Request& request, std::ostream& out, std::ostream& err) {
     const StartOutcome outcome = RunStart(texts, window, charts);
     if (!outcome.texts) {
         return Stopped(outcome, texts, err);
+    }
+    if (request.model == Model::Extended || request.chosenFill) {
+        return RunChosenModel(request, texts, outcome.grounded, out, err);
     }
     const std::string cwLines = fit ? CwLines(*fit, *request.measuredFlightTime) : "";
     if (request.json) {
@@ -230,8 +281,8 @@ int RunSingle(const Request& request, std::ostream& out, std::ostream& err) {
                                                  SweepCsv(window.results, window.params.Volume))});
     }
     if (!request.flightCsv.isEmpty()) {
-        outputs.push_back({request.flightCsv,
-                           QByteArray::fromStdString(FlightCsv(window.results, kFlightCsvSteps))});
+        outputs.push_back({request.flightCsv, QByteArray::fromStdString(FlightCsv(
+                                                  window.results, kFlightCsvSteps, true))});
     }
     WriteOutputs(outputs, out);
     return kExitSuccess;
