@@ -67,10 +67,27 @@ std::string HelpText() {
              std::string(input.help) + " (Vorgabe " +
                  std::string(TextsOf(input.field).defaultText) + ")");
     }
+    text += "\nModell:\n";
+    line("--model=basic|extended", "basic: das Grundmodell (Vorgabe); extended: das");
+    line("", "erweiterte Modell mit Startrohr, Ausflusszahl der");
+    line("", "Düse und Luftstoß nach dem Wasser");
+    for (const ModelOption& option : kModelOptions) {
+        const std::string defaultText(kExtraFieldTexts[Index(option.field)].defaultText);
+        line("--" + std::string(option.name) + "=TEXT",
+             std::string(option.help) + " (Vorgabe " + defaultText + ")");
+    }
+    line("", "Startrohr und Ausflusszahl nur mit");
+    line("", "--model=extended; --fill mit beiden Modellen: die");
+    line("", "Ergebnisse dieser Füllung, --json ohne die");
+    line("", "Füllungsreihe, kein --csv. Mit --model=extended");
+    line("", "oder --fill keine Diagramme, kein --vary und kein");
+    line("", "--measured-flight-time");
     text += "\nAusgaben:\n";
     line("--json", "statt der Zeilen ein JSON-Objekt: die Eingaben in");
     line("", "SI-Einheiten, alle Ergebnisse, die Wassermenge");
-    line("", "jedes Füllungsschritts (m³) und die sieben Texte");
+    line("", "jedes Füllungsschritts (m³) und die sieben Texte;");
+    line("", "beim erweiterten Modell dazu das Ende jeder Phase");
+    line("", "und die Energiebilanz des Antriebs in J");
     line("--flight-chart=DATEI", "Flugcharakteristik speichern");
     line("--optimum-chart=DATEI", "Optimierungsdiagramm speichern");
     line("", "Format nach der Endung: .png als Bild, .pdf oder");
@@ -83,7 +100,8 @@ std::string HelpText() {
     line("", "in m, Brennschlussgeschwindigkeit in m/s");
     line("--trajectory-csv=DATEI",
          "Flug als CSV in " + std::to_string(kFlightCsvSteps) + " Zeitschritten: Zeit in s,");
-    line("", "Höhe in m, Geschwindigkeit in m/s, Phase");
+    line("", "Höhe in m, Geschwindigkeit in m/s, Phase; dazu");
+    line("", "die genauen Phasenenden als eigene Zeilen");
     text += "  Die CSV-Dateien haben die Form von »Werte speichern« im Fenster: UTF-8,\n"
             "  Semikolon, Dezimalkomma. DATEI »-« ist die Standardausgabe, die dann nur\n"
             "  diese Ausgabe enthält. Alle Ausgaben entstehen erst im Speicher; schlägt\n"

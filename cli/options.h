@@ -67,7 +67,7 @@ inline constexpr std::array<ModelOption, 4> kModelOptions = {{
     {ExtraField::TubeLength, "launch-tube-length", "Startrohrlänge in cm, 0: keins"},
     {ExtraField::TubeDiameter, "launch-tube-diameter", "Startrohr-Außendurchmesser in cm"},
     {ExtraField::Discharge, "discharge-coefficient", "Ausflusszahl μ der Düse, bis 1"},
-    {ExtraField::Fill, "fill", "Füllung in Litern statt der optimalen"},
+    {ExtraField::Fill, "fill", "gewählte Füllung in Litern"},
 }};
 
 const ModelOption& OptionOf(ExtraField field);
