@@ -79,9 +79,9 @@ std::string HelpText() {
     line("", "Startrohr und Ausflusszahl nur mit");
     line("", "--model=extended; --fill mit beiden Modellen: die");
     line("", "Ergebnisse dieser Füllung, --json ohne die");
-    line("", "Füllungsreihe, kein --csv. Mit --model=extended");
-    line("", "oder --fill keine Diagramme, kein --vary und kein");
-    line("", "--measured-flight-time");
+    line("", "Füllungsreihe, kein --csv. Studie und Stoppuhr");
+    line("", "rechnen das gewählte Modell; mit --model=extended");
+    line("", "oder --fill keine Flug- und Optimierungsdiagramme");
     text += "\nAusgaben:\n";
     line("--json", "statt der Zeilen ein JSON-Objekt: die Eingaben in");
     line("", "SI-Einheiten, alle Ergebnisse, die Wassermenge");
@@ -172,8 +172,16 @@ std::optional<ChartFormat> FormatOf(const std::optional<ChartFile>& file) {
     return file ? std::optional(file->format) : std::nullopt;
 }
 
+ModelChoice ChoiceOf(const Request& request) {
+    return {request.model, request.modelTexts, request.chosenFill};
+}
+
 // The exit status and message of a Start that did not reach its texts.
 int Stopped(const StartOutcome& outcome, const InputTexts& texts, std::ostream& err) {
+    if (outcome.refusedModelField) {
+        Report(err, *outcome.refusedModelField);
+        return kExitRejected;
+    }
     if (outcome.rejected) {
         Report(err, RejectedFieldMessage(*outcome.rejected, texts[Index(*outcome.rejected)],
                                          outcome.tooLarge));
@@ -189,54 +197,27 @@ std::string CwLines(const CwFit& fit, const MeasuredTime& measured) {
            UncertaintyText(measured) + '\t' + fit.lowest + " bis " + fit.highest + '\n';
 }
 
-// The fuller model, or the basic model with a chosen fill, after the Start
-// has read the six texts: the model fields, both models' flights, the report
-// of the chosen one and its tables.
-int RunChosenModel(const Request& request, const InputTexts& texts, bool basicGrounded,
-                   std::ostream& out, std::ostream& err) {
-    const auto flown = FlyBothModels({texts, request.modelTexts});
-    if (const auto* refusal = std::get_if<RocketRefusal>(&flown)) {
-        // The Start has taken the six texts: a model field is refused.
-        const ExtraField field = std::get<ExtraField>(refusal->field);
-        Report(err, RejectedFieldMessage(field, request.modelTexts[Index(field)], refusal->reason));
-        return kExitRejected;
-    }
-    const ModelFlights& flights = std::get<ModelFlights>(flown);
-    const bool extended = request.model == Model::Extended;
-    const ResultTextArray resultTexts =
-        extended ? ExtendedResultTexts(flights.extended.flight) : ResultTexts(flights.basic);
-    const bool grounded = extended ? !flights.extended.flight.liftsOff
-                                   : basicGrounded || !(flights.basic.BurnoutVelocity > 0);
-    if (request.json) {
-        Print(out, extended ? ExtendedJsonReport(flights, resultTexts)
-                            : ChosenFillJsonReport(flights, resultTexts));
-    } else if (!UsesStdout(request)) {
-        Print(out, TextReport(resultTexts));
-    }
-    if (grounded) {
-        Report(err, kGroundedMessage);
-        return kExitFailed;
-    }
-    ClearFpuFlags();
+// The tables of the chosen model, when it is not the window's.
+std::vector<Output> ChosenTables(const Request& request, const ModelFlights& flights) {
     std::vector<Output> outputs;
     if (!request.sweepCsv.isEmpty()) {
         outputs.push_back(
             {request.sweepCsv, QByteArray::fromStdString(ExtendedSweepCsv(flights.extended))});
     }
     if (!request.flightCsv.isEmpty()) {
-        outputs.push_back(
-            {request.flightCsv,
-             QByteArray::fromStdString(
-                 extended ? ExtendedFlightCsv(flights.extended.flight, kFlightCsvSteps)
-                          : FlightCsv(flights.basic, kFlightCsvSteps, true))});
+        outputs.push_back({request.flightCsv,
+                           QByteArray::fromStdString(
+                               request.model == Model::Extended
+                                   ? ExtendedFlightCsv(flights.extended.flight, kFlightCsvSteps)
+                                   : FlightCsv(flights.basic, kFlightCsvSteps, true))});
     }
-    WriteOutputs(outputs, out);
-    return kExitSuccess;
+    return outputs;
 }
 
 int RunSingle(const Request& request, std::ostream& out, std::ostream& err) {
     ChartExporter measuredCharts;
     WindowState window = StartedWindow(measuredCharts);
+    window.choice = ChoiceOf(request);
     InputTexts texts = request.texts;
     std::optional<CwFit> fit;
     if (request.measuredFlightTime) {
@@ -261,12 +242,13 @@ int RunSingle(const Request& request, std::ostream& out, std::ostream& err) {
     if (!outcome.texts) {
         return Stopped(outcome, texts, err);
     }
-    if (request.model == Model::Extended || request.chosenFill) {
-        return RunChosenModel(request, texts, outcome.grounded, out, err);
-    }
     const std::string cwLines = fit ? CwLines(*fit, *request.measuredFlightTime) : "";
+    const CwFit* fitted = fit ? &*fit : nullptr;
     if (request.json) {
-        Print(out, JsonReport(window, *outcome.texts, fit ? &*fit : nullptr));
+        Print(out, !outcome.flights ? JsonReport(window, *outcome.texts, fitted)
+                   : request.model == Model::Extended
+                       ? ExtendedJsonReport(*outcome.flights, *outcome.texts, fitted)
+                       : ChosenFillJsonReport(*outcome.flights, *outcome.texts, fitted));
     } else if (!UsesStdout(request)) {
         Print(out, cwLines + TextReport(*outcome.texts));
     } else if (fit) {
@@ -287,6 +269,10 @@ int RunSingle(const Request& request, std::ostream& out, std::ostream& err) {
     // The tables are a step of their own, as "Werte speichern" in the window:
     // flags left by the drawing and the report are not theirs.
     ClearFpuFlags();
+    if (outcome.flights) {
+        WriteOutputs(ChosenTables(request, *outcome.flights), out);
+        return kExitSuccess;
+    }
     std::vector<Output> outputs;
     for (const auto& [file, kind] : {std::pair{&request.flightChart, ChartKind::Flight},
                                      std::pair{&request.optimumChart, ChartKind::Optimum}}) {
@@ -417,6 +403,9 @@ std::optional<std::string> RejectedFixedInput(const Request& request, const Wind
     WindowState window = started;
     NoCharts noCharts;
     const StartOutcome outcome = RunStart(texts, window, noCharts);
+    if (outcome.refusedModelField) {
+        return outcome.refusedModelField;
+    }
     if (!outcome.rejected) {
         return std::nullopt;
     }
@@ -427,7 +416,8 @@ std::optional<std::string> RejectedFixedInput(const Request& request, const Wind
 int RunStudyCommand(const Request& request, std::ostream& out, std::ostream& err,
                     bool progressBar) {
     ChartExporter measured;
-    const WindowState started = StartedWindow(measured);
+    WindowState started = StartedWindow(measured);
+    started.choice = ChoiceOf(request);
     if (const auto rejected = RejectedFixedInput(request, started)) {
         Report(err, *rejected);
         return kExitRejected;

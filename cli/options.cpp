@@ -212,10 +212,10 @@ void RejectConflicts(const QCommandLineParser& parser, const Request& request) {
             }
         }
     }
-    // The charts, the stopwatch and the studies follow the basic model's best fill.
+    // The charts draw the basic model's best fill.
     if (request.model == Model::Extended || request.chosenFill) {
         const char* chosen = request.chosenFill ? "--fill" : "--model=extended";
-        for (const char* option : {kFlightChart, kOptimumChart, kVary, kMeasured}) {
+        for (const char* option : {kFlightChart, kOptimumChart}) {
             if (parser.isSet(option)) {
                 throw UsageError("--" + std::string(option) + " geht nicht mit " + chosen);
             }

@@ -109,6 +109,14 @@ std::string Texts(const ResultTextArray& texts) {
     return Array(strings);
 }
 
+void AddFit(const CwFit* fit, Members& report) {
+    if (fit) {
+        report.insert(report.end(),
+                      {{"cw", String(*fit->cw)},
+                       {"cwRange", Array(std::vector{String(fit->lowest), String(fit->highest)})}});
+    }
+}
+
 // `sweep`: with the arrays of the fill sweep.
 std::string BasicReport(const TRocketParameters& p, const TFlightResults& r,
                         const ResultTextArray& texts, const CwFit* fit, bool sweep) {
@@ -138,11 +146,7 @@ std::string BasicReport(const TRocketParameters& p, const TFlightResults& r,
                       {"parameters", parameters},
                       {"results", Object(results)},
                       {"texts", Texts(texts)}};
-    if (fit) {
-        report.insert(report.end(),
-                      {{"cw", String(*fit->cw)},
-                       {"cwRange", Array(std::vector{String(fit->lowest), String(fit->highest)})}});
-    }
+    AddFit(fit, report);
     return Object(report) + '\n';
 }
 
@@ -160,11 +164,13 @@ std::string JsonReport(const WindowState& window, const ResultTextArray& texts, 
     return BasicReport(window.params, window.results, texts, fit, true);
 }
 
-std::string ChosenFillJsonReport(const ModelFlights& flights, const ResultTextArray& texts) {
-    return BasicReport(flights.params, flights.basic, texts, nullptr, !flights.options.fill);
+std::string ChosenFillJsonReport(const ModelFlights& flights, const ResultTextArray& texts,
+                                 const CwFit* fit) {
+    return BasicReport(flights.params, flights.basic, texts, fit, !flights.options.fill);
 }
 
-std::string ExtendedJsonReport(const ModelFlights& flights, const ResultTextArray& texts) {
+std::string ExtendedJsonReport(const ModelFlights& flights, const ResultTextArray& texts,
+                               const CwFit* fit) {
     const ExtendedInputs& in = flights.inputs;
     const ExtendedResults& all = flights.extended;
     const ExtendedFlight& f = all.flight;
@@ -209,11 +215,12 @@ std::string ExtendedJsonReport(const ModelFlights& flights, const ResultTextArra
                                                       {"Exhaust", Number(e.exhaust)},
                                                       {"DragWork", Number(e.dragWork)},
                                                       {"LandingLoss", Number(e.landingLoss)}})}});
-    return Object({{"model", String("extended")},
-                   {"parameters", parameters},
-                   {"results", Object(results)},
-                   {"texts", Texts(texts)}}) +
-           '\n';
+    Members report = {{"model", String("extended")},
+                      {"parameters", parameters},
+                      {"results", Object(results)},
+                      {"texts", Texts(texts)}};
+    AddFit(fit, report);
+    return Object(report) + '\n';
 }
 
 } // namespace df

@@ -284,5 +284,46 @@ TEST(CliModelCsv, FlightTableHoldsThePhaseEnds) {
     EXPECT_EQ(names, (QStringList{"Startrohr", "Wasser", "Luftstoß", "Steigflug", "Fall"}));
 }
 
+// A study runs the chosen model: each row holds the fuller model's results.
+TEST(CliModelStudy, RunsTheFullerModel) {
+    const ToolRun run =
+        RunTool({"--model=extended", "--launch-tube-length=20", "--vary=pressure:4:6:2"});
+    ASSERT_EQ(run.status, kExitSuccess) << run.err;
+    const QStringList lines = QString::fromStdString(run.out).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << run.out;
+    for (const QString pressure : {"4", "6"}) {
+        RocketTexts texts{DefaultInputTexts(), DefaultExtraTexts()};
+        texts.six[Index(InputField::Pressure)] = pressure.toStdString();
+        texts.extra[Index(ExtraField::TubeLength)] = "20";
+        const ExtendedFlight f = std::get<ModelFlights>(FlyBothModels(texts)).extended.flight;
+        const QStringList cells = lines[pressure == "4" ? 1 : 2].split(';');
+        ASSERT_EQ(cells.size(), 9) << lines.join('\n').toStdString();
+        const auto number = [&](int k) { return QString(cells[k]).replace(',', '.').toFloat(); };
+        EXPECT_EQ(number(1), static_cast<float>(f.water * 1000)) << pressure.toStdString();
+        EXPECT_EQ(number(2), static_cast<float>(f.maxHeight)) << pressure.toStdString();
+        EXPECT_EQ(number(3), static_cast<float>(f.burnoutVelocity)) << pressure.toStdString();
+        EXPECT_EQ(number(4), static_cast<float>(f.landingTime)) << pressure.toStdString();
+        EXPECT_EQ(cells[8], "ok");
+    }
+}
+
+// The stopwatch fits the fuller model's cw: its flight time is the measured one.
+TEST(CliModelStudy, StopwatchFitsTheChosenModel) {
+    for (const char* model : {"--model=extended", "--model=basic"}) {
+        const QJsonObject report = Json({model, "--fill=0,5", "--measured-flight-time=5"});
+        const std::string cw = report["cw"].toString().toStdString();
+        RocketTexts texts{DefaultInputTexts(), DefaultExtraTexts()};
+        texts.six[Index(InputField::Cw)] = cw;
+        texts.extra[Index(ExtraField::Fill)] = "0,5";
+        const ModelFlights flights = std::get<ModelFlights>(FlyBothModels(texts));
+        const double time = std::string(model) == "--model=extended"
+                                ? flights.extended.flight.landingTime
+                                : flights.basic.PhaseEndTime[3];
+        EXPECT_NEAR(time, 5, 0.005) << model << " cw " << cw;
+        EXPECT_EQ(report["model"].toString(), QString(model).mid(8)) << model;
+        EXPECT_EQ(report["results"]["PhaseEndTime"][2].toDouble(), time) << model;
+    }
+}
+
 } // namespace
 } // namespace df
