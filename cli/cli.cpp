@@ -10,6 +10,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <QSaveFile>
@@ -23,6 +24,8 @@
 #include "cli/road.h"
 #include "cli/stopwatch.h"
 #include "cli/study.h"
+#include "model/comparison.h"
+#include "model/result_texts.h"
 #include "model/value_tables.h"
 #include "platform/checked.h"
 #include "platform/errors.h"
@@ -64,10 +67,27 @@ std::string HelpText() {
              std::string(input.help) + " (Vorgabe " +
                  std::string(TextsOf(input.field).defaultText) + ")");
     }
+    text += "\nModell:\n";
+    line("--model=basic|extended", "basic: das Grundmodell (Vorgabe); extended: das");
+    line("", "erweiterte Modell mit Startrohr, Ausflusszahl der");
+    line("", "Düse und Luftstoß nach dem Wasser");
+    for (const ModelOption& option : kModelOptions) {
+        const std::string defaultText(kExtraFieldTexts[Index(option.field)].defaultText);
+        line("--" + std::string(option.name) + "=TEXT",
+             std::string(option.help) + " (Vorgabe " + defaultText + ")");
+    }
+    line("", "Startrohr und Ausflusszahl nur mit");
+    line("", "--model=extended; --fill mit beiden Modellen: die");
+    line("", "Ergebnisse dieser Füllung, --json ohne die");
+    line("", "Füllungsreihe, kein --csv. Studie und Stoppuhr");
+    line("", "rechnen das gewählte Modell; mit --model=extended");
+    line("", "oder --fill keine Flug- und Optimierungsdiagramme");
     text += "\nAusgaben:\n";
     line("--json", "statt der Zeilen ein JSON-Objekt: die Eingaben in");
     line("", "SI-Einheiten, alle Ergebnisse, die Wassermenge");
-    line("", "jedes Füllungsschritts (m³) und die sieben Texte");
+    line("", "jedes Füllungsschritts (m³) und die sieben Texte;");
+    line("", "beim erweiterten Modell dazu das Ende jeder Phase");
+    line("", "und die Energiebilanz des Antriebs in J");
     line("--flight-chart=DATEI", "Flugcharakteristik speichern");
     line("--optimum-chart=DATEI", "Optimierungsdiagramm speichern");
     line("", "Format nach der Endung: .png als Bild, .pdf oder");
@@ -80,7 +100,8 @@ std::string HelpText() {
     line("", "in m, Brennschlussgeschwindigkeit in m/s");
     line("--trajectory-csv=DATEI",
          "Flug als CSV in " + std::to_string(kFlightCsvSteps) + " Zeitschritten: Zeit in s,");
-    line("", "Höhe in m, Geschwindigkeit in m/s, Phase");
+    line("", "Höhe in m, Geschwindigkeit in m/s, Phase; dazu");
+    line("", "die genauen Phasenenden als eigene Zeilen");
     text += "  Die CSV-Dateien haben die Form von »Werte speichern« im Fenster: UTF-8,\n"
             "  Semikolon, Dezimalkomma. DATEI »-« ist die Standardausgabe, die dann nur\n"
             "  diese Ausgabe enthält. Alle Ausgaben entstehen erst im Speicher; schlägt\n"
@@ -151,8 +172,16 @@ std::optional<ChartFormat> FormatOf(const std::optional<ChartFile>& file) {
     return file ? std::optional(file->format) : std::nullopt;
 }
 
+ModelChoice ChoiceOf(const Request& request) {
+    return {request.model, request.modelTexts, request.chosenFill};
+}
+
 // The exit status and message of a Start that did not reach its texts.
 int Stopped(const StartOutcome& outcome, const InputTexts& texts, std::ostream& err) {
+    if (outcome.refusedModelField) {
+        Report(err, *outcome.refusedModelField);
+        return kExitRejected;
+    }
     if (outcome.rejected) {
         Report(err, RejectedFieldMessage(*outcome.rejected, texts[Index(*outcome.rejected)],
                                          outcome.tooLarge));
@@ -168,9 +197,27 @@ std::string CwLines(const CwFit& fit, const MeasuredTime& measured) {
            UncertaintyText(measured) + '\t' + fit.lowest + " bis " + fit.highest + '\n';
 }
 
+// The tables of the chosen model, when it is not the window's.
+std::vector<Output> ChosenTables(const Request& request, const ModelFlights& flights) {
+    std::vector<Output> outputs;
+    if (!request.sweepCsv.isEmpty()) {
+        outputs.push_back(
+            {request.sweepCsv, QByteArray::fromStdString(ExtendedSweepCsv(flights.extended))});
+    }
+    if (!request.flightCsv.isEmpty()) {
+        outputs.push_back({request.flightCsv,
+                           QByteArray::fromStdString(
+                               request.model == Model::Extended
+                                   ? ExtendedFlightCsv(flights.extended.flight, kFlightCsvSteps)
+                                   : FlightCsv(flights.basic, kFlightCsvSteps, true))});
+    }
+    return outputs;
+}
+
 int RunSingle(const Request& request, std::ostream& out, std::ostream& err) {
     ChartExporter measuredCharts;
     WindowState window = StartedWindow(measuredCharts);
+    window.choice = ChoiceOf(request);
     InputTexts texts = request.texts;
     std::optional<CwFit> fit;
     if (request.measuredFlightTime) {
@@ -196,8 +243,12 @@ int RunSingle(const Request& request, std::ostream& out, std::ostream& err) {
         return Stopped(outcome, texts, err);
     }
     const std::string cwLines = fit ? CwLines(*fit, *request.measuredFlightTime) : "";
+    const CwFit* fitted = fit ? &*fit : nullptr;
     if (request.json) {
-        Print(out, JsonReport(window, *outcome.texts, fit ? &*fit : nullptr));
+        Print(out, !outcome.flights ? JsonReport(window, *outcome.texts, fitted)
+                   : request.model == Model::Extended
+                       ? ExtendedJsonReport(*outcome.flights, *outcome.texts, fitted)
+                       : ChosenFillJsonReport(*outcome.flights, *outcome.texts, fitted));
     } else if (!UsesStdout(request)) {
         Print(out, cwLines + TextReport(*outcome.texts));
     } else if (fit) {
@@ -218,6 +269,10 @@ int RunSingle(const Request& request, std::ostream& out, std::ostream& err) {
     // The tables are a step of their own, as "Werte speichern" in the window:
     // flags left by the drawing and the report are not theirs.
     ClearFpuFlags();
+    if (outcome.flights) {
+        WriteOutputs(ChosenTables(request, *outcome.flights), out);
+        return kExitSuccess;
+    }
     std::vector<Output> outputs;
     for (const auto& [file, kind] : {std::pair{&request.flightChart, ChartKind::Flight},
                                      std::pair{&request.optimumChart, ChartKind::Optimum}}) {
@@ -230,8 +285,8 @@ int RunSingle(const Request& request, std::ostream& out, std::ostream& err) {
                                                  SweepCsv(window.results, window.params.Volume))});
     }
     if (!request.flightCsv.isEmpty()) {
-        outputs.push_back({request.flightCsv,
-                           QByteArray::fromStdString(FlightCsv(window.results, kFlightCsvSteps))});
+        outputs.push_back({request.flightCsv, QByteArray::fromStdString(FlightCsv(
+                                                  window.results, kFlightCsvSteps, true))});
     }
     WriteOutputs(outputs, out);
     return kExitSuccess;
@@ -348,6 +403,9 @@ std::optional<std::string> RejectedFixedInput(const Request& request, const Wind
     WindowState window = started;
     NoCharts noCharts;
     const StartOutcome outcome = RunStart(texts, window, noCharts);
+    if (outcome.refusedModelField) {
+        return outcome.refusedModelField;
+    }
     if (!outcome.rejected) {
         return std::nullopt;
     }
@@ -358,7 +416,8 @@ std::optional<std::string> RejectedFixedInput(const Request& request, const Wind
 int RunStudyCommand(const Request& request, std::ostream& out, std::ostream& err,
                     bool progressBar) {
     ChartExporter measured;
-    const WindowState started = StartedWindow(measured);
+    WindowState started = StartedWindow(measured);
+    started.choice = ChoiceOf(request);
     if (const auto rejected = RejectedFixedInput(request, started)) {
         Report(err, *rejected);
         return kExitRejected;

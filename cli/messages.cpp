@@ -49,6 +49,11 @@ std::string RejectedFieldMessage(InputField field, std::string_view text, bool t
            "): " + (tooLarge ? kTooLarge : NumberReason(text));
 }
 
+std::string RejectedFieldMessage(ExtraField field, std::string_view text, std::string_view reason) {
+    return "Ungültige Eingabe im Feld »" + std::string(kExtraFieldTexts[Index(field)].caption) +
+           "« (--" + OptionOf(field).name + "=" + Visible(text) + "): " + std::string(reason);
+}
+
 void Report(std::ostream& err, std::string_view message) {
     err << kToolName << ": " << message << '\n' << std::flush;
 }

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include "model/extra_fields.h"
 #include "model/fields.h"
 #include "model/input_reasons.h" // NumberReason, kTooLarge
 
@@ -31,6 +32,9 @@ std::string Quoted(const QString& text);
 // The message of a rejected input field: its caption, its option and why;
 // `tooLarge`: the value does not fit into the field's number format.
 std::string RejectedFieldMessage(InputField field, std::string_view text, bool tooLarge = false);
+
+// The same for a model field refused with `reason`.
+std::string RejectedFieldMessage(ExtraField field, std::string_view text, std::string_view reason);
 
 // Writes "druckflieger-cli: <message>" as one line.
 void Report(std::ostream& err, std::string_view message);

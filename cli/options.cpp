@@ -29,6 +29,7 @@ constexpr const char* kFlightCsv = "trajectory-csv";
 constexpr const char* kVary = "vary";
 constexpr const char* kMeasured = "measured-flight-time";
 constexpr const char* kStudyCsv = "study-csv";
+constexpr const char* kModel = "model";
 constexpr long double kMostSeconds = 1E30L; // s, beyond any flight and any stopwatch
 constexpr int kMostLinks = 40;              // symbolic links followed in a path, as the kernel
 constexpr int kMaxVariations = 2;
@@ -189,6 +190,26 @@ void RejectConflicts(const QCommandLineParser& parser, const Request& request) {
                          "--optimum-chart oder --study-chart");
     }
     forbid(kMeasured, OptionOf(InputField::Cw).name);
+    if (request.model == Model::Basic) {
+        for (const ModelOption& option : kModelOptions) {
+            if (option.field != ExtraField::Fill && parser.isSet(option.name)) {
+                throw UsageError("--" + std::string(option.name) +
+                                 " gilt nur für das erweiterte Modell (--model=extended)");
+            }
+        }
+    }
+    // The charts draw the basic model's best fill.
+    if (request.model == Model::Extended || request.chosenFill) {
+        const char* chosen = request.chosenFill ? "--fill" : "--model=extended";
+        for (const char* option : {kFlightChart, kOptimumChart}) {
+            if (parser.isSet(option)) {
+                throw UsageError("--" + std::string(option) + " geht nicht mit " + chosen);
+            }
+        }
+    }
+    if (request.chosenFill && parser.isSet(kSweepCsv)) {
+        throw UsageError("--csv ist die Füllungsreihe: mit --fill gibt es keine");
+    }
     if (parser.isSet(kStudyChart) && !parser.isSet(kVary)) {
         throw UsageError("--study-chart braucht --vary");
     }
@@ -228,6 +249,15 @@ MeasuredTime ParseMeasuredTime(const QString& text) {
     return measured;
 }
 
+const ModelOption& OptionOf(ExtraField field) {
+    for (const ModelOption& option : kModelOptions) {
+        if (option.field == field) {
+            return option;
+        }
+    }
+    throw std::invalid_argument("no option for this model field");
+}
+
 std::optional<QSize> ParseChartSize(const QString& text) {
     static const QRegularExpression pattern("^([0-9]{1,5})x([0-9]{1,5})$");
     const QRegularExpressionMatch match = pattern.match(text);
@@ -252,8 +282,11 @@ Request ParseArguments(const QStringList& arguments) {
     for (const InputOption& input : kInputOptions) {
         parser.addOption(QCommandLineOption(input.name, {}, "TEXT"));
     }
+    for (const ModelOption& option : kModelOptions) {
+        parser.addOption(QCommandLineOption(option.name, {}, "TEXT"));
+    }
     for (const char* option : {kFlightChart, kOptimumChart, kStudyChart, kSize, kSweepCsv,
-                               kFlightCsv, kVary, kMeasured, kStudyCsv}) {
+                               kFlightCsv, kVary, kMeasured, kStudyCsv, kModel}) {
         parser.addOption(QCommandLineOption(option, {}, "WERT"));
     }
     if (!parser.parse(arguments)) {
@@ -277,6 +310,21 @@ Request ParseArguments(const QStringList& arguments) {
             request.texts[Index(input.field)] = parser.value(input.name).toStdString();
         }
     }
+    if (parser.isSet(kModel)) {
+        const QString model = parser.value(kModel);
+        if (model == QLatin1String("extended")) {
+            request.model = Model::Extended;
+        } else if (model != QLatin1String("basic")) {
+            throw UsageError("Unbekanntes Modell " + Quoted(model) +
+                             ": erwartet --model=basic oder --model=extended");
+        }
+    }
+    for (const ModelOption& option : kModelOptions) {
+        if (parser.isSet(option.name)) {
+            request.modelTexts[Index(option.field)] = parser.value(option.name).toStdString();
+        }
+    }
+    request.chosenFill = parser.isSet(OptionOf(ExtraField::Fill).name);
     std::vector<std::pair<const char*, QString>> outputs;
     const auto chart = [&](const char* option, std::optional<ChartFile>& file) {
         if (parser.isSet(option)) {

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "model/extra_fields.h"
 #include "model/fields.h"
 #include "model/input_reasons.h" // OneLineCaption
 
@@ -52,6 +53,25 @@ constexpr const InputOption& OptionOf(InputField field) {
     return kInputOptions[Index(field)];
 }
 
+// The flight model the tool computes.
+enum class Model { Basic, Extended };
+
+// The model fields of the window "Modell und Messung" as options; all but
+// --fill belong to the fuller model only.
+struct ModelOption {
+    ExtraField field;
+    const char* name;
+    const char* help; // German
+};
+inline constexpr std::array<ModelOption, 4> kModelOptions = {{
+    {ExtraField::TubeLength, "launch-tube-length", "Startrohrlänge in cm, 0: keins"},
+    {ExtraField::TubeDiameter, "launch-tube-diameter", "Startrohr-Außendurchmesser in cm"},
+    {ExtraField::Discharge, "discharge-coefficient", "Ausflusszahl μ der Düse, bis 1"},
+    {ExtraField::Fill, "fill", "gewählte Füllung in Litern"},
+}};
+
+const ModelOption& OptionOf(ExtraField field);
+
 enum class ChartFormat { Png, Pdf, Svg };
 
 struct ChartFile {
@@ -76,6 +96,9 @@ struct Request {
     bool help = false;
     bool version = false;
     bool json = false;
+    Model model = Model::Basic;
+    ExtraTexts modelTexts = DefaultExtraTexts(); // only the fields of kModelOptions are read
+    bool chosenFill = false;                     // --fill given
     std::optional<ChartFile> flightChart;
     std::optional<ChartFile> optimumChart;
     std::optional<ChartFile> studyChart;

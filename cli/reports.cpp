@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <initializer_list>
 #include <utility>
 
 #include "cli/options.h"
@@ -70,7 +69,7 @@ template <typename Floats> std::vector<std::string> Numbers(const Floats& values
     return numbers;
 }
 
-using Members = std::initializer_list<std::pair<const char*, std::string>>;
+using Members = std::vector<std::pair<const char*, std::string>>;
 
 std::string Object(Members members) {
     std::string json = "{";
@@ -99,9 +98,27 @@ std::string TextReport(const ResultTextArray& texts) {
     return report;
 }
 
-std::string JsonReport(const WindowState& window, const ResultTextArray& texts, const CwFit* fit) {
-    const TRocketParameters& p = window.params;
-    const TFlightResults& r = window.results;
+namespace {
+
+std::string Texts(const ResultTextArray& texts) {
+    std::vector<std::string> strings;
+    for (const std::string& text : texts) {
+        strings.push_back(String(text));
+    }
+    return Array(strings);
+}
+
+void AddFit(const CwFit* fit, Members& report) {
+    if (fit) {
+        report.insert(report.end(),
+                      {{"cw", String(*fit->cw)},
+                       {"cwRange", Array(std::vector{String(fit->lowest), String(fit->highest)})}});
+    }
+}
+
+// `sweep`: with the arrays of the fill sweep.
+std::string BasicReport(const TRocketParameters& p, const TFlightResults& r,
+                        const ResultTextArray& texts, const CwFit* fit, bool sweep) {
     const std::string parameters = Object({
         {"DragFactor", Number(p.DragFactor)},
         {"Volume", Number(p.Volume)},
@@ -109,7 +126,7 @@ std::string JsonReport(const WindowState& window, const ResultTextArray& texts, 
         {"NozzleArea", Number(p.NozzleArea)},
         {"Overpressure", Number(p.Overpressure)},
     });
-    const std::string results = Object({
+    Members results = {
         {"ImpactVelocity", Number(r.ImpactVelocity)},
         {"TerminalVelocity", Number(r.TerminalVelocity)},
         {"BurnoutVelocity", Number(r.BurnoutVelocity)},
@@ -118,24 +135,91 @@ std::string JsonReport(const WindowState& window, const ResultTextArray& texts, 
         {"OptimalFill", Number(r.OptimalFill)},
         {"PhaseEndTime", Array(Numbers(r.PhaseEndTime))},
         {"MaxHeight", Number(r.MaxHeight)},
-        {"ApexHeights", Array(Numbers(r.ApexHeights))},
-        {"BurnoutVelocities", Array(Numbers(r.BurnoutVelocities))},
-        {"SweepWater", Array(SweepWaterNumbers(p.Volume))},
-    });
-    std::vector<std::string> textStrings;
-    for (const std::string& text : texts) {
-        textStrings.push_back(String(text));
+    };
+    if (sweep) {
+        results.insert(results.end(), {{"ApexHeights", Array(Numbers(r.ApexHeights))},
+                                       {"BurnoutVelocities", Array(Numbers(r.BurnoutVelocities))},
+                                       {"SweepWater", Array(SweepWaterNumbers(p.Volume))}});
     }
-    const std::string report =
-        fit ? Object({{"parameters", parameters},
-                      {"results", results},
-                      {"texts", Array(textStrings)},
-                      {"cw", String(*fit->cw)},
-                      {"cwRange", Array(std::vector{String(fit->lowest), String(fit->highest)})}})
-            : Object({{"parameters", parameters},
-                      {"results", results},
-                      {"texts", Array(textStrings)}});
-    return report + '\n';
+    Members report = {{"model", String("basic")},
+                      {"parameters", parameters},
+                      {"results", Object(results)},
+                      {"texts", Texts(texts)}};
+    AddFit(fit, report);
+    return Object(report) + '\n';
+}
+
+template <typename Doubles> std::string DoubleArray(const Doubles& values) {
+    std::vector<std::string> numbers;
+    for (const double value : values) {
+        numbers.push_back(Number(value));
+    }
+    return Array(numbers);
+}
+
+} // namespace
+
+std::string JsonReport(const WindowState& window, const ResultTextArray& texts, const CwFit* fit) {
+    return BasicReport(window.params, window.results, texts, fit, true);
+}
+
+std::string ChosenFillJsonReport(const ModelFlights& flights, const ResultTextArray& texts,
+                                 const CwFit* fit) {
+    return BasicReport(flights.params, flights.basic, texts, fit, !flights.options.fill);
+}
+
+std::string ExtendedJsonReport(const ModelFlights& flights, const ResultTextArray& texts,
+                               const CwFit* fit) {
+    const ExtendedInputs& in = flights.inputs;
+    const ExtendedResults& all = flights.extended;
+    const ExtendedFlight& f = all.flight;
+    const std::string parameters = Object({
+        {"Volume", Number(in.volume)},
+        {"EmptyMass", Number(in.emptyMass)},
+        {"Overpressure", Number(in.overpressure)},
+        {"RocketDiameter", Number(in.rocketDiameter)},
+        {"NozzleDiameter", Number(in.nozzleDiameter)},
+        {"Cw", Number(in.cw)},
+        {"TubeLength", Number(in.tubeLength)},
+        {"TubeDiameter", Number(in.tubeDiameter)},
+        {"DischargeCoefficient", Number(in.dischargeCoefficient)},
+    });
+    std::vector<std::string> phases;
+    for (const PhaseEnd& end : f.phases) {
+        phases.push_back(Object({{"Name", String(PhaseName(end.phase))},
+                                 {"EndTime", Number(end.time)},
+                                 {"EndHeight", Number(end.height)},
+                                 {"EndVelocity", Number(end.velocity)}}));
+    }
+    const EnergyBudget& e = f.energy;
+    Members results = {
+        {"ImpactVelocity", Number(f.impactVelocity)},
+        {"TerminalVelocity", Number(f.terminalVelocity)},
+        {"BurnoutVelocity", Number(f.burnoutVelocity)},
+        {"BurnoutHeight", Number(f.burnoutHeight)},
+        {"BurnoutTime", Number(f.burnoutTime)},
+        {"OptimalFill", Number(f.water)},
+        {"PhaseEndTime", DoubleArray(std::vector{f.burnoutTime, f.apexTime, f.landingTime})},
+        {"MaxHeight", Number(f.maxHeight)},
+    };
+    if (!all.chosenFill) {
+        results.insert(results.end(), {{"ApexHeights", DoubleArray(all.apexHeights)},
+                                       {"BurnoutVelocities", DoubleArray(all.burnoutVelocities)},
+                                       {"SweepWater", DoubleArray(all.sweepWater)}});
+    }
+    results.insert(results.end(), {{"Phases", Array(phases)},
+                                   {"Energy", Object({{"AirWork", Number(e.airWork)},
+                                                      {"RocketKinetic", Number(e.rocketKinetic)},
+                                                      {"Potential", Number(e.potential)},
+                                                      {"Exhaust", Number(e.exhaust)},
+                                                      {"DragWork", Number(e.dragWork)},
+                                                      {"LandingLoss", Number(e.landingLoss)}})}});
+    Members report = {{"model", String("extended")},
+                      {"parameters", parameters},
+                      {"results", Object(results)},
+                      {"texts", Texts(texts)}};
+    AddFit(fit, report);
+    return Object(report) + '\n';
 }
 
 } // namespace df

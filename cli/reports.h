@@ -9,6 +9,7 @@
 
 #include "cli/road.h"
 #include "cli/stopwatch.h"
+#include "model/comparison.h"
 
 namespace df {
 
@@ -21,5 +22,17 @@ std::string TextReport(const ResultTextArray& texts);
 // "cwRange" (the texts of the least and greatest cw that fit). Numbers in the
 // shortest form that reads back as the same double (1e+30, -0).
 std::string JsonReport(const WindowState& window, const ResultTextArray& texts, const CwFit* fit);
+
+// The basic model's report after the model fields were read: with a chosen
+// fill without the sweep arrays, the chosen fill as OptimalFill.
+std::string ChosenFillJsonReport(const ModelFlights& flights, const ResultTextArray& texts,
+                                 const CwFit* fit);
+
+// The fuller model's report: its inputs in SI units, the basic model's result
+// keys with their meaning and units (the sweep arrays only without a chosen
+// fill), each phase's end and the energy of the thrust, the seven texts;
+// with a stopwatch fit "cw" and "cwRange" as in JsonReport.
+std::string ExtendedJsonReport(const ModelFlights& flights, const ResultTextArray& texts,
+                               const CwFit* fit);
 
 } // namespace df

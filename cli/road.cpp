@@ -4,6 +4,7 @@
 
 #include "charts/flight_chart.h"
 #include "charts/optimum_chart.h"
+#include "cli/messages.h"
 #include "model/parameters.h"
 #include "model/result_texts.h"
 #include "model/simulation.h"
@@ -38,6 +39,29 @@ std::optional<InputField> OverflowingField(const InputTexts& texts) {
     return std::nullopt;
 }
 
+// The chosen model once the six texts are read and the basic model flew.
+void FlyChosenModel(const InputTexts& texts, const ModelChoice& choice, StartOutcome& outcome) {
+    auto flown = FlyBothModels({texts, choice.texts});
+    if (const auto* refusal = std::get_if<RocketRefusal>(&flown)) {
+        // The six texts are taken: a model field is refused.
+        const ExtraField field = std::get<ExtraField>(refusal->field);
+        outcome.texts.reset();
+        outcome.grounded = false;
+        outcome.refusedModelField =
+            RejectedFieldMessage(field, choice.texts[Index(field)], refusal->reason);
+        return;
+    }
+    ModelFlights& flights = std::get<ModelFlights>(flown);
+    if (choice.model == Model::Extended) {
+        outcome.texts = ExtendedResultTexts(flights.extended.flight);
+        outcome.grounded = !flights.extended.flight.liftsOff;
+    } else {
+        outcome.texts = ResultTexts(flights.basic);
+        outcome.grounded = outcome.grounded || !(flights.basic.BurnoutVelocity > 0);
+    }
+    outcome.flights = std::move(flights);
+}
+
 } // namespace
 
 StartOutcome RunStart(const InputTexts& texts, WindowState& window, ChartPainter& painter) {
@@ -64,6 +88,10 @@ StartOutcome RunStart(const InputTexts& texts, WindowState& window, ChartPainter
         // The lift-off test looks at each fill's first slice; a best fill
         // that reached a burnout velocity evidently flew all the same.
         outcome.grounded = !LiftsOff(window.params) && !(window.results.BurnoutVelocity > 0);
+        if (!window.choice.WindowModel()) {
+            FlyChosenModel(texts, window.choice, outcome);
+            return outcome;
+        }
         if (outcome.grounded) {
             return outcome;
         }

@@ -11,6 +11,8 @@
 #include "canvas/vector_canvas.h"
 #include "charts/chart_kind.h"
 #include "charts/mapping.h"
+#include "cli/options.h"
+#include "model/comparison.h"
 #include "model/fields.h"
 #include "model/records.h"
 
@@ -18,6 +20,16 @@ namespace df {
 
 using InputTexts = std::array<std::string, kInputFieldCount>;
 using ResultTextArray = std::array<std::string, kResultFieldCount>;
+
+// The model a Start computes: the window's (the basic model's best fill), or
+// the fuller model or a chosen fill, for which both models fly from the same
+// texts as in the window "Modell und Messung".
+struct ModelChoice {
+    Model model = Model::Basic;
+    ExtraTexts texts = DefaultExtraTexts();
+    bool chosenFill = false;
+    bool WindowModel() const { return model == Model::Basic && !chosenFill; }
+};
 
 // What the window keeps from one Start to the next: a Start in which no fill
 // lifts off leaves the optimal fill and the thrust time of the one before.
@@ -27,6 +39,7 @@ struct WindowState {
     TChartMapping flightMapping;
     TChartMapping optimumMapping;
     Point mousePos{-1, -1};
+    ModelChoice choice; // the same for every Start of a run
 };
 
 // Takes the two drawings of a Start: draws them off-screen, into the bytes of
@@ -51,6 +64,11 @@ struct StartOutcome {
     std::optional<ResultTextArray> texts; // the seven results, once Simulate succeeded
     bool grounded = false;                // no fill lifts off: the texts stand, no chart follows
     std::optional<std::string> error;     // German message of an error on the road
+    // Unless the window's model is chosen: the refused model field's German
+    // message (no texts then), or both models' flights, the texts those of
+    // the chosen model and no chart drawn.
+    std::optional<std::string> refusedModelField;
+    std::optional<ModelFlights> flights;
 };
 
 // What the tool says of a rocket that does not lift off.
@@ -60,7 +78,8 @@ inline constexpr char kGroundedMessage[] =
 // One Start on `window`: ReadParameters, Simulate, the result texts, the
 // flight chart, the optimisation chart; an error ends the road at its step.
 // A rocket that does not lift off ends the road after its texts (the window's
-// flight chart would fail on it).
+// flight chart would fail on it). With another than the window's model the
+// six texts are read as above, then the model fields and both models' flights.
 StartOutcome RunStart(const InputTexts& texts, WindowState& window, ChartPainter& painter);
 
 // The window after its start-up, which runs a Start with the default texts.

@@ -33,7 +33,11 @@ Try FlightTime(InputTexts texts, const std::string& cw, const WindowState& start
     NoCharts noCharts;
     Try result{std::nullopt, RunStart(texts, window, noCharts)};
     if (result.outcome.texts && !result.outcome.error && !result.outcome.grounded) {
-        result.flightTime = window.results.PhaseEndTime[3];
+        const auto& flights = result.outcome.flights;
+        result.flightTime = !flights ? window.results.PhaseEndTime[3]
+                            : started.choice.model == Model::Extended
+                                ? static_cast<float>(flights->extended.flight.landingTime)
+                                : flights->basic.PhaseEndTime[3];
     }
     return result;
 }

@@ -46,6 +46,19 @@ ResultCells CellsOf(const TFlightResults& r) {
             r.ImpactVelocity};
 }
 
+// The seven results of the chosen model; the fuller model's rounded to 32 bits.
+ResultCells CellsOf(const ModelFlights& flights, Model model) {
+    if (model == Model::Basic) {
+        return CellsOf(flights.basic);
+    }
+    const ExtendedFlight& f = flights.extended.flight;
+    constexpr double kLitres = 1000; // per m^3
+    return {static_cast<float>(f.water * kLitres), static_cast<float>(f.maxHeight),
+            static_cast<float>(f.burnoutVelocity), static_cast<float>(f.landingTime),
+            static_cast<float>(f.apexTime),        static_cast<float>(f.landingTime - f.apexTime),
+            static_cast<float>(f.impactVelocity)};
+}
+
 // A rocket that stays on the ground: its apex height and burnout velocity are
 // its own (0); the fill and the times the window shows are the start-up's.
 ResultCells GroundedCells(const TFlightResults& r) {
@@ -72,16 +85,21 @@ void RunRow(const std::vector<Variation>& variations, InputTexts texts, const Wi
         return;
     }
     if (!outcome.texts) {
-        row.error = outcome.error.value_or("");
+        row.error = outcome.refusedModelField.value_or(outcome.error.value_or(""));
         return;
     }
     if (outcome.grounded) {
         row.status = RunStatus::Grounded;
-        row.results = GroundedCells(window.results);
+        // The fuller model's flight of a grounded rocket is all 0.
+        row.results =
+            outcome.flights && started.choice.model == Model::Extended
+                ? ResultCells{{{}, 0.0F, 0.0F}}
+                : GroundedCells(outcome.flights ? outcome.flights->basic : window.results);
         return;
     }
     // A chart that fails leaves the texts standing, as in the window.
-    row.results = CellsOf(window.results);
+    row.results =
+        outcome.flights ? CellsOf(*outcome.flights, started.choice.model) : CellsOf(window.results);
     if (outcome.error) {
         row.error = *outcome.error;
         return;

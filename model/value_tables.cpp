@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/value_tables.h"
 
+#include <algorithm>
 #include <charconv>
 #include <system_error>
 
@@ -85,12 +86,49 @@ std::string SweepCsv(const TFlightResults& results, float volume) {
     return out;
 }
 
-std::string FlightCsv(const TFlightResults& results, int steps) {
+std::string FlightCsv(const TFlightResults& results, int steps, bool phaseEnds) {
+    std::vector<FlightPoint> table;
+    if (phaseEnds) {
+        // The results themselves, not the laws evaluated there: the laws
+        // meet them only to the last bit. Ahead of the steps, so that a step
+        // at the same time (the landing) gives way to them.
+        table = {{results.PhaseEndTime[1], results.BurnoutHeight, results.BurnoutVelocity, 1},
+                 {results.PhaseEndTime[2], results.MaxHeight, 0, 2},
+                 {results.PhaseEndTime[3], 0, results.ImpactVelocity, 3}};
+    }
+    const std::vector<FlightPoint> stepped = FlightTable(results, steps);
+    table.insert(table.end(), stepped.begin(), stepped.end());
+    if (phaseEnds) {
+        std::ranges::stable_sort(table, {}, &FlightPoint::time);
+        const auto [first, last] = std::ranges::unique(table, {}, &FlightPoint::time);
+        table.erase(first, last);
+    }
     std::string out = kBom;
     AppendCsvRow(out, {"Zeit in s", "Höhe in m", "Geschwindigkeit in m/s", "Phase"});
-    for (const FlightPoint& p : FlightTable(results, steps)) {
+    for (const FlightPoint& p : table) {
         AppendCsvRow(out, {CsvNumber(p.time), CsvNumber(p.height), CsvNumber(p.velocity),
                            PhaseName(p.phase)});
+    }
+    return out;
+}
+
+std::string ExtendedSweepCsv(const ExtendedResults& results) {
+    std::string out = kBom;
+    AppendCsvRow(out, {"Wasser in l", "Gipfelhöhe in m", "Brennschlussgeschwindigkeit in m/s"});
+    for (std::size_t n = 0; n < results.sweepWater.size(); ++n) {
+        AppendCsvRow(out,
+                     {CsvNumber(results.sweepWater[n] * kLitresPerCubicMetre),
+                      CsvNumber(results.apexHeights[n]), CsvNumber(results.burnoutVelocities[n])});
+    }
+    return out;
+}
+
+std::string ExtendedFlightCsv(const ExtendedFlight& flight, int steps) {
+    std::string out = kBom;
+    AppendCsvRow(out, {"Zeit in s", "Höhe in m", "Geschwindigkeit in m/s", "Phase"});
+    for (const ExtendedSample& sample : flight.Trajectory(steps)) {
+        AppendCsvRow(out, {CsvNumber(sample.time), CsvNumber(sample.height),
+                           CsvNumber(sample.velocity), std::string(PhaseName(sample.phase))});
     }
     return out;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/extended_model.h"
 #include "model/records.h"
 
 namespace df {
@@ -33,7 +34,17 @@ std::string SweepCsv(const TFlightResults& results, float volume);
 // The flight in `steps` equal time steps from launch to landing: time (s),
 // height (m), velocity (m/s, positive upwards) and the phase's name. Raises
 // what the flight laws raise (a rocket that never lifted off has none).
-std::string FlightCsv(const TFlightResults& results, int steps);
+// With `phaseEnds` the exact burnout, apex and landing stand among the steps
+// as rows of their own, in time order, each time once.
+std::string FlightCsv(const TFlightResults& results, int steps, bool phaseEnds = false);
+
+// The fuller model's sweep, as SweepCsv (water in l from its m^3).
+std::string ExtendedSweepCsv(const ExtendedResults& results);
+
+// The fuller model's flight as FlightCsv with its phase ends, and the instant
+// of its top velocity, among the steps; its phases by name ("Startrohr",
+// "Wasser", "Luftstoß", "Steigflug", "Fall").
+std::string ExtendedFlightCsv(const ExtendedFlight& flight, int steps);
 
 // Names of the phases 1 to 3 as the tables write them.
 const char* PhaseName(int phase);

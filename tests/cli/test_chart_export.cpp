@@ -145,7 +145,8 @@ TEST_F(ChartExport, CsvFilesHoldTheSweepAndTheFlight) {
     EXPECT_EQ(sweep[0], "\xEF\xBB\xBFWasser in l;Gipfelhöhe in m;"
                         "Brennschlussgeschwindigkeit in m/s\r");
     const QList<QByteArray> flight = Bytes("t.csv").split('\n');
-    ASSERT_EQ(flight.size(), 1 + kFlightCsvSteps + 1 + 1);
+    // The steps, burnout and apex (the landing is the last step), after the last CRLF.
+    ASSERT_EQ(flight.size(), 1 + kFlightCsvSteps + 1 + 2 + 1);
     EXPECT_EQ(flight[0], "\xEF\xBB\xBFZeit in s;Höhe in m;Geschwindigkeit in m/s;Phase\r");
     EXPECT_EQ(flight[1], "0;0;0;Antrieb\r");
     // Round trip: every number read back from the CSV is the float of the report.

@@ -303,7 +303,8 @@ void ExpectNumbers(const QJsonValue& value, const Array& expected, const std::st
 TEST_F(CliJson, HoldsEveryNumberExactly) {
     const QJsonObject report = Report({});
     Expected(DefaultInputTexts());
-    EXPECT_EQ(report.keys(), (QStringList{"parameters", "results", "texts"}));
+    EXPECT_EQ(report.keys(), (QStringList{"model", "parameters", "results", "texts"}));
+    EXPECT_EQ(report["model"].toString(), "basic");
 
     const QJsonObject p = report["parameters"].toObject();
     EXPECT_EQ(p.keys().size(), 5);
