@@ -54,7 +54,10 @@ private slots:
         const QString path = DesktopEntryValue(QStringLiteral(DF_INSTALLED_DESKTOP), "Path");
         QVERIFY2(!path.isEmpty(), "no Path= in " DF_INSTALLED_DESKTOP);
         QVERIFY2(QDir::setCurrent(path), qPrintable(path));
-        const df::TForm1 form(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+        df::TForm1 form(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+        // The URL handler below stands in for the desktop's PDF viewer, which
+        // a build machine need not have.
+        form.dialogs.HasPdfViewer = [] { return true; };
         auto* info = form.findChild<QPushButton*>(QStringLiteral("BtnInfo"));
         QVERIFY(info != nullptr);
         QVERIFY(info->isVisible());
