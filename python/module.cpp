@@ -333,7 +333,8 @@ double ReadExtra(const std::string& text, const ExtraInput& input) {
                             input.argument + "=" + Visible(text) + "): " + reason,
                         input.caption, input.argument, text, reason);
     }
-    return static_cast<double>(*number * input.unit);
+    // As the tool reads it: the number as a double, then its unit.
+    return static_cast<double>(*number) * static_cast<double>(input.unit);
 }
 
 constexpr long double kMostLength = 1E6L; // cm, far beyond any launch tube
@@ -361,8 +362,8 @@ std::optional<double> FillOf(py::handle fill, double volume) {
 }
 
 // The field texts as the fuller model takes them: checked on the window's
-// road (its reasons), the numbers then read in extended precision from the
-// texts, SI units.
+// road (its reasons), the numbers then read from the texts as doubles times
+// their units, SI units, as the tool reads them.
 ExtendedInputs ExtendedInputsOf(const InputTexts& texts) {
     // The window's reading alone: the fuller model needs no basic sweep. A
     // value beyond the 32-bit range takes the whole road, which names its field.
@@ -386,7 +387,7 @@ ExtendedInputs ExtendedInputsOf(const InputTexts& texts) {
         RaiseRejected(*rejected, texts[Index(*rejected)], tooLarge);
     }
     const auto si = [&texts](InputField field, long double unit) {
-        return static_cast<double>(*ParseNumber(texts[Index(field)]) * unit);
+        return static_cast<double>(*ParseNumber(texts[Index(field)])) * static_cast<double>(unit);
     };
     ExtendedInputs inputs;
     inputs.volume = si(InputField::Volume, 1E-3L);                 // l -> m^3

@@ -1,9 +1,11 @@
 # SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The module gives the tool's numbers, bit for bit, for the same inputs."""
+import json
+
 import pytest
 
-from conftest import assert_result_is_tool_json, assert_same, tool_json
+from conftest import assert_array_same, assert_result_is_tool_json, assert_same, run_tool, tool_json
 
 # Keyword arguments of simulate() and the field texts the tool gets for them.
 CASES = [
@@ -87,3 +89,47 @@ def test_a_stopwatch_without_a_fit_says_why_as_the_tool(druckflieger, seconds, t
     with pytest.raises(druckflieger.FlightError) as caught:
         druckflieger.fit_cw(seconds, **texts)
     assert status == 1 and str(caught.value) == message
+
+
+# The fuller model and chosen fills: every number of the result equals the
+# tool's JSON of the same inputs, to the last bit.
+EXTENDED = [
+    ({}, []),
+    ({"launch_tube_length": 20, "launch_tube_diameter": 2.0},
+     ["--launch-tube-length=20", "--launch-tube-diameter=2,0"]),
+    ({"discharge_coefficient": 0.9, "fill": 0.5}, ["--discharge-coefficient=0,9", "--fill=0,5"]),
+    ({"pressure": "4,5", "fill": "0,6", "cw": 0.45}, ["--pressure=4,5", "--fill=0,6", "--cw=0,45"]),
+]
+
+
+@pytest.mark.parametrize("arguments, options", EXTENDED)
+def test_the_fuller_model_equals_the_tools_json(druckflieger, arguments, options):
+    status, out, err = run_tool("--model=extended", "--json", *options)
+    assert status == 0, err
+    report = json.loads(out, parse_int=float)
+    result = druckflieger.simulate(model="extended", **arguments)
+    r = report["results"]
+    for key, name in [("ImpactVelocity", "impact_velocity"), ("TerminalVelocity", "terminal_velocity"),
+                      ("BurnoutVelocity", "burnout_velocity"), ("BurnoutHeight", "burnout_height"),
+                      ("BurnoutTime", "burnout_time"), ("OptimalFill", "optimal_fill"),
+                      ("MaxHeight", "max_height")]:
+        assert_same(getattr(result, name), r[key], name)
+    for phase, end in zip(result.phases, r["Phases"], strict=True):
+        assert phase.name == end["Name"]
+        assert_same(phase.end_time, end["EndTime"], f"end of {phase.name}")
+    for key, name in [("ApexHeights", "apex_heights"), ("BurnoutVelocities", "burnout_velocities"),
+                      ("SweepWater", "sweep_water")]:
+        if key in r:
+            assert_array_same(getattr(result, name), r[key], name)
+    assert list(result.texts) == report["texts"]
+
+
+@pytest.mark.parametrize("fill", ["0,5", "0,7425", "1,2"])
+def test_a_chosen_fill_of_the_basic_model_equals_the_tools_json(druckflieger, fill):
+    status, out, err = run_tool("--json", f"--fill={fill}")
+    assert status == 0, err
+    r = json.loads(out, parse_int=float)["results"]
+    result = druckflieger.simulate(fill=fill)
+    for key, name in [("BurnoutVelocity", "burnout_velocity"), ("OptimalFill", "optimal_fill"),
+                      ("MaxHeight", "max_height"), ("ImpactVelocity", "impact_velocity")]:
+        assert_same(getattr(result, name), r[key], name)
