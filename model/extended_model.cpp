@@ -72,7 +72,10 @@ Ending Integrate(const Law& law, double tolerance, double& t, State& x, Extended
     addKnot(t, x);
     for (int step = 0; step < kMostStepsPerPhase; ++step) {
         const double heightBefore = x[kHeight];
-        const auto [t0, t1] = stepper.do_step(std::cref(system));
+        // s, the step just taken; plain names, as lambdas below capture them
+        const std::pair<double, double> stepSpan = stepper.do_step(std::cref(system));
+        const double t0 = stepSpan.first;
+        const double t1 = stepSpan.second;
         const State& reached = stepper.current_state();
         if (law.kind == ExtendedPhase::Tube && reached[kVelocity] <= 0) {
             t = t1;
