@@ -24,8 +24,8 @@ std::optional<long double> MantissaBeyondRange(std::string_view text) {
     if (!exponent.empty() && (exponent.front() == '+' || exponent.front() == '-')) {
         exponent.remove_prefix(1);
     }
-    if (exponent.empty() ||
-        !std::ranges::all_of(exponent, [](char c) { return c >= '0' && c <= '9'; })) {
+    if (exponent.empty() || !std::all_of(exponent.begin(), exponent.end(),
+                                         [](char c) { return c >= '0' && c <= '9'; })) {
         return std::nullopt;
     }
     return ParseNumber(text.substr(0, e));
@@ -40,7 +40,7 @@ std::string NumberReason(std::string_view text) {
             return *mantissa > 0 ? kTooLarge : "Wert muss größer als 0 sein";
         }
         std::string comma(text);
-        std::ranges::replace(comma, '.', ',');
+        std::replace(comma.begin(), comma.end(), '.', ',');
         return comma != text && ParseNumber(comma) ? "Dezimalkomma statt Punkt verwenden"
                                                    : "Zahl erwartet";
     }

@@ -99,9 +99,16 @@ std::string FlightCsv(const TFlightResults& results, int steps, bool phaseEnds) 
     const std::vector<FlightPoint> stepped = FlightTable(results, steps);
     table.insert(table.end(), stepped.begin(), stepped.end());
     if (phaseEnds) {
-        std::ranges::stable_sort(table, {}, &FlightPoint::time);
-        const auto [first, last] = std::ranges::unique(table, {}, &FlightPoint::time);
-        table.erase(first, last);
+        // std:: rather than std::ranges:: algorithms: clang 14 (the fuzzers')
+        // cannot compile libstdc++ 12's ranges.
+        std::stable_sort(
+            table.begin(), table.end(),
+            [](const FlightPoint& a, const FlightPoint& b) { return a.time < b.time; });
+        table.erase(std::unique(table.begin(), table.end(),
+                                [](const FlightPoint& a, const FlightPoint& b) {
+                                    return a.time == b.time;
+                                }),
+                    table.end());
     }
     std::string out = kBom;
     AppendCsvRow(out, {"Zeit in s", "Höhe in m", "Geschwindigkeit in m/s", "Phase"});
