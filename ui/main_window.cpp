@@ -153,7 +153,7 @@ TForm1::TForm1(std::chrono::milliseconds splashTime, std::chrono::milliseconds f
     Guarded([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() { delete splash_.data(); }
 
 void TForm1::CreatePanel1() {
     Panel1 = NewPanel(this, "Panel1", QRect(0, 0, 133, 520));

@@ -171,6 +171,9 @@ private:
     // Input to the window is held back until the first Start has finished.
     bool startingUp_ = false;
     bool skipFade_ = false;
+    // The splash frees itself at its timer's first tick; a window closed
+    // before that tick frees it here.
+    QPointer<TAboutBox> splash_;
     QString lastFolder_; // where the last file was saved
     // Created on the first click on About, then shown again on every click.
     std::unique_ptr<TAboutBox> AboutBox;

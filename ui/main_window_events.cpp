@@ -90,8 +90,8 @@ void TForm1::FormCreate() {
     hide();
     startingUp_ = true;
     auto* gate = new StartUpGate(this, skipFade_);
-    // Nothing refers to the splash; it frees itself at its timer's first tick.
     auto* splash = new TAboutBox(splashTime_);
+    splash_ = splash;
     splash->MakeSplash();
     splash->Timer1->start();
     FadeIn(*splash);

@@ -201,11 +201,6 @@ void UiTest::modelWindowReadsLikeTheMainWindow_data() {
 }
 
 void UiTest::modelWindowReadsLikeTheMainWindow() {
-#ifdef __SANITIZE_ADDRESS__
-    // LeakSanitizer finds Qt objects (text documents, images) left over after
-    // this test's refused inputs and chart files; the cause is not found yet.
-    QSKIP("leak under LeakSanitizer not yet found");
-#endif
     QFETCH(QString, field);
     QFETCH(QString, text);
     QFETCH(QString, message);
@@ -400,11 +395,6 @@ void UiTest::modelWindowChartFiles_data() {
 }
 
 void UiTest::modelWindowChartFiles() {
-#ifdef __SANITIZE_ADDRESS__
-    // LeakSanitizer finds Qt objects (text documents, images) left over after
-    // this test's refused inputs and chart files; the cause is not found yet.
-    QSKIP("leak under LeakSanitizer not yet found");
-#endif
     QFETCH(QString, action);
     QFETCH(QString, how);
     QFETCH(QByteArray, start);
