@@ -177,9 +177,10 @@ ModelChoice ChoiceOf(const Request& request) {
 }
 
 // The exit status and message of a Start that did not reach its texts.
-int Stopped(const StartOutcome& outcome, const InputTexts& texts, std::ostream& err) {
+int Stopped(const StartOutcome& outcome, const InputTexts& texts, const ModelChoice& choice,
+            std::ostream& err) {
     if (outcome.refusedModelField) {
-        Report(err, *outcome.refusedModelField);
+        Report(err, RefusedModelFieldMessage(*outcome.refusedModelField, choice));
         return kExitRejected;
     }
     if (outcome.rejected) {
@@ -223,7 +224,7 @@ int RunSingle(const Request& request, std::ostream& out, std::ostream& err) {
     if (request.measuredFlightTime) {
         fit = FitCw(texts, *request.measuredFlightTime, window);
         if (fit->failure) {
-            return Stopped(*fit->failure, texts, err);
+            return Stopped(*fit->failure, texts, window.choice, err);
         }
         if (fit->grounded) {
             Report(err, kGroundedMessage);
@@ -240,7 +241,7 @@ int RunSingle(const Request& request, std::ostream& out, std::ostream& err) {
                          FormatOf(request.optimumChart));
     const StartOutcome outcome = RunStart(texts, window, charts);
     if (!outcome.texts) {
-        return Stopped(outcome, texts, err);
+        return Stopped(outcome, texts, window.choice, err);
     }
     const std::string cwLines = fit ? CwLines(*fit, *request.measuredFlightTime) : "";
     const CwFit* fitted = fit ? &*fit : nullptr;
@@ -404,7 +405,7 @@ std::optional<std::string> RejectedFixedInput(const Request& request, const Wind
     NoCharts noCharts;
     const StartOutcome outcome = RunStart(texts, window, noCharts);
     if (outcome.refusedModelField) {
-        return outcome.refusedModelField;
+        return RefusedModelFieldMessage(*outcome.refusedModelField, window.choice);
     }
     if (!outcome.rejected) {
         return std::nullopt;

@@ -44,11 +44,10 @@ void FlyChosenModel(const InputTexts& texts, const ModelChoice& choice, StartOut
     auto flown = FlyBothModels({texts, choice.texts});
     if (const auto* refusal = std::get_if<RocketRefusal>(&flown)) {
         // The six texts are taken: a model field is refused.
-        const ExtraField field = std::get<ExtraField>(refusal->field);
         outcome.texts.reset();
         outcome.grounded = false;
         outcome.refusedModelField =
-            RejectedFieldMessage(field, choice.texts[Index(field)], refusal->reason);
+            Refusal{std::get<ExtraField>(refusal->field), std::move(refusal->reason)};
         return;
     }
     ModelFlights& flights = std::get<ModelFlights>(flown);
@@ -63,6 +62,10 @@ void FlyChosenModel(const InputTexts& texts, const ModelChoice& choice, StartOut
 }
 
 } // namespace
+
+std::string RefusedModelFieldMessage(const Refusal& refusal, const ModelChoice& choice) {
+    return RejectedFieldMessage(refusal.field, choice.texts[Index(refusal.field)], refusal.reason);
+}
 
 StartOutcome RunStart(const InputTexts& texts, WindowState& window, ChartPainter& painter) {
     StartOutcome outcome;

@@ -64,16 +64,19 @@ struct StartOutcome {
     std::optional<ResultTextArray> texts; // the seven results, once Simulate succeeded
     bool grounded = false;                // no fill lifts off: the texts stand, no chart follows
     std::optional<std::string> error;     // German message of an error on the road
-    // Unless the window's model is chosen: the refused model field's German
-    // message (no texts then), or both models' flights, the texts those of
-    // the chosen model and no chart drawn.
-    std::optional<std::string> refusedModelField;
+    // Unless the window's model is chosen: the refused model field and its
+    // reason (no texts then), or both models' flights, the texts those of the
+    // chosen model and no chart drawn.
+    std::optional<Refusal> refusedModelField;
     std::optional<ModelFlights> flights;
 };
 
 // What the tool says of a rocket that does not lift off.
 inline constexpr char kGroundedMessage[] =
     "Die Rakete hebt nicht ab: Ihr Schub ist kleiner als ihr Gewicht.";
+
+// The tool's message for a model field that the Start road of `choice` refused.
+std::string RefusedModelFieldMessage(const Refusal& refusal, const ModelChoice& choice);
 
 // One Start on `window`: ReadParameters, Simulate, the result texts, the
 // flight chart, the optimisation chart; an error ends the road at its step.

@@ -5,20 +5,20 @@
 #include <cmath>
 #include <cstdint>
 
+#include "model/cw_fit.h"
 #include "platform/numtext.h"
 
 namespace df {
 
 namespace {
 
-constexpr long double kCwDecimals = 10000;   // cw is given to four decimals
 constexpr long double kShownPerSecond = 100; // the window shows hundredths of a second
 // Hundredths: the bounds of the measured time are decimal texts read in
 // binary; far below a hundredth, far above their rounding.
 constexpr long double kBoundAllowance = 1E-6L;
 
 std::string CwText(long double cw) {
-    return FormatGeneral(std::round(cw * kCwDecimals) / kCwDecimals);
+    return FormatGeneral(std::round(cw * kFitCwDecimals) / kFitCwDecimals);
 }
 
 // The total flight time (s) of `cw`, or the Start that failed.
@@ -64,7 +64,7 @@ std::optional<std::int64_t> Boundary(std::int64_t passing, std::int64_t failing,
                                      CwFit& fit) {
     while (std::llabs(passing - failing) > 1) {
         const std::int64_t mid = (passing + failing) / 2;
-        const Try at = FlightTime(texts, CwText(mid / kCwDecimals), started);
+        const Try at = FlightTime(texts, CwText(mid / kFitCwDecimals), started);
         if (!at.flightTime) {
             fit.failure = at.outcome;
             return std::nullopt;
@@ -77,13 +77,13 @@ std::optional<std::int64_t> Boundary(std::int64_t passing, std::int64_t failing,
 } // namespace
 
 bool CwFit::HardlyDepends() const {
-    return lowest == CwText(kLeastCw) && highest == CwText(kMostCw);
+    return lowest == CwText(kFitLeastCw) && highest == CwText(kFitMostCw);
 }
 
 CwFit FitCw(const InputTexts& texts, const MeasuredTime& measured, const WindowState& started) {
     CwFit fit;
-    const Try low = FlightTime(texts, CwText(kLeastCw), started);
-    const Try high = FlightTime(texts, CwText(kMostCw), started);
+    const Try low = FlightTime(texts, CwText(kFitLeastCw), started);
+    const Try high = FlightTime(texts, CwText(kFitMostCw), started);
     for (const Try* end : {&low, &high}) {
         if (!end->flightTime) {
             fit.grounded = end->outcome.grounded;
@@ -102,8 +102,8 @@ CwFit FitCw(const InputTexts& texts, const MeasuredTime& measured, const WindowS
         return fit;
     }
 
-    const auto least = static_cast<std::int64_t>(std::lround(kLeastCw * kCwDecimals));
-    const auto most = static_cast<std::int64_t>(std::lround(kMostCw * kCwDecimals));
+    const auto least = static_cast<std::int64_t>(std::lround(kFitLeastCw * kFitCwDecimals));
+    const auto most = static_cast<std::int64_t>(std::lround(kFitMostCw * kFitCwDecimals));
     const auto notAbove = [&window](float t) { return window.NotAbove(t); };
     const auto notBelow = [&window](float t) { return window.NotBelow(t); };
     const auto lowest = window.NotAbove(fit.longest)
@@ -115,8 +115,8 @@ CwFit FitCw(const InputTexts& texts, const MeasuredTime& measured, const WindowS
     if (!lowest || !highest) {
         return fit;
     }
-    fit.lowest = CwText(*lowest / kCwDecimals);
-    fit.highest = CwText(*highest / kCwDecimals);
+    fit.lowest = CwText(*lowest / kFitCwDecimals);
+    fit.highest = CwText(*highest / kFitCwDecimals);
 
     // The closest cw, bisected on the flight time itself.
     const auto seconds = static_cast<float>(measured.seconds);
@@ -124,24 +124,18 @@ CwFit FitCw(const InputTexts& texts, const MeasuredTime& measured, const WindowS
         fit.cw = seconds > fit.longest ? fit.lowest : fit.highest;
         return fit;
     }
-    // Invariant: the time at `lo` is at least the measured one, at `hi` at most.
-    long double lo = kLeastCw;
-    long double hi = kMostCw;
-    while (hi - lo > 0.5L / kCwDecimals) {
-        const long double mid = (lo + hi) / 2;
-        const Try at = FlightTime(texts, CwText(mid), started);
-        if (!at.flightTime) {
-            fit.failure = at.outcome;
-            return fit;
-        }
-        (*at.flightTime >= seconds ? lo : hi) = mid;
+    const std::optional<long double> cw = NearestCw(
+        [&](long double rounded) -> std::optional<double> {
+            const Try at = FlightTime(texts, FormatGeneral(rounded), started);
+            if (!at.flightTime) {
+                fit.failure = at.outcome;
+            }
+            return at.flightTime;
+        },
+        seconds);
+    if (cw) {
+        fit.cw = CwText(*cw);
     }
-    const Try atLo = FlightTime(texts, CwText(lo), started);
-    const Try atHi = FlightTime(texts, CwText(hi), started);
-    const bool loCloser =
-        atLo.flightTime && (!atHi.flightTime || std::fabs(*atLo.flightTime - seconds) <=
-                                                    std::fabs(*atHi.flightTime - seconds));
-    fit.cw = CwText(loCloser ? lo : hi);
     return fit;
 }
 
@@ -150,18 +144,18 @@ std::string UncertaintyText(const MeasuredTime& measured) {
 }
 
 std::string NoFitMessage(const CwFit& fit, const MeasuredTime& measured) {
-    const std::string range = FormatFixed(fit.shortest, 0, 2) + " s (cw " + FormatGeneral(kMostCw) +
+    const std::string range = FormatFixed(fit.shortest, 0, 2) + " s (cw " + FormatGeneral(kFitMostCw) +
                               ") und " + FormatFixed(fit.longest, 0, 2) + " s (cw " +
-                              FormatGeneral(kLeastCw) + ")";
+                              FormatGeneral(kFitLeastCw) + ")";
     const std::string time =
         FormatFixed(measured.seconds, 0, 2) + " s (" + UncertaintyText(measured) + ")";
     if (fit.HardlyDepends()) {
-        return "Die Flugzeit hängt kaum von cw ab: jedes cw von " + FormatGeneral(kLeastCw) +
-               " bis " + FormatGeneral(kMostCw) + " passt zur gemessenen Flugzeit " + time +
+        return "Die Flugzeit hängt kaum von cw ab: jedes cw von " + FormatGeneral(kFitLeastCw) +
+               " bis " + FormatGeneral(kFitMostCw) + " passt zur gemessenen Flugzeit " + time +
                ", die berechnete Gesamtflugzeit liegt zwischen " + range +
                "; die Messung bestimmt cw nicht.";
     }
-    return "Kein cw von " + FormatGeneral(kLeastCw) + " bis " + FormatGeneral(kMostCw) +
+    return "Kein cw von " + FormatGeneral(kFitLeastCw) + " bis " + FormatGeneral(kFitMostCw) +
            " passt zur gemessenen Flugzeit " + time +
            ": die berechnete Gesamtflugzeit liegt zwischen " + range + ".";
 }

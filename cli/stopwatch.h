@@ -13,9 +13,6 @@
 
 namespace df {
 
-inline constexpr long double kLeastCw = 0.05L; // the plausible range of cw
-inline constexpr long double kMostCw = 2.0L;
-
 struct CwFit {
     // The Start that stopped the search (a rejected field, an error), if any.
     std::optional<StartOutcome> failure;

@@ -85,7 +85,9 @@ void RunRow(const std::vector<Variation>& variations, InputTexts texts, const Wi
         return;
     }
     if (!outcome.texts) {
-        row.error = outcome.refusedModelField.value_or(outcome.error.value_or(""));
+        row.error = outcome.refusedModelField
+                        ? RefusedModelFieldMessage(*outcome.refusedModelField, started.choice)
+                        : outcome.error.value_or("");
         return;
     }
     if (outcome.grounded) {

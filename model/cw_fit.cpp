@@ -16,9 +16,8 @@ long double Rounded(long double cw) {
 
 CwSearch SearchCw(const FlightTimeOfCw& flightTime, double measured) {
     CwSearch search;
-    const auto at = [&](long double cw) { return flightTime(Rounded(cw)); };
-    const std::optional<double> low = at(kFitLeastCw);
-    const std::optional<double> high = at(kFitMostCw);
+    const std::optional<double> low = flightTime(Rounded(kFitLeastCw));
+    const std::optional<double> high = flightTime(Rounded(kFitMostCw));
     if (!low || !high) {
         search.failed = true;
         return search;
@@ -28,6 +27,14 @@ CwSearch SearchCw(const FlightTimeOfCw& flightTime, double measured) {
     if (!(measured <= search.longest && measured >= search.shortest)) {
         return search;
     }
+    const std::optional<long double> cw = NearestCw(flightTime, measured);
+    search.failed = !cw;
+    search.cw = cw;
+    return search;
+}
+
+std::optional<long double> NearestCw(const FlightTimeOfCw& flightTime, double measured) {
+    const auto at = [&](long double cw) { return flightTime(Rounded(cw)); };
     // Invariant: the time at `lo` is at least the measured one, at `hi` at most.
     long double lo = kFitLeastCw;
     long double hi = kFitMostCw;
@@ -35,8 +42,7 @@ CwSearch SearchCw(const FlightTimeOfCw& flightTime, double measured) {
         const long double mid = (lo + hi) / 2;
         const std::optional<double> time = at(mid);
         if (!time) {
-            search.failed = true;
-            return search;
+            return std::nullopt;
         }
         (*time >= measured ? lo : hi) = mid;
     }
@@ -44,8 +50,7 @@ CwSearch SearchCw(const FlightTimeOfCw& flightTime, double measured) {
     const std::optional<double> atHi = at(hi);
     const bool loCloser =
         atLo && (!atHi || std::fabs(*atLo - measured) <= std::fabs(*atHi - measured));
-    search.cw = Rounded(loCloser ? lo : hi);
-    return search;
+    return Rounded(loCloser ? lo : hi);
 }
 
 } // namespace df

@@ -30,4 +30,9 @@ using FlightTimeOfCw = std::function<std::optional<double>(long double cw)>;
 // of four decimals comes nearest to `measured` (s).
 CwSearch SearchCw(const FlightTimeOfCw& flightTime, double measured);
 
+// The bisection of SearchCw alone, for a `measured` time (s) between the times
+// at the range's ends: the nearest cw of four decimals, or nothing when a run
+// within fails.
+std::optional<long double> NearestCw(const FlightTimeOfCw& flightTime, double measured);
+
 } // namespace df

@@ -11,10 +11,21 @@ namespace py = pybind11;
 
 namespace df::python {
 
+namespace {
+
+std::string Keyword(std::string option) {
+    std::replace(option.begin(), option.end(), '-', '_');
+    return option;
+}
+
+} // namespace
+
 std::string KeywordOf(InputField field) {
-    std::string keyword = OptionOf(field).name;
-    std::replace(keyword.begin(), keyword.end(), '-', '_');
-    return keyword;
+    return Keyword(OptionOf(field).name);
+}
+
+std::string KeywordOf(ExtraField field) {
+    return Keyword(OptionOf(field).name);
 }
 
 std::optional<InputField> FieldOfKeyword(std::string_view keyword) {

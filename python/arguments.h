@@ -9,6 +9,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include "model/extra_fields.h"
 #include "model/fields.h"
 
 namespace df::python {
@@ -16,6 +17,8 @@ namespace df::python {
 // The keyword of an input field: the tool's option name with underscores
 // ("rocket_diameter").
 std::string KeywordOf(InputField field);
+// The same for a model field ("launch_tube_length").
+std::string KeywordOf(ExtraField field);
 std::optional<InputField> FieldOfKeyword(std::string_view keyword);
 
 // The text of `value` for the field named `keyword`: a str as it stands (UTF-8);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cli/messages.h"
@@ -20,10 +21,9 @@
 #include "cli/study.h"
 #include "model/extended_model.h"
 #include "model/flight_laws.h"
-#include "model/parameters.h"
 #include "model/result_texts.h"
-#include "model/simulation.h"
 #include "model/value_tables.h"
+#include "platform/checked.h"
 #include "platform/numtext.h"
 #include "python/arguments.h"
 #include "python/docstrings.h"
@@ -106,13 +106,17 @@ struct CwFitResult {
     Raise(gInputError, error);
 }
 
-[[noreturn]] void RaiseRejected(InputField field, const std::string& text, bool tooLarge) {
-    const std::string caption = OneLineCaption(TextsOf(field).caption);
-    const std::string argument = KeywordOf(field);
-    const std::string reason = tooLarge ? kTooLarge : NumberReason(text);
+// A field's text refused with `reason`, worded as the tool words it.
+[[noreturn]] void RaiseRefused(const std::string& caption, const std::string& argument,
+                               const std::string& text, const std::string& reason) {
     RaiseInputError("Ungültige Eingabe im Feld »" + caption + "« (" + argument + "=" +
                         Visible(text) + "): " + reason,
                     caption, argument, text, reason);
+}
+
+[[noreturn]] void RaiseRejected(InputField field, const std::string& text, bool tooLarge) {
+    RaiseRefused(OneLineCaption(TextsOf(field).caption), KeywordOf(field), text,
+                 tooLarge ? kTooLarge : NumberReason(text));
 }
 
 [[noreturn]] void RaiseFlightError(const std::string& message, bool grounded = false,
@@ -261,8 +265,6 @@ InputTexts TextsOf(const py::kwargs& inputs, const std::vector<std::string>& ref
     return texts;
 }
 
-enum class Model { Basic, Extended };
-
 Model ModelOf(py::handle model) {
     if (py::isinstance<py::str>(model)) {
         const std::string name = py::str(model);
@@ -277,126 +279,19 @@ Model ModelOf(py::handle model) {
 
 // ---- simulate
 
-struct BasicRun {
+struct RoadRun {
     WindowState window;
     StartOutcome outcome;
 };
 
-BasicRun RunBasic(const InputTexts& texts) {
+// One Start on the tool's road, `choice` its model switch.
+RoadRun RunRoad(const InputTexts& texts, const ModelChoice& choice = {}) {
     py::gil_scoped_release release;
-    BasicRun run{Started(), {}};
+    RoadRun run{Started(), {}};
+    run.window.choice = choice;
     NoCharts none;
     run.outcome = RunStart(texts, run.window, none);
     return run;
-}
-
-Result ResultOf(const BasicRun& run, const InputTexts& texts) {
-    const StartOutcome& outcome = run.outcome;
-    if (outcome.rejected) {
-        RaiseRejected(*outcome.rejected, texts[Index(*outcome.rejected)], outcome.tooLarge);
-    }
-    if (!outcome.texts) {
-        RaiseFlightError(outcome.error.value_or(std::string(kAssertionFailed)));
-    }
-    if (outcome.grounded) {
-        // As the window shows it: what the Start left, with the earlier fill.
-        RaiseFlightError(kGroundedMessage, true, py::cast(BasicResult(run.window, *outcome.texts)));
-    }
-    return BasicResult(run.window, *outcome.texts);
-}
-
-// An extra input of the fuller model (or the fill) and how it is checked.
-struct ExtraInput {
-    const char* argument;
-    const char* caption; // German, with its unit
-    long double least;   // the value must be above this (or at least, when `orEqual`)
-    bool orEqual;
-    long double most; // and at most this
-    long double unit; // to SI
-};
-
-// The number an extra input's text stands for, in SI units; InputError with
-// the window's reasons (and "Wert zu groß" above `most`).
-double ReadExtra(const std::string& text, const ExtraInput& input) {
-    const auto number = ParseNumber(text);
-    std::string reason;
-    if (!number) {
-        reason = NumberReason(text);
-    } else if (input.orEqual ? !(*number >= input.least) : !(*number > input.least)) {
-        reason = input.least == 0 && !input.orEqual ? "Wert muss größer als 0 sein"
-                                                    : "Wert darf nicht negativ sein";
-    } else if (*number > input.most) {
-        reason = kTooLarge;
-    }
-    if (!reason.empty()) {
-        RaiseInputError("Ungültige Eingabe im Feld »" + std::string(input.caption) + "« (" +
-                            input.argument + "=" + Visible(text) + "): " + reason,
-                        input.caption, input.argument, text, reason);
-    }
-    // As the tool reads it: the number as a double, then its unit.
-    return static_cast<double>(*number) * static_cast<double>(input.unit);
-}
-
-constexpr long double kMostLength = 1E6L; // cm, far beyond any launch tube
-constexpr ExtraInput kFill{"fill", "Füllung in l", 0, false, 1E30L, 1E-3L};
-constexpr ExtraInput kTubeLength{
-    "launch_tube_length", "Startrohrlänge in cm", 0, true, kMostLength, 1E-2L};
-constexpr ExtraInput kTubeDiameter{
-    "launch_tube_diameter", "Startrohrdurchmesser in cm", 0, true, kMostLength, 1E-2L};
-constexpr ExtraInput kDischarge{"discharge_coefficient", "Ausflusszahl", 0, false, 1, 1};
-
-// The fill (m^3), below the bottle volume (m^3).
-std::optional<double> FillOf(py::handle fill, double volume) {
-    if (fill.is_none()) {
-        return std::nullopt;
-    }
-    const std::string text = FieldText(fill, kFill.argument);
-    const double water = ReadExtra(text, kFill);
-    if (!(water < volume)) {
-        const std::string reason = "Füllung muss kleiner als das Volumen sein";
-        RaiseInputError("Ungültige Eingabe im Feld »" + std::string(kFill.caption) +
-                            "« (fill=" + Visible(text) + "): " + reason,
-                        kFill.caption, kFill.argument, text, reason);
-    }
-    return water;
-}
-
-// The field texts as the fuller model takes them: checked on the window's
-// road (its reasons), the numbers then read from the texts as doubles times
-// their units, SI units, as the tool reads them.
-ExtendedInputs ExtendedInputsOf(const InputTexts& texts) {
-    // The window's reading alone: the fuller model needs no basic sweep. A
-    // value beyond the 32-bit range takes the whole road, which names its field.
-    class NoWarnings : public FieldWarner {
-    public:
-        void Warn(InputField) override {}
-    };
-    std::optional<InputField> rejected;
-    bool tooLarge = false;
-    try {
-        NoWarnings none;
-        TRocketParameters params;
-        ClearFpuFlags();
-        rejected = ReadParametersRejected(texts, none, params);
-    } catch (const OverflowError&) {
-        const BasicRun read = RunBasic(texts);
-        rejected = read.outcome.rejected;
-        tooLarge = read.outcome.tooLarge;
-    }
-    if (rejected) {
-        RaiseRejected(*rejected, texts[Index(*rejected)], tooLarge);
-    }
-    const auto si = [&texts](InputField field, long double unit) {
-        return static_cast<double>(*ParseNumber(texts[Index(field)])) * static_cast<double>(unit);
-    };
-    ExtendedInputs inputs;
-    inputs.volume = si(InputField::Volume, 1E-3L);                 // l -> m^3
-    inputs.emptyMass = si(InputField::Mass, 1E-3L);                // g -> kg
-    inputs.overpressure = si(InputField::Pressure, 1E5L);          // bar -> Pa
-    inputs.rocketDiameter = si(InputField::RocketDiameter, 1E-2L); // cm -> m
-    inputs.nozzleDiameter = si(InputField::NozzleDiameter, 1E-2L); // cm -> m
-    inputs.cw = si(InputField::Cw, 1);
-    return inputs;
 }
 
 Result ExtendedResultOf(const ExtendedInputs& inputs, const ExtendedResults& computed) {
@@ -445,72 +340,63 @@ Result ExtendedResultOf(const ExtendedInputs& inputs, const ExtendedResults& com
     return result;
 }
 
+// The result of a Start, or the error the tool reports for it. A grounded
+// basic rocket carries what the window shows, with the earlier fill.
+Result ResultOf(const RoadRun& run, const InputTexts& texts) {
+    const StartOutcome& outcome = run.outcome;
+    if (outcome.rejected) {
+        RaiseRejected(*outcome.rejected, texts[Index(*outcome.rejected)], outcome.tooLarge);
+    }
+    if (const std::optional<Refusal>& refusal = outcome.refusedModelField) {
+        RaiseRefused(std::string(kExtraFieldTexts[Index(refusal->field)].caption),
+                     KeywordOf(refusal->field), run.window.choice.texts[Index(refusal->field)],
+                     refusal->reason);
+    }
+    if (!outcome.texts) {
+        RaiseFlightError(outcome.error.value_or(std::string(kAssertionFailed)));
+    }
+    if (outcome.flights && run.window.choice.model == Model::Extended) {
+        return ExtendedResultOf(outcome.flights->inputs, outcome.flights->extended);
+    }
+    WindowState shown = run.window;
+    if (outcome.flights) { // a chosen fill
+        shown.params = outcome.flights->params;
+        shown.results = outcome.flights->basic;
+    }
+    Result result = BasicResult(shown, *outcome.texts);
+    if (outcome.grounded) {
+        RaiseFlightError(kGroundedMessage, true, py::cast(result));
+    }
+    return result;
+}
+
 Result Simulate(py::handle volume, py::handle mass, py::handle pressure, py::handle rocketDiameter,
                 py::handle nozzleDiameter, py::handle cw, py::handle model, py::handle fill,
                 py::handle tubeLength, py::handle tubeDiameter, py::handle discharge) {
-    const Model chosen = ModelOf(model);
+    ModelChoice choice;
+    choice.model = ModelOf(model);
     const InputTexts texts =
         TextsOf(Arguments{volume, mass, pressure, rocketDiameter, nozzleDiameter, cw});
-    const std::array<std::pair<py::handle, const ExtraInput*>, 3> extras = {
-        {{tubeLength, &kTubeLength}, {tubeDiameter, &kTubeDiameter}, {discharge, &kDischarge}}};
-    std::array<double, 3> extra{};
-    for (std::size_t k = 0; k < extras.size(); ++k) {
-        extra[k] =
-            ReadExtra(FieldText(extras[k].first, extras[k].second->argument), *extras[k].second);
-    }
-    if (chosen == Model::Basic) {
-        if (extra != std::array<double, 3>{0, 0, 1}) {
+    // The fuller model's options and the values their keywords default to.
+    const std::array<std::tuple<py::handle, ExtraField, long double>, 3> options = {{
+        {tubeLength, ExtraField::TubeLength, 0},
+        {tubeDiameter, ExtraField::TubeDiameter, 0},
+        {discharge, ExtraField::Discharge, 1},
+    }};
+    for (const auto& [value, field, byDefault] : options) {
+        std::string text = FieldText(value, KeywordOf(field));
+        if (choice.model == Model::Extended) {
+            choice.texts[Index(field)] = std::move(text);
+        } else if (ParseNumber(text) != std::optional(byDefault)) {
             throw py::value_error("launch_tube_length, launch_tube_diameter und "
                                   "discharge_coefficient nur mit model=\"extended\"");
         }
-        BasicRun run = RunBasic(texts);
-        Result result = ResultOf(run, texts);
-        const auto water = FillOf(fill, run.window.params.Volume);
-        if (!water) {
-            return result;
-        }
-        std::optional<std::string> error;
-        {
-            py::gil_scoped_release release;
-            try {
-                ClearFpuFlags();
-                SimulateFill(run.window.params, *water, run.window.results);
-            } catch (const Error& e) {
-                error = e.what();
-            }
-        }
-        if (error) {
-            RaiseFlightError(*error);
-        }
-        return BasicResult(run.window, ResultTexts(run.window.results));
     }
-    ExtendedInputs inputs = ExtendedInputsOf(texts);
-    inputs.tubeLength = extra[0];
-    inputs.tubeDiameter = extra[1];
-    inputs.dischargeCoefficient = extra[2];
-    if (inputs.tubeLength > 0 &&
-        !(inputs.tubeDiameter > 0 && inputs.tubeDiameter <= inputs.nozzleDiameter)) {
-        const std::string text = FieldText(tubeDiameter, kTubeDiameter.argument);
-        const std::string reason = "größer als 0 und höchstens der Düsendurchmesser erwartet";
-        RaiseInputError("Ungültige Eingabe im Feld »" + std::string(kTubeDiameter.caption) +
-                            "« (launch_tube_diameter=" + Visible(text) + "): " + reason,
-                        kTubeDiameter.caption, kTubeDiameter.argument, text, reason);
+    if (!fill.is_none()) {
+        choice.texts[Index(ExtraField::Fill)] = FieldText(fill, KeywordOf(ExtraField::Fill));
+        choice.chosenFill = true;
     }
-    const std::optional<double> water = FillOf(fill, inputs.volume);
-    ExtendedResults computed;
-    std::optional<std::string> error;
-    {
-        py::gil_scoped_release release;
-        try {
-            computed = SimulateExtended(inputs, water);
-        } catch (const Error& e) {
-            error = e.what();
-        }
-    }
-    if (error) {
-        RaiseFlightError(*error);
-    }
-    return ExtendedResultOf(inputs, computed);
+    return ResultOf(RunRoad(texts, choice), texts);
 }
 
 // ---- study
@@ -649,7 +535,7 @@ CwFitResult FitCwOf(py::handle seconds, py::handle uncertainty, const py::kwargs
         fit = FitCw(texts, measured, Started());
     }
     if (fit.failure) {
-        (void)ResultOf(BasicRun{Started(), *fit.failure}, texts);
+        (void)ResultOf(RoadRun{Started(), *fit.failure}, texts);
     }
     if (fit.grounded) {
         RaiseFlightError(kGroundedMessage, true);
@@ -665,7 +551,7 @@ CwFitResult FitCwOf(py::handle seconds, py::handle uncertainty, const py::kwargs
             *fit.cw,
             {number(fit.lowest), number(fit.highest)},
             {fit.lowest, fit.highest},
-            ResultOf(RunBasic(texts), texts)};
+            ResultOf(RunRoad(texts), texts)};
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 """The fuller model and a chosen fill, through the module."""
 import numpy as np
 import pytest
+from conftest import run_tool
 
 
 @pytest.fixture(scope="module")
@@ -61,29 +62,39 @@ def test_the_basic_models_best_fill_chosen_is_the_window_start(druckflieger):
         (sweep.max_height, sweep.flight_time, sweep.optimal_fill)
 
 
-# arguments, the argument refused, the reason
+# arguments, the argument refused, the reason, the tool's options for the same
 REFUSED = [
-    ({"fill": 2}, "fill", "Füllung muss kleiner als das Volumen sein"),
-    ({"fill": "0"}, "fill", "Wert muss größer als 0 sein"),
-    ({"fill": "0.5"}, "fill", "Dezimalkomma statt Punkt verwenden"),
-    ({"model": "extended", "discharge_coefficient": 1.5}, "discharge_coefficient", "Wert zu groß"),
-    ({"model": "extended", "discharge_coefficient": 0}, "discharge_coefficient", "Wert muss größer als 0 sein"),
-    ({"model": "extended", "launch_tube_length": -1}, "launch_tube_length", "Wert darf nicht negativ sein"),
+    ({"fill": 2}, "fill", "Füllung muss kleiner als das Flaschenvolumen sein", ["--fill=2"]),
+    ({"fill": "0"}, "fill", "Wert muss größer als 0 sein", ["--fill=0"]),
+    ({"fill": "0.5"}, "fill", "Dezimalkomma statt Punkt verwenden oder »optimal«", ["--fill=0.5"]),
+    ({"model": "extended", "discharge_coefficient": 1.5}, "discharge_coefficient",
+     "Wert darf höchstens 1 sein", ["--model=extended", "--discharge-coefficient=1,5"]),
+    ({"model": "extended", "discharge_coefficient": 0}, "discharge_coefficient",
+     "Wert muss größer als 0 sein", ["--model=extended", "--discharge-coefficient=0"]),
+    ({"model": "extended", "launch_tube_length": -1}, "launch_tube_length",
+     "Wert darf nicht negativ sein", ["--model=extended", "--launch-tube-length=-1"]),
     ({"model": "extended", "launch_tube_length": 20}, "launch_tube_diameter",
-     "größer als 0 und höchstens der Düsendurchmesser erwartet"),
+     "Wert muss größer als 0 sein", ["--model=extended", "--launch-tube-length=20",
+                                     "--launch-tube-diameter=0"]),
     ({"model": "extended", "launch_tube_length": 20, "launch_tube_diameter": 3}, "launch_tube_diameter",
-     "größer als 0 und höchstens der Düsendurchmesser erwartet"),
-    ({"model": "extended", "volume": "1.5"}, "volume", "Dezimalkomma statt Punkt verwenden"),
-    ({"model": "extended", "mass": "1E39"}, "mass", "Wert zu groß"),
-    ({"model": "extended", "cw": "0"}, "cw", "Wert muss größer als 0 sein"),
+     "Das Startrohr muss in die Düse passen: höchstens der Düsendurchmesser",
+     ["--model=extended", "--launch-tube-length=20", "--launch-tube-diameter=3"]),
+    ({"model": "extended", "volume": "1.5"}, "volume", "Dezimalkomma statt Punkt verwenden",
+     ["--model=extended", "--volume=1.5"]),
+    ({"model": "extended", "mass": "1E39"}, "mass", "Wert zu groß", ["--model=extended", "--mass=1E39"]),
+    ({"model": "extended", "cw": "0"}, "cw", "Wert muss größer als 0 sein", ["--model=extended", "--cw=0"]),
 ]
 
 
-@pytest.mark.parametrize("arguments, argument, reason", REFUSED)
-def test_the_extra_inputs_are_refused_with_a_reason(druckflieger, arguments, argument, reason):
+@pytest.mark.parametrize("arguments, argument, reason, options", REFUSED)
+def test_the_extra_inputs_are_refused_as_the_tool_refuses_them(druckflieger, arguments, argument, reason,
+                                                                options):
     with pytest.raises(druckflieger.InputError) as caught:
         druckflieger.simulate(**arguments)
     assert (caught.value.argument, caught.value.reason) == (argument, reason), str(caught.value)
+    status, _, err = run_tool(*options)
+    told = err.strip().splitlines()[-1]
+    assert status == 2 and told.endswith(f"»{caught.value.field}« ({options[-1]}): {reason}"), told
 
 
 def test_tube_options_need_the_fuller_model(druckflieger):
