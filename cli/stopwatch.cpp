@@ -144,9 +144,9 @@ std::string UncertaintyText(const MeasuredTime& measured) {
 }
 
 std::string NoFitMessage(const CwFit& fit, const MeasuredTime& measured) {
-    const std::string range = FormatFixed(fit.shortest, 0, 2) + " s (cw " + FormatGeneral(kFitMostCw) +
-                              ") und " + FormatFixed(fit.longest, 0, 2) + " s (cw " +
-                              FormatGeneral(kFitLeastCw) + ")";
+    const std::string range =
+        FormatFixed(fit.shortest, 0, 2) + " s (cw " + FormatGeneral(kFitMostCw) + ") und " +
+        FormatFixed(fit.longest, 0, 2) + " s (cw " + FormatGeneral(kFitLeastCw) + ")";
     const std::string time =
         FormatFixed(measured.seconds, 0, 2) + " s (" + UncertaintyText(measured) + ")";
     if (fit.HardlyDepends()) {

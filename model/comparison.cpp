@@ -150,9 +150,13 @@ ComparisonTable CompareWithMeasurement(const ModelFlights& flights,
     return table;
 }
 
-CwSearch FitBasicCw(const RocketTexts& texts, const ModelFlights& flights, double measured) {
+CwSearch FitBasicCw(const RocketTexts& texts, const ModelFlights& flights, double measured,
+                    std::stop_token stop) {
     return SearchCw(
         [&](long double cw) -> std::optional<double> {
+            if (stop.stop_requested()) {
+                return std::nullopt;
+            }
             SixTexts six = texts.six;
             six[Index(InputField::Cw)] = FormatGeneral(cw);
             TFlightResults results;
@@ -170,9 +174,12 @@ CwSearch FitBasicCw(const RocketTexts& texts, const ModelFlights& flights, doubl
         measured);
 }
 
-CwSearch FitExtendedCw(const ModelFlights& flights, double measured) {
+CwSearch FitExtendedCw(const ModelFlights& flights, double measured, std::stop_token stop) {
     return SearchCw(
         [&](long double cw) -> std::optional<double> {
+            if (stop.stop_requested()) {
+                return std::nullopt;
+            }
             ExtendedInputs inputs = flights.inputs;
             inputs.cw = static_cast<double>(cw);
             const ExtendedResults results = SimulateExtended(inputs, flights.options.fill);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -80,9 +81,10 @@ using ComparisonTable = std::array<std::array<std::string, 5>, kComparisonRows>;
 ComparisonTable CompareWithMeasurement(const ModelFlights& flights, const MeasuredFlight& measured);
 
 // The cw for which each model's flight time equals `measured` (s), with the
-// same fill choice and inputs.
-CwSearch FitBasicCw(const RocketTexts& texts, const ModelFlights& flights, double measured);
-CwSearch FitExtendedCw(const ModelFlights& flights, double measured);
+// same fill choice and inputs. Once `stop` is requested the search ends as failed.
+CwSearch FitBasicCw(const RocketTexts& texts, const ModelFlights& flights, double measured,
+                    std::stop_token stop = {});
+CwSearch FitExtendedCw(const ModelFlights& flights, double measured, std::stop_token stop = {});
 
 // The energy of the thrust in J. The fuller model gives all of its budget; the
 // basic model only the rocket's kinetic and potential energy at burnout,

@@ -8,12 +8,15 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <exception>
 
 #include "canvas/fonts.h"
 #include "charts/comparison_chart.h"
@@ -317,16 +320,46 @@ void ModelWindow::Compute() {
     }
     Shown shown{texts, std::get<ModelFlights>(std::move(flown)), measured, {}, {}, {}};
     shown.table = CompareWithMeasurement(shown.flights, measured);
-    if (measured.flightTime) {
-        shown.basicFit = FitBasicCw(texts, shown.flights, *measured.flightTime);
-        shown.extendedFit = FitExtendedCw(shown.flights, *measured.flightTime);
-    }
     shown_ = std::move(shown);
     const FpuFlagsKeeper keeper;
     message_->clear();
     ShowMeasuredValues();
+    StartFits();
     ShowComparison();
     DrawCharts();
+}
+
+void ModelWindow::StartFits() {
+    fitSearch_ = {};
+    const int run = ++fitRun_;
+    if (!shown_->measured.flightTime) {
+        return;
+    }
+    fitSearch_ = std::jthread([this, run, texts = shown_->texts, flights = shown_->flights,
+                               time = *shown_->measured.flightTime](std::stop_token stop) {
+        CwSearch basic;
+        CwSearch extended;
+        try {
+            basic = FitBasicCw(texts, flights, time, stop);
+            extended = FitExtendedCw(flights, time, stop);
+        } catch (const std::exception&) {
+            basic.failed = extended.failed = true;
+        }
+        if (stop.stop_requested()) {
+            return;
+        }
+        // The window outlives this thread: its destructor joins it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, run, basic, extended] {
+                if (run == fitRun_ && shown_) {
+                    shown_->basicFit = basic;
+                    shown_->extendedFit = extended;
+                    ShowComparison();
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 QString ModelWindow::FitText(const char* model, const std::optional<CwSearch>& fit) const {
@@ -351,14 +384,18 @@ void ModelWindow::ShowComparison() {
             table_->setItem(int(row), int(column), item);
         }
     }
-    fits_->setText(
-        shown_->measured.flightTime
-            ? QStringLiteral("Widerstandsbeiwert cw, bei dem die Gesamtflugzeit der gemessenen "
-                             "entspricht – %1; %2.")
-                  .arg(FitText("Grundmodell", shown_->basicFit),
-                       FitText("erweitertes Modell", shown_->extendedFit))
-            : QStringLiteral("Mit gemessenen Flugzeiten sucht das Programm für jedes Modell "
-                             "das cw, das zu ihrem Mittelwert passt."));
+    const QString fitted = QStringLiteral(
+        "Widerstandsbeiwert cw, bei dem die Gesamtflugzeit der gemessenen entspricht");
+    if (!shown_->measured.flightTime) {
+        fits_->setText(QStringLiteral("Mit gemessenen Flugzeiten sucht das Programm für jedes "
+                                      "Modell das cw, das zu ihrem Mittelwert passt."));
+    } else if (!shown_->basicFit) {
+        fits_->setText(fitted + QStringLiteral(": wird gesucht …"));
+    } else {
+        fits_->setText(fitted + QStringLiteral(" – %1; %2.")
+                                    .arg(FitText("Grundmodell", shown_->basicFit),
+                                         FitText("erweitertes Modell", shown_->extendedFit)));
+    }
 }
 
 void ModelWindow::DrawCharts() {

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <QLabel>
@@ -82,6 +83,8 @@ private:
     void ShowMeasuredValues();
     void ShowComparison();
     void DrawCharts();
+    // Starts the cw fits of the shown comparison, when it has a measured time.
+    void StartFits();
     QString FitText(const char* model, const std::optional<CwSearch>& fit) const;
     void ShowKept();
     // The flights of each named rocket, or a German message for the first that fails.
@@ -110,6 +113,10 @@ private:
     std::vector<KeptRocket> kept_;
     Chart menuChart_ = Chart::Heights; // the chart whose menu was opened last
     QString lastFolder_;
+    // The stopwatch fits take a sweep per try: they run beside the window. A
+    // newer computation stops the older search; only the newest is shown.
+    int fitRun_ = 0;
+    std::jthread fitSearch_; // last: stopped and joined before the rest goes
 };
 
 // Shows the one window "Modell und Messung" of `owner`: created in `window` at

@@ -17,13 +17,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <variant>
+
+#include "model/comparison.h"
 #include "model/extra_fields.h"
 #include "model/records.h"
+#include "platform/numtext.h"
 #include "ui/model_window.h"
 #include "ui/rocket_set.h"
 #include "ui_test.h"
 
 namespace {
+
+// ms: the stopwatch fits run beside the window, slowly under the sanitizers.
+constexpr int kFitWait = 120000;
 
 constexpr const char* kSixNames[] = {"MwEdVol",    "MwEdMass",  "MwEdPress",
                                      "MwEdDiaRak", "MwEdDiaDü", "MwEdCw"};
@@ -252,10 +259,37 @@ void UiTest::modelWindowComparesWithTheMeasurement() {
     QCOMPARE(fixture.Cell(int(df::kMaxHeightRow), 2), QStringLiteral("21,60 m"));
     QCOMPARE(fixture.Cell(int(df::kMaxHeightRow), 3), deviation(basic.MaxHeight, 21.6));
     QVERIFY(fixture.Cell(int(df::kTotalTimeRow), 4).endsWith(QStringLiteral(" %")));
-    // The stopwatch fit: the basic model is slower with a smaller cw.
+    // The stopwatch fit, found beside the window: the basic model is slower
+    // with a smaller cw.
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.Label("LblCwFit").contains(QStringLiteral("wird gesucht")),
+                             kFitWait);
     const QString fits = fixture.Label("LblCwFit");
     QVERIFY2(fits.contains(QStringLiteral("Grundmodell: cw = 0,")), qPrintable(fits));
     QVERIFY2(fits.contains(QStringLiteral("erweitertes Modell: cw = ")), qPrintable(fits));
+}
+
+// A newer measurement stops the search for the older one: the fits shown are
+// those of the last computation, whichever search would end first.
+void UiTest::modelWindowShowsTheNewestFit() {
+    const ModelFixture fixture;
+    fixture.Set("EdTimes", QStringLiteral("7,0"));
+    QCOMPARE(fixture.Click("BtnCompute"), QStringList());
+    fixture.Set("EdTimes", QStringLiteral("5,0"));
+    QCOMPARE(fixture.Click("BtnCompute"), QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.Label("LblCwFit").contains(QStringLiteral("wird gesucht")),
+                             kFitWait);
+    const df::RocketTexts texts{df::DefaultInputTexts(), df::DefaultExtraTexts()};
+    const auto flights = std::get<df::ModelFlights>(df::FlyBothModels(texts));
+    const df::CwSearch basic = df::FitBasicCw(texts, flights, 5.0);
+    const df::CwSearch extended = df::FitExtendedCw(flights, 5.0);
+    QVERIFY(basic.cw && extended.cw);
+    const QString fits = fixture.Label("LblCwFit");
+    for (const QString& expected : {QStringLiteral("Grundmodell: cw = ") +
+                                        QString::fromStdString(df::FormatGeneral(*basic.cw)),
+                                    QStringLiteral("erweitertes Modell: cw = ") +
+                                        QString::fromStdString(df::FormatGeneral(*extended.cw))}) {
+        QVERIFY2(fits.contains(expected), qPrintable(fits + " / " + expected));
+    }
 }
 
 void UiTest::rocketSetRoundTrip() {

@@ -109,6 +109,7 @@ private slots:
     void modelWindowReadsLikeTheMainWindow_data();
     void modelWindowReadsLikeTheMainWindow();
     void modelWindowComparesWithTheMeasurement();
+    void modelWindowShowsTheNewestFit();
     void rocketSetRoundTrip();
     void brokenRocketSetChangesNothing_data();
     void brokenRocketSetChangesNothing();
