@@ -87,12 +87,15 @@ Raises
 ------
 InputError
     A field the window refuses, e.g. ``"1.5"`` (point instead of comma) or a
-    value not greater than 0.
+    value not greater than 0; or a fill or launch-tube option the tool
+    refuses, with the tool's caption and reason.
 FlightError
     The computation fails (German message), or the rocket does not lift off
     (``grounded`` is True).
 TypeError
     An input that is neither a number nor a text.
+ValueError
+    A launch-tube option or discharge coefficient with ``model="basic"``.
 
 Examples
 --------

@@ -359,9 +359,11 @@ Result ResultOf(const RoadRun& run, const InputTexts& texts) {
         return ExtendedResultOf(outcome.flights->inputs, outcome.flights->extended);
     }
     WindowState shown = run.window;
-    if (outcome.flights) { // a chosen fill
+    if (outcome.flights) { // a chosen fill, flown after the window's sweep: its arrays stay
         shown.params = outcome.flights->params;
         shown.results = outcome.flights->basic;
+        shown.results.ApexHeights = run.window.results.ApexHeights;
+        shown.results.BurnoutVelocities = run.window.results.BurnoutVelocities;
     }
     Result result = BasicResult(shown, *outcome.texts);
     if (outcome.grounded) {

@@ -53,6 +53,15 @@ def test_the_basic_models_chosen_fill_on_the_grid_is_its_sweep_entry(druckfliege
     assert chosen.optimal_fill == pytest.approx(sweep.sweep_water[index], rel=1e-6)
 
 
+def test_a_chosen_fill_keeps_the_sweep_of_the_window_and_the_fuller_model_has_none(druckflieger):
+    sweep = druckflieger.simulate(pressure="4,5")
+    chosen = druckflieger.simulate(pressure="4,5", fill="0,5")
+    for name in ["sweep_water", "apex_heights", "burnout_velocities"]:
+        assert np.array_equal(getattr(chosen, name), getattr(sweep, name)), name
+    extended = druckflieger.simulate(model="extended", fill="0,5")
+    assert len(extended.sweep_water) == len(extended.apex_heights) == 0
+
+
 def test_the_basic_models_best_fill_chosen_is_the_window_start(druckflieger):
     sweep = druckflieger.simulate()
     best = int(np.argmax(sweep.burnout_velocities))
