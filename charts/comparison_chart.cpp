@@ -46,6 +46,17 @@ struct Frame {
     }
 };
 
+// The plot area of `image` within the margins, spanning `rangeX` and `rangeY`
+// (both > 0) from the origin.
+Frame FrameOf(const Size& image, double rangeX, double rangeY) {
+    Frame frame;
+    frame.left = kLeft;
+    frame.bottom = image.cy - kBottom;
+    frame.scaleX = std::max(1.0, double(image.cx - kLeft - kRight)) / rangeX;
+    frame.scaleY = std::max(1.0, double(image.cy - kBottom - kTop)) / rangeY;
+    return frame;
+}
+
 std::string TickText(double value) {
     return FormatGeneral(value);
 }
@@ -178,12 +189,7 @@ void DrawComparisonChart(const std::vector<HeightCurve>& curves, const MeasuredM
         maxHeight = 1;
     }
     maxHeight *= kHeadroom;
-    const Size image = canvas.ImageSize();
-    Frame frame;
-    frame.left = kLeft;
-    frame.bottom = image.cy - kBottom;
-    frame.scaleX = std::max(1.0, double(image.cx - kLeft - kRight)) / maxTime;
-    frame.scaleY = std::max(1.0, double(image.cy - kBottom - kTop)) / maxHeight;
+    const Frame frame = FrameOf(canvas.ImageSize(), maxTime, maxHeight);
 
     DrawBackground(canvas);
     DrawAxes(canvas, frame, maxTime, NiceStep(maxTime, kTicks), maxHeight,
@@ -228,13 +234,8 @@ void DrawEnergyChart(const std::vector<EnergyGroup>& groups,
         maxValue = 1;
     }
     maxValue *= kHeadroom * kHeadroom;
-    const Size image = canvas.ImageSize();
     const double groupCount = std::max<double>(1, double(groups.size()));
-    Frame frame;
-    frame.left = kLeft;
-    frame.bottom = image.cy - kBottom;
-    frame.scaleX = std::max(1.0, double(image.cx - kLeft - kRight)) / groupCount;
-    frame.scaleY = std::max(1.0, double(image.cy - kBottom - kTop)) / maxValue;
+    const Frame frame = FrameOf(canvas.ImageSize(), groupCount, maxValue);
 
     DrawBackground(canvas);
     DrawAxes(canvas, frame, groupCount, 0, maxValue, NiceStep(maxValue, kTicks), "",

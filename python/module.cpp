@@ -127,13 +127,10 @@ struct CwFitResult {
     Raise(gFlightError, error);
 }
 
-template <typename Values> py::array_t<float> FloatArray(const Values& values) {
-    std::vector<float> copy(values.begin(), values.end());
-    return py::array_t<float>(static_cast<py::ssize_t>(copy.size()), copy.data());
-}
-
-py::array_t<double> DoubleArray(const std::vector<double>& values) {
-    return py::array_t<double>(static_cast<py::ssize_t>(values.size()), values.data());
+// A numpy array of `values` in the type `Value`.
+template <typename Value, typename Values> py::array_t<Value> ArrayOf(const Values& values) {
+    const std::vector<Value> copy(values.begin(), values.end());
+    return py::array_t<Value>(static_cast<py::ssize_t>(copy.size()), copy.data());
 }
 
 Result BasicResult(const WindowState& window, const ResultTextArray& texts) {
@@ -163,9 +160,9 @@ Result BasicResult(const WindowState& window, const ResultTextArray& texts) {
     for (int n = 0; n <= kSweepLastIndex; ++n) {
         water.push_back(ToDouble(SweepWater(n, p.Volume)));
     }
-    result.sweepWater = DoubleArray(water);
-    result.apexHeights = FloatArray(r.ApexHeights);
-    result.burnoutVelocities = FloatArray(r.BurnoutVelocities);
+    result.sweepWater = ArrayOf<double>(water);
+    result.apexHeights = ArrayOf<float>(r.ApexHeights);
+    result.burnoutVelocities = ArrayOf<float>(r.BurnoutVelocities);
     result.phases = {
         {PhaseName(1), r.PhaseEndTime[1], r.BurnoutHeight, r.BurnoutVelocity},
         {PhaseName(2), r.PhaseEndTime[2], r.MaxHeight, 0},
@@ -189,6 +186,22 @@ std::vector<FlightPoint> BasicTrajectory(const TFlightResults& results, int step
     return points;
 }
 
+// The Trajectory tuple of `samples` (time s, height m, velocity m/s, phase),
+// the numbers in the model's `Value` type.
+template <typename Value, typename Samples> py::object TrajectoryOf(const Samples& samples) {
+    std::vector<Value> time, height, velocity;
+    py::list phase;
+    for (const auto& p : samples) {
+        time.push_back(p.time);
+        height.push_back(p.height);
+        velocity.push_back(p.velocity);
+        phase.append(std::string(PhaseName(p.phase)));
+    }
+    return py::handle(gTrajectory)(ArrayOf<Value>(time), ArrayOf<Value>(height),
+                                   ArrayOf<Value>(velocity),
+                                   py::module_::import("numpy").attr("array")(phase));
+}
+
 py::object Trajectory(const Result& result, int points) {
     if (points < 1 || points > kMaxTrajectorySteps) {
         throw py::value_error("points: 1 bis " + std::to_string(kMaxTrajectorySteps) +
@@ -200,17 +213,7 @@ py::object Trajectory(const Result& result, int points) {
             py::gil_scoped_release release;
             samples = result.extended->Trajectory(points);
         }
-        std::vector<double> time, height, velocity;
-        py::list phase;
-        for (const ExtendedSample& p : samples) {
-            time.push_back(p.time);
-            height.push_back(p.height);
-            velocity.push_back(p.velocity);
-            phase.append(std::string(PhaseName(p.phase)));
-        }
-        return py::handle(gTrajectory)(DoubleArray(time), DoubleArray(height),
-                                       DoubleArray(velocity),
-                                       py::module_::import("numpy").attr("array")(phase));
+        return TrajectoryOf<double>(samples);
     }
     std::vector<FlightPoint> table;
     std::optional<std::string> error;
@@ -226,16 +229,7 @@ py::object Trajectory(const Result& result, int points) {
     if (error) {
         RaiseFlightError(*error);
     }
-    std::vector<float> time, height, velocity;
-    py::list phase;
-    for (const FlightPoint& p : table) {
-        time.push_back(p.time);
-        height.push_back(p.height);
-        velocity.push_back(p.velocity);
-        phase.append(PhaseName(p.phase));
-    }
-    return py::handle(gTrajectory)(FloatArray(time), FloatArray(height), FloatArray(velocity),
-                                   py::module_::import("numpy").attr("array")(phase));
+    return TrajectoryOf<float>(table);
 }
 
 // ---- inputs
@@ -321,9 +315,9 @@ Result ExtendedResultOf(const ExtendedInputs& inputs, const ExtendedResults& com
     result.parameters["launch_tube_length"] = inputs.tubeLength;
     result.parameters["launch_tube_diameter"] = inputs.tubeDiameter;
     result.parameters["discharge_coefficient"] = inputs.dischargeCoefficient;
-    result.sweepWater = DoubleArray(computed.sweepWater);
-    result.apexHeights = DoubleArray(computed.apexHeights);
-    result.burnoutVelocities = DoubleArray(computed.burnoutVelocities);
+    result.sweepWater = ArrayOf<double>(computed.sweepWater);
+    result.apexHeights = ArrayOf<double>(computed.apexHeights);
+    result.burnoutVelocities = ArrayOf<double>(computed.burnoutVelocities);
     for (const PhaseEnd& end : f.phases) {
         result.phases.push_back(
             {std::string(PhaseName(end.phase)), end.time, end.height, end.velocity});
@@ -484,7 +478,7 @@ py::object Study(py::handle vary, const py::kwargs& fixed) {
         for (const StudyRow& row : rows) {
             values.push_back(row.results[i].value_or(std::numeric_limits<float>::quiet_NaN()));
         }
-        columns[kNames[i]] = FloatArray(values);
+        columns[kNames[i]] = ArrayOf<float>(values);
     }
     try {
         return py::module_::import("pandas").attr("DataFrame")(columns);
