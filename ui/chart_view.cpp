@@ -3,6 +3,8 @@
 #include "ui/chart_view.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -14,9 +16,15 @@
 
 namespace df {
 
+namespace {
+
+constexpr QSize kLeastSize(320, 220); // px at 100 %
+
+} // namespace
+
 ChartView::ChartView(QWidget* parent, const QString& name) : QWidget(parent) {
     setObjectName(name);
-    setMinimumSize(320, 220);
+    setMinimumSize(kLeastSize);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
@@ -25,8 +33,26 @@ void ChartView::SetDrawing(DrawFunction draw) {
     Redraw();
 }
 
+void ChartView::SetZoom(int percent) {
+    zoom_ = percent;
+    setMinimumSize(kLeastSize * percent / 100);
+    Redraw();
+}
+
+Size ChartView::ChartSize() const {
+    const auto drawn = [this](int px) {
+        return static_cast<std::int32_t>(std::lround(px * 100.0 / zoom_));
+    };
+    return {drawn(width()), drawn(height())};
+}
+
+double ChartView::PixelRatio() const {
+    return std::max(devicePixelRatioF(), 1.0) * zoom_ / 100.0;
+}
+
 void ChartView::Redraw() {
-    picture_ = ImageControl::NewPicture(size(), std::max(devicePixelRatioF(), 1.0));
+    const Size drawn = ChartSize();
+    picture_ = ImageControl::NewPicture(QSize(drawn.cx, drawn.cy), PixelRatio());
     if (draw_) {
         // What was drawn before an error stays, as on the main window's charts.
         Guarded([this] {
@@ -39,7 +65,11 @@ void ChartView::Redraw() {
 
 void ChartView::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), picture_);
+    // Device px for device px: at a zoom the picture's own ratio is larger
+    // than the screen's.
+    const double screen = std::max(devicePixelRatioF(), 1.0);
+    painter.drawImage(QRectF(0, 0, picture_.width() / screen, picture_.height() / screen),
+                      picture_);
 }
 
 void ChartView::resizeEvent(QResizeEvent* /*event*/) {

@@ -19,7 +19,13 @@ public:
     // Draws with `draw` from now on; an empty function leaves the view white.
     void SetDrawing(DrawFunction draw);
     const DrawFunction& Drawing() const { return draw_; }
-    Size ChartSize() const { return {width(), height()}; }
+    // Draws anew at `percent` % (a zoom step): the drawing's px grow, the
+    // view's size stays.
+    void SetZoom(int percent);
+    // The drawing's size in its own px: the view's at 100 %.
+    Size ChartSize() const;
+    // Device px per drawing px: the screen's ratio times the zoom.
+    double PixelRatio() const;
     const QImage& Picture() const { return picture_; }
 
 signals:
@@ -36,6 +42,7 @@ private:
 
     DrawFunction draw_;
     QImage picture_;
+    int zoom_ = 100; // %
 };
 
 } // namespace df

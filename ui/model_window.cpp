@@ -3,6 +3,7 @@
 // The window's layout, its computation and its kept rockets.
 #include "ui/model_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -11,6 +12,7 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -23,14 +25,16 @@
 #include "platform/numtext.h"
 #include "ui/application.h"
 #include "ui/report.h"
+#include "ui/zoom.h"
 
 namespace df {
 
 namespace {
 
-constexpr int kCurveSteps = 400;  // time steps of each curve in the chart
-constexpr int kEditWidth = 110;   // px, every field
-constexpr int kInputsWidth = 360; // px, the column of the inputs
+constexpr int kCurveSteps = 400;     // time steps of each curve in the chart
+constexpr int kEditWidth = 110;      // px, every field
+constexpr int kInputsWidth = 360;    // px, the column of the inputs
+constexpr int kKeptListHeight = 110; // px, the list of kept rockets at the most
 constexpr Color kBasicColor = kBlue;
 constexpr Color kExtendedColor = kRed;
 // The kept rockets' colours, in the order in which they were kept.
@@ -80,6 +84,7 @@ ModelWindow::ModelWindow(QWidget* owner, MainInputs mainInputs)
 
     auto* inputs = new QWidget;
     inputs->setFixedWidth(kInputsWidth);
+    inputsColumn_ = inputs;
     CreateInputs(inputs);
     auto* results = new QWidget;
     CreateResults(results);
@@ -87,6 +92,7 @@ ModelWindow::ModelWindow(QWidget* owner, MainInputs mainInputs)
     layout->addWidget(inputs);
     layout->addWidget(results, 1);
     CreateChartActions();
+    CreateViewActions();
     resize(1200, 820);
 
     SetTexts({mainInputs_(), DefaultExtraTexts()});
@@ -149,12 +155,12 @@ void ModelWindow::CreateInputs(QWidget* column) {
     }
     layout->addWidget(measured);
 
-    QPushButton* compute = NewButton(column, "BtnCompute", QStringLiteral("&Berechnen"));
-    QFont bold = compute->font();
+    compute_ = NewButton(column, "BtnCompute", QStringLiteral("&Berechnen"));
+    QFont bold = compute_->font();
     bold.setBold(true);
-    compute->setFont(bold);
-    connect(compute, &QPushButton::clicked, this, [this] { Guarded([this] { Compute(); }); });
-    layout->addWidget(compute);
+    compute_->setFont(bold);
+    connect(compute_, &QPushButton::clicked, this, [this] { Guarded([this] { Compute(); }); });
+    layout->addWidget(compute_);
     message_ = new QLabel;
     message_->setObjectName(QStringLiteral("LblMessage"));
     message_->setWordWrap(true);
@@ -175,7 +181,7 @@ void ModelWindow::CreateInputs(QWidget* column) {
     keptLayout->addLayout(nameRow);
     keptList_ = new QListWidget;
     keptList_->setObjectName(QStringLiteral("LstKept"));
-    keptList_->setMaximumHeight(110);
+    keptList_->setMaximumHeight(kKeptListHeight);
     keptLayout->addWidget(keptList_);
     auto* buttons = new QHBoxLayout;
     QPushButton* remove = NewButton(kept, "BtnRemoveKept", QStringLiteral("Ent&fernen"));
@@ -239,6 +245,87 @@ void ModelWindow::CreateResults(QWidget* column) {
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     layout->addWidget(splitter);
+}
+
+void ModelWindow::CreateViewActions() {
+    const auto add = [this](const char* name, const QString& text,
+                            const QList<QKeySequence>& shortcuts, void (ModelWindow::*slot)()) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(QString::fromUtf8(name));
+        action->setShortcuts(shortcuts);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this,
+                [this, slot] { Guarded([this, slot] { (this->*slot)(); }); });
+        addAction(action); // the shortcuts work anywhere in the window
+        heights_->addAction(action);
+        energy_->addAction(action);
+    };
+    for (ChartView* view : {heights_, energy_}) {
+        auto* separator = new QAction(view);
+        separator->setSeparator(true);
+        view->addAction(separator);
+    }
+    add("MwActZoomIn", QStringLiteral("&Vergrößern"),
+        {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)}, &ModelWindow::ZoomIn);
+    add("MwActZoomOut", QStringLiteral("Ver&kleinern"), {QKeySequence::ZoomOut},
+        &ModelWindow::ZoomOut);
+    add("MwActZoomReset", QStringLiteral("&Originalgröße (100 %)"),
+        {QKeySequence(Qt::CTRL | Qt::Key_0)}, &ModelWindow::ZoomReset);
+    add("MwActFullScreen", QStringLiteral("Voll&bild"), {QKeySequence(Qt::Key_F11)},
+        &ModelWindow::ToggleFullScreen);
+}
+
+bool ModelWindow::SetZoom(int percent) {
+    const int before = zoom_;
+    const auto apply = [this](int step) {
+        zoom_ = step;
+        const auto scaled = [step](int px) { return px * step / 100; };
+        setFont(ScaledFont(WindowFont(), step));
+        QFont bold = font();
+        bold.setBold(true);
+        compute_->setFont(bold);
+        inputsColumn_->setFixedWidth(scaled(kInputsWidth));
+        for (QLineEdit* edit : sixEdits_) {
+            edit->setFixedWidth(scaled(kEditWidth));
+        }
+        for (QLineEdit* edit : extraEdits_) {
+            edit->setFixedWidth(scaled(kEditWidth));
+        }
+        keptList_->setMaximumHeight(scaled(kKeptListHeight));
+        heights_->SetZoom(step);
+        energy_->SetZoom(step);
+    };
+    apply(percent);
+    // A larger step stays only while the whole window fits on its screen.
+    const QScreen* shown = screen();
+    if (shown != nullptr && percent > before) {
+        const QSize room = shown->availableGeometry().size();
+        const QSize least = minimumSizeHint();
+        if (least.width() > room.width() || least.height() > room.height()) {
+            apply(before);
+            return false;
+        }
+    }
+    return true;
+}
+
+void ModelWindow::ZoomIn() {
+    const int next = NextZoom(zoom_, true, kZoomSteps.back());
+    if (next == zoom_ || !SetZoom(next)) {
+        QApplication::beep();
+    }
+}
+
+void ModelWindow::ZoomOut() {
+    SetZoom(NextZoom(zoom_, false, kZoomSteps.back()));
+}
+
+void ModelWindow::ZoomReset() {
+    SetZoom(kZoomSteps.front());
+}
+
+void ModelWindow::ToggleFullScreen() {
+    setWindowState(windowState() ^ Qt::WindowFullScreen);
 }
 
 RocketTexts ModelWindow::Texts() const {

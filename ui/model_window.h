@@ -25,6 +25,7 @@
 #include "ui/rocket_set.h"
 
 class QFormLayout;
+class QPushButton;
 
 namespace df {
 
@@ -52,6 +53,12 @@ public:
     void SaveChartValues();
     void PrintReport();
     void SaveReportPdf();
+    // The window's zoom: fonts, fields and charts grow as one, as in the main window.
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomReset();
+    void ToggleFullScreen();
+    int Zoom() const { return zoom_; }
 
     Dialogs dialogs;
 
@@ -75,6 +82,9 @@ private:
     void CreateInputs(QWidget* column);
     void CreateResults(QWidget* column);
     void CreateChartActions();
+    void CreateViewActions();
+    // Applies `percent` % unless the window would then not fit on its screen.
+    bool SetZoom(int percent);
     QLineEdit* AddEdit(QFormLayout* form, const char* name, std::string_view caption,
                        const std::string& text);
     RocketTexts Texts() const;
@@ -107,6 +117,9 @@ private:
     ChartView* heights_ = nullptr;
     ChartView* energy_ = nullptr;
     QListWidget* keptList_ = nullptr;
+    QWidget* inputsColumn_ = nullptr;
+    QPushButton* compute_ = nullptr;
+    int zoom_ = 100; // %
     QLineEdit* keptName_ = nullptr;
 
     std::optional<Shown> shown_;

@@ -82,7 +82,7 @@ void ModelWindow::CopyChart() {
     const Chart chart = std::exchange(menuChart_, Chart::Heights);
     const ChartView* view = chart == Chart::Heights ? heights_ : energy_;
     QGuiApplication::clipboard()->setImage(
-        DrawnPicture(view->ChartSize(), std::max(devicePixelRatioF(), 1.0), ChartDrawing(chart)));
+        DrawnPicture(view->ChartSize(), view->PixelRatio(), ChartDrawing(chart)));
 }
 
 void ModelWindow::SaveChartPicture() {
@@ -95,7 +95,7 @@ void ModelWindow::SaveChartPicture() {
     if (path.isEmpty()) {
         return;
     }
-    WriteFile(path, ChartFileBytes(suffix, view->ChartSize(), std::max(devicePixelRatioF(), 1.0),
+    WriteFile(path, ChartFileBytes(suffix, view->ChartSize(), view->PixelRatio(),
                                    ChartDrawing(chart), ChartTitle(chart)));
 }
 

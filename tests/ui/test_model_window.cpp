@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,7 @@
 #include "platform/numtext.h"
 #include "ui/model_window.h"
 #include "ui/rocket_set.h"
+#include "ui/zoom.h"
 #include "ui_test.h"
 
 namespace {
@@ -266,6 +268,58 @@ void UiTest::modelWindowComparesWithTheMeasurement() {
     const QString fits = fixture.Label("LblCwFit");
     QVERIFY2(fits.contains(QStringLiteral("Grundmodell: cw = 0,")), qPrintable(fits));
     QVERIFY2(fits.contains(QStringLiteral("erweitertes Modell: cw = ")), qPrintable(fits));
+}
+
+// Ctrl+Plus grows fonts, fields and charts as one, the charts drawn afresh at
+// the zoom; a step that would not fit on the screen is refused; Ctrl+0 gives
+// back the window of 100 % to the pixel.
+void UiTest::modelWindowZooms() {
+    const ModelFixture fixture;
+    df::ModelWindow& window = *fixture.window;
+    auto& chart = fixture.Get<df::ChartView>("ChartHeights");
+    const QImage before = chart.Picture().copy();
+    const df::Size drawnBefore = chart.ChartSize();
+    const QFont fontBefore = window.font();
+    const int editBefore = fixture.Get<QLineEdit>("EdFill").width();
+    const QSize sizeBefore = window.size();
+
+    QCOMPARE(fixture.Trigger("MwActZoomIn"), QStringList());
+    QCOMPARE(window.Zoom(), 125);
+    QCOMPARE(window.font(), df::ScaledFont(fontBefore, 125));
+    QCOMPARE(fixture.Get<QLineEdit>("EdFill").maximumWidth(), editBefore * 125 / 100);
+    QCOMPARE(chart.PixelRatio(), 1.25);
+    QCOMPARE(chart.Picture().devicePixelRatio(),
+             double(chart.Picture().width()) / chart.ChartSize().cx);
+    // The drawing spans the view's device pixels and is painted pixel for
+    // pixel: larger type, not a stretched bitmap.
+    QVERIFY2(std::abs(chart.Picture().width() - chart.width()) <= 1,
+             qPrintable(QString::number(chart.Picture().width())));
+    QImage picture = chart.Picture();
+    QImage painted = chart.grab().toImage().convertToFormat(picture.format());
+    picture.setDevicePixelRatio(1);
+    painted.setDevicePixelRatio(1);
+    const QRect both = picture.rect().intersected(painted.rect());
+    QVERIFY(painted.copy(both) == picture.copy(both));
+
+    for (int step = 0; step < 8; ++step) {
+        fixture.Trigger("MwActZoomIn");
+    }
+    QVERIFY2(window.Zoom() > 125 && window.Zoom() <= 300,
+             qPrintable(QString::number(window.Zoom())));
+    const QSize room = window.screen()->availableGeometry().size();
+    QVERIFY2(window.minimumSizeHint().width() <= room.width() &&
+                 window.minimumSizeHint().height() <= room.height(),
+             qPrintable(QStringLiteral("%1 x %2")
+                            .arg(window.minimumSizeHint().width())
+                            .arg(window.minimumSizeHint().height())));
+
+    QCOMPARE(fixture.Trigger("MwActZoomReset"), QStringList());
+    QCOMPARE(window.Zoom(), 100);
+    QCOMPARE(window.font(), fontBefore);
+    // The window keeps the size a larger step gave it, until it is made smaller.
+    window.resize(sizeBefore);
+    QTRY_COMPARE(chart.ChartSize(), drawnBefore);
+    QVERIFY(chart.Picture() == before);
 }
 
 // A newer measurement stops the search for the older one: the fits shown are

@@ -110,6 +110,7 @@ private slots:
     void modelWindowReadsLikeTheMainWindow();
     void modelWindowComparesWithTheMeasurement();
     void modelWindowShowsTheNewestFit();
+    void modelWindowZooms();
     void rocketSetRoundTrip();
     void brokenRocketSetChangesNothing_data();
     void brokenRocketSetChangesNothing();
