@@ -72,7 +72,8 @@ void TForm1::AddChartActions() {
     connect(findChild<QAction*>(QStringLiteral("ActModelWindow")), &QAction::triggered, this,
             [this] {
                 Guarded([this] {
-                    ShowModelWindow(this, modelWindow_, [this] { return readInputs_; });
+                    ShowModelWindow(
+                        this, modelWindow_, [this] { return readInputs_; }, zoom_);
                 });
             });
 

@@ -309,6 +309,14 @@ bool ModelWindow::SetZoom(int percent) {
     return true;
 }
 
+void ModelWindow::ZoomTo(int percent) {
+    for (const int step : kZoomSteps) {
+        if (step > percent || !SetZoom(step)) {
+            return;
+        }
+    }
+}
+
 void ModelWindow::ZoomIn() {
     const int next = NextZoom(zoom_, true, kZoomSteps.back());
     if (next == zoom_ || !SetZoom(next)) {
@@ -581,9 +589,10 @@ ModelWindow::FlyRockets(const std::vector<NamedRocket>& rockets) {
 }
 
 void ShowModelWindow(QWidget* owner, QPointer<ModelWindow>& window,
-                     ModelWindow::MainInputs mainInputs) {
+                     ModelWindow::MainInputs mainInputs, int zoom) {
     if (window.isNull()) {
         window = new ModelWindow(owner, std::move(mainInputs));
+        window->ZoomTo(zoom);
     }
     window->show();
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);

@@ -58,6 +58,8 @@ public:
     void ZoomOut();
     void ZoomReset();
     void ToggleFullScreen();
+    // Steps up to `percent` % as far as the window fits on its screen.
+    void ZoomTo(int percent);
     int Zoom() const { return zoom_; }
 
     Dialogs dialogs;
@@ -133,8 +135,9 @@ private:
 };
 
 // Shows the one window "Modell und Messung" of `owner`: created in `window` at
-// the first call, raised and activated at every call.
+// the first call, at `zoom` % (the owner's) as far as it fits; raised and
+// activated at every call.
 void ShowModelWindow(QWidget* owner, QPointer<ModelWindow>& window,
-                     ModelWindow::MainInputs mainInputs);
+                     ModelWindow::MainInputs mainInputs, int zoom);
 
 } // namespace df

@@ -322,6 +322,19 @@ void UiTest::modelWindowZooms() {
     QVERIFY(chart.Picture() == before);
 }
 
+// Opened from a zoomed main window, the window starts at its zoom.
+void UiTest::modelWindowStartsAtTheMainZoom() {
+    const StartedForm started;
+    for (int step = 0; step < 2; ++step) {
+        started.form.findChild<QAction*>(QStringLiteral("ActZoomIn"))->trigger();
+    }
+    started.form.findChild<QAction*>(QStringLiteral("ActModelWindow"))->trigger();
+    const auto* window = started.form.findChild<df::ModelWindow*>(QStringLiteral("ModelWindow"));
+    QVERIFY(window != nullptr);
+    QCOMPARE(window->Zoom(), 150);
+    QCOMPARE(window->findChild<df::ChartView*>(QStringLiteral("ChartHeights"))->PixelRatio(), 1.5);
+}
+
 // A newer measurement stops the search for the older one: the fits shown are
 // those of the last computation, whichever search would end first.
 void UiTest::modelWindowShowsTheNewestFit() {

@@ -111,6 +111,7 @@ private slots:
     void modelWindowComparesWithTheMeasurement();
     void modelWindowShowsTheNewestFit();
     void modelWindowZooms();
+    void modelWindowStartsAtTheMainZoom();
     void rocketSetRoundTrip();
     void brokenRocketSetChangesNothing_data();
     void brokenRocketSetChangesNothing();
