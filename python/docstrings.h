@@ -128,7 +128,9 @@ Returns
 -------
 dict of numpy.ndarray, or pandas.DataFrame when pandas can be imported
     One row per run: the varied inputs (float64, window units), ``status``
-    (``"ok"`` or the run's German error), and the results of the run as
+    (``"ok"``, ``"hebt nicht ab"`` or the run's German error; the module
+    draws no charts, so a run whose chart the tool could not draw is
+    ``"ok"`` here), and the results of the run as
     float32, NaN where the run failed: ``optimal_fill_l`` (l, as the window
     shows it), ``max_height`` m, ``burnout_velocity`` m/s, ``flight_time``,
     ``ascent_time``, ``fall_time`` s, ``impact_velocity`` m/s.
