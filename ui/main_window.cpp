@@ -153,7 +153,9 @@ TForm1::TForm1(std::chrono::milliseconds splashTime, std::chrono::milliseconds f
     Guarded([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() { delete splash_.data(); }
+TForm1::~TForm1() {
+    delete splash_.data();
+}
 
 void TForm1::CreatePanel1() {
     Panel1 = NewPanel(this, "Panel1", QRect(0, 0, 133, 520));
@@ -363,26 +365,9 @@ void TForm1::LayOut(QPoint offset) {
 }
 
 void TForm1::AddViewActions() {
-    auto* view = new QMenu(QStringLiteral("&Ansicht"), this);
-    view->setObjectName(QStringLiteral("MenuView"));
-    const auto add = [&](const char* name, const QString& text,
-                         const QList<QKeySequence>& shortcuts, void (TForm1::*slot)()) {
-        auto* action = view->addAction(text);
-        action->setObjectName(QString::fromUtf8(name));
-        action->setShortcuts(shortcuts);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this,
-                [this, slot] { Guarded([this, slot] { (this->*slot)(); }); });
-        addAction(action); // the shortcuts work anywhere in the window
-    };
-    add("ActZoomIn", QStringLiteral("&Vergrößern"),
-        {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)}, &TForm1::ZoomIn);
-    add("ActZoomOut", QStringLiteral("Ver&kleinern"), {QKeySequence::ZoomOut}, &TForm1::ZoomOut);
-    add("ActZoomReset", QStringLiteral("&Originalgröße (100 %)"),
-        {QKeySequence(Qt::CTRL | Qt::Key_0)}, &TForm1::ZoomReset);
-    view->addSeparator();
-    add("ActFullScreen", QStringLiteral("Voll&bild"), {QKeySequence(Qt::Key_F11)},
-        &TForm1::ToggleFullScreen);
+    QMenu* view = AddViewMenu(*this, "MenuView", "Act",
+                              {[this] { ZoomIn(); }, [this] { ZoomOut(); }, [this] { ZoomReset(); },
+                               [this] { ToggleFullScreen(); }});
     for (ImageControl* image : {ImageF, ImageO}) {
         auto* separator = new QAction(image);
         separator->setSeparator(true);

@@ -248,31 +248,15 @@ void ModelWindow::CreateResults(QWidget* column) {
 }
 
 void ModelWindow::CreateViewActions() {
-    const auto add = [this](const char* name, const QString& text,
-                            const QList<QKeySequence>& shortcuts, void (ModelWindow::*slot)()) {
-        auto* action = new QAction(text, this);
-        action->setObjectName(QString::fromUtf8(name));
-        action->setShortcuts(shortcuts);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this,
-                [this, slot] { Guarded([this, slot] { (this->*slot)(); }); });
-        addAction(action); // the shortcuts work anywhere in the window
-        heights_->addAction(action);
-        energy_->addAction(action);
-    };
-    for (ChartView* view : {heights_, energy_}) {
-        auto* separator = new QAction(view);
+    QMenu* view = AddViewMenu(*this, "MwMenuView", "MwAct",
+                              {[this] { ZoomIn(); }, [this] { ZoomOut(); }, [this] { ZoomReset(); },
+                               [this] { ToggleFullScreen(); }});
+    for (ChartView* chart : {heights_, energy_}) {
+        auto* separator = new QAction(chart);
         separator->setSeparator(true);
-        view->addAction(separator);
+        chart->addAction(separator);
+        chart->addAction(view->menuAction());
     }
-    add("MwActZoomIn", QStringLiteral("&Vergrößern"),
-        {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)}, &ModelWindow::ZoomIn);
-    add("MwActZoomOut", QStringLiteral("Ver&kleinern"), {QKeySequence::ZoomOut},
-        &ModelWindow::ZoomOut);
-    add("MwActZoomReset", QStringLiteral("&Originalgröße (100 %)"),
-        {QKeySequence(Qt::CTRL | Qt::Key_0)}, &ModelWindow::ZoomReset);
-    add("MwActFullScreen", QStringLiteral("Voll&bild"), {QKeySequence(Qt::Key_F11)},
-        &ModelWindow::ToggleFullScreen);
 }
 
 bool ModelWindow::SetZoom(int percent) {

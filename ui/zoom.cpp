@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAction>
 #include <QFrame>
 
+#include "ui/application.h"
 #include "ui/up_down.h"
 
 namespace df {
@@ -24,6 +26,32 @@ bool PlacesByHand(const QWidget& widget) {
 }
 
 } // namespace
+
+QMenu* AddViewMenu(QWidget& window, const char* menuName, const char* actionPrefix,
+                   ViewSlots handlers) {
+    auto* view = new QMenu(QStringLiteral("&Ansicht"), &window);
+    view->setObjectName(QString::fromUtf8(menuName));
+    const auto add = [&](const char* name, const QString& text,
+                         const QList<QKeySequence>& shortcuts, std::function<void()> slot) {
+        auto* action = view->addAction(text);
+        action->setObjectName(QString::fromUtf8(actionPrefix) + QString::fromUtf8(name));
+        action->setShortcuts(shortcuts);
+        action->setShortcutContext(Qt::WindowShortcut);
+        QObject::connect(action, &QAction::triggered, &window,
+                         [slot = std::move(slot)] { Guarded(slot); });
+        window.addAction(action); // the shortcuts work anywhere in the window
+    };
+    add("ZoomIn", QStringLiteral("&Vergrößern"),
+        {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)}, std::move(handlers.zoomIn));
+    add("ZoomOut", QStringLiteral("Ver&kleinern"), {QKeySequence::ZoomOut},
+        std::move(handlers.zoomOut));
+    add("ZoomReset", QStringLiteral("&Originalgröße (100 %)"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
+        std::move(handlers.zoomReset));
+    view->addSeparator();
+    add("FullScreen", QStringLiteral("Voll&bild"), {QKeySequence(Qt::Key_F11)},
+        std::move(handlers.fullScreen));
+    return view;
+}
 
 QRect ScaledRect(const QRect& design, int percent) {
     const int left = Scaled(design.left(), percent);

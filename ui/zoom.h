@@ -5,9 +5,11 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include <QFont>
+#include <QMenu>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -31,6 +33,21 @@ int LargestFittingZoom(const QSize& design, const QSize& available);
 int NextZoom(int percent, bool up, int largest);
 // `percent` if it is a step, else the smallest step.
 int ValidZoom(int percent);
+
+// What the view actions of a window call.
+struct ViewSlots {
+    std::function<void()> zoomIn;
+    std::function<void()> zoomOut;
+    std::function<void()> zoomReset;
+    std::function<void()> fullScreen;
+};
+
+// The menu "Ansicht" of `window`, named `menuName`: Vergrößern (Ctrl+Plus,
+// Ctrl+=), Verkleinern (Ctrl+Minus), Originalgröße (Ctrl+0) and Vollbild (F11),
+// actions named `actionPrefix` + ZoomIn, ZoomOut, ZoomReset, FullScreen whose
+// keys work anywhere in the window.
+QMenu* AddViewMenu(QWidget& window, const char* menuName, const char* actionPrefix,
+                   ViewSlots handlers);
 
 // The designed geometry and fonts of the controls a window places by hand:
 // its children and those of its plain panels and steppers, as they stand
