@@ -28,7 +28,7 @@ bool PlacesByHand(const QWidget& widget) {
 } // namespace
 
 QMenu* AddViewMenu(QWidget& window, const char* menuName, const char* actionPrefix,
-                   ViewSlots handlers) {
+                   ViewHandlers handlers) {
     auto* view = new QMenu(QStringLiteral("&Ansicht"), &window);
     view->setObjectName(QString::fromUtf8(menuName));
     const auto add = [&](const char* name, const QString& text,

@@ -35,7 +35,7 @@ int NextZoom(int percent, bool up, int largest);
 int ValidZoom(int percent);
 
 // What the view actions of a window call.
-struct ViewSlots {
+struct ViewHandlers {
     std::function<void()> zoomIn;
     std::function<void()> zoomOut;
     std::function<void()> zoomReset;
@@ -47,7 +47,7 @@ struct ViewSlots {
 // actions named `actionPrefix` + ZoomIn, ZoomOut, ZoomReset, FullScreen whose
 // keys work anywhere in the window.
 QMenu* AddViewMenu(QWidget& window, const char* menuName, const char* actionPrefix,
-                   ViewSlots handlers);
+                   ViewHandlers handlers);
 
 // The designed geometry and fonts of the controls a window places by hand:
 // its children and those of its plain panels and steppers, as they stand
