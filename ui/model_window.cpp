@@ -290,6 +290,11 @@ bool ModelWindow::SetZoom(int percent) {
             return false;
         }
     }
+    if (isVisible() && !isFullScreen() && !isMaximized()) {
+        // Grown to its new least size at once, and kept whole on the screen.
+        layout()->activate();
+        KeepWhole(*this);
+    }
     return true;
 }
 

@@ -301,9 +301,12 @@ void UiTest::modelWindowZooms() {
     const QRect both = picture.rect().intersected(painted.rect());
     QVERIFY(painted.copy(both) == picture.copy(both));
 
+    // From the lower right of the screen: growing, the window stays whole on it.
+    window.move(window.screen()->availableGeometry().center());
     for (int step = 0; step < 8; ++step) {
         fixture.Trigger("MwActZoomIn");
     }
+    QVERIFY(window.screen()->availableGeometry().contains(window.frameGeometry()));
     QVERIFY2(window.Zoom() > 125 && window.Zoom() <= 300,
              qPrintable(QString::number(window.Zoom())));
     const QSize room = window.screen()->availableGeometry().size();
