@@ -31,10 +31,11 @@ namespace df {
 
 namespace {
 
-constexpr int kCurveSteps = 400;     // time steps of each curve in the chart
-constexpr int kEditWidth = 110;      // px, every field
-constexpr int kInputsWidth = 360;    // px, the column of the inputs
-constexpr int kKeptListHeight = 110; // px, the list of kept rockets at the most
+constexpr int kCurveSteps = 400;        // time steps of each curve in the chart
+constexpr int kEditWidth = 110;         // px, every field
+constexpr int kInputsWidth = 360;       // px, the column of the inputs
+constexpr int kKeptListHeight = 110;    // px, the list of kept rockets at the most
+constexpr QSize kWindowSize(1200, 820); // px, the window when it opens at 100 %
 constexpr Color kBasicColor = kBlue;
 constexpr Color kExtendedColor = kRed;
 // The kept rockets' colours, in the order in which they were kept.
@@ -93,7 +94,7 @@ ModelWindow::ModelWindow(QWidget* owner, MainInputs mainInputs)
     layout->addWidget(results, 1);
     CreateChartActions();
     CreateViewActions();
-    resize(1200, 820);
+    resize(kWindowSize);
 
     SetTexts({mainInputs_(), DefaultExtraTexts()});
     Guarded([this] { Compute(); });
@@ -291,7 +292,9 @@ bool ModelWindow::SetZoom(int percent) {
         }
     }
     if (isVisible() && !isFullScreen() && !isMaximized()) {
-        // Grown to its new least size at once, and kept whole on the screen.
+        // The window grows and shrinks with its content, at least to its new
+        // least size, and stays whole on the screen.
+        resize(size() * percent / before);
         layout()->activate();
         KeepWhole(*this);
     }
@@ -301,8 +304,11 @@ bool ModelWindow::SetZoom(int percent) {
 void ModelWindow::ZoomTo(int percent) {
     for (const int step : kZoomSteps) {
         if (step > percent || !SetZoom(step)) {
-            return;
+            break;
         }
+    }
+    if (!isVisible()) { // opened at this zoom: its designed size grows with it
+        resize(kWindowSize * zoom_ / 100);
     }
 }
 
@@ -579,11 +585,15 @@ ModelWindow::FlyRockets(const std::vector<NamedRocket>& rockets) {
 
 void ShowModelWindow(QWidget* owner, QPointer<ModelWindow>& window,
                      ModelWindow::MainInputs mainInputs, int zoom) {
-    if (window.isNull()) {
+    const bool opened = window.isNull();
+    if (opened) {
         window = new ModelWindow(owner, std::move(mainInputs));
         window->ZoomTo(zoom);
     }
     window->show();
+    if (opened) {
+        KeepWhole(*window);
+    }
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->raise();
     window->activateWindow();

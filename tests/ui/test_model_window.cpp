@@ -285,6 +285,7 @@ void UiTest::modelWindowZooms() {
 
     QCOMPARE(fixture.Trigger("MwActZoomIn"), QStringList());
     QCOMPARE(window.Zoom(), 125);
+    QCOMPARE(window.size(), sizeBefore * 125 / 100);
     QCOMPARE(window.font(), df::ScaledFont(fontBefore, 125));
     QCOMPARE(fixture.Get<QLineEdit>("EdFill").maximumWidth(), editBefore * 125 / 100);
     QCOMPARE(chart.PixelRatio(), 1.25);
@@ -335,6 +336,8 @@ void UiTest::modelWindowStartsAtTheMainZoom() {
     const auto* window = started.form.findChild<df::ModelWindow*>(QStringLiteral("ModelWindow"));
     QVERIFY(window != nullptr);
     QCOMPARE(window->Zoom(), 150);
+    QCOMPARE(window->width(), 1200 * 150 / 100);
+    QVERIFY(window->screen()->availableGeometry().contains(window->frameGeometry()));
     QCOMPARE(window->findChild<df::ChartView*>(QStringLiteral("ChartHeights"))->PixelRatio(), 1.5);
 }
 
