@@ -73,6 +73,23 @@ void KeepWhole(QWidget& window) {
     }
 }
 
+QAction* NewWindowAction(QObject* owner, const char* name, const QString& text,
+                         const QList<QKeySequence>& shortcuts) {
+    auto* action = new QAction(text, owner);
+    action->setObjectName(QString::fromUtf8(name));
+    action->setShortcuts(shortcuts);
+    action->setShortcutContext(Qt::WindowShortcut);
+    return action;
+}
+
+void AddMenuSeparator(std::initializer_list<QWidget*> widgets) {
+    for (QWidget* widget : widgets) {
+        auto* separator = new QAction(widget);
+        separator->setSeparator(true);
+        widget->addAction(separator);
+    }
+}
+
 QRect FrameOf(const QWidget& window) {
     const QRect frame = window.frameGeometry();
     if (frame != window.geometry() || window.windowFlags().testFlag(Qt::FramelessWindowHint) ||

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <exception>
+#include <initializer_list>
 
+#include <QAction>
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
@@ -27,6 +29,13 @@ void ShowMessage(QMessageBox::Icon icon, const QString& text, const QString& exp
 // repeating) is let go first, as the box takes the mouse from it, so that its
 // repeat cannot pile up boxes.
 void ReportError(const std::exception& error, const QString& explanation = {});
+
+// An action of `owner` named `name`, whose `shortcuts` work anywhere in its
+// window once it is added to a widget there.
+QAction* NewWindowAction(QObject* owner, const char* name, const QString& text,
+                         const QList<QKeySequence>& shortcuts);
+// A separator at the end of the context menu of each of `widgets`.
+void AddMenuSeparator(std::initializer_list<QWidget*> widgets);
 
 // Brings a window frame whole onto the available area of its screen with the
 // least move: the designed position stays where the frame fits. A frame larger

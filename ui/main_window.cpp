@@ -365,15 +365,7 @@ void TForm1::LayOut(QPoint offset) {
 }
 
 void TForm1::AddViewActions() {
-    QMenu* view = AddViewMenu(*this, "MenuView", "Act",
-                              {[this] { ZoomIn(); }, [this] { ZoomOut(); }, [this] { ZoomReset(); },
-                               [this] { ToggleFullScreen(); }});
-    for (ImageControl* image : {ImageF, ImageO}) {
-        auto* separator = new QAction(image);
-        separator->setSeparator(true);
-        image->addAction(separator);
-        image->addAction(view->menuAction());
-    }
+    QMenu* view = AddViewMenu(*this, "MenuView", "Act", {ImageF, ImageO});
     // Elsewhere in the window the context menu is the view menu alone.
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,

@@ -47,13 +47,7 @@ void TForm1::AddChartActions() {
                    QKeySequence::Save);
     AddChartAction("ActSaveChartValues", QStringLiteral("&Werte speichern unter …"),
                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    const auto addSeparator = [this] {
-        for (ImageControl* image : {ImageF, ImageO}) {
-            auto* separator = new QAction(image);
-            separator->setSeparator(true);
-            image->addAction(separator);
-        }
-    };
+    const auto addSeparator = [this] { AddMenuSeparator({ImageF, ImageO}); };
     addSeparator();
     AddChartAction("ActPrintReport", QStringLiteral("Bericht &drucken …"), QKeySequence::Print);
     AddChartAction("ActSaveReportPdf", QStringLiteral("Bericht als &PDF speichern …"), {});
@@ -85,10 +79,7 @@ void TForm1::AddChartActions() {
 // One action on both chart pages; its shortcut works anywhere in the window
 // (a field with the focus keeps its own Copy).
 void TForm1::AddChartAction(const char* name, const QString& text, const QKeySequence& shortcut) {
-    auto* action = new QAction(text, this);
-    action->setObjectName(QString::fromUtf8(name));
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WindowShortcut);
+    QAction* action = NewWindowAction(this, name, text, {shortcut});
     ImageF->addAction(action);
     ImageO->addAction(action);
 }

@@ -249,15 +249,7 @@ void ModelWindow::CreateResults(QWidget* column) {
 }
 
 void ModelWindow::CreateViewActions() {
-    QMenu* view = AddViewMenu(*this, "MwMenuView", "MwAct",
-                              {[this] { ZoomIn(); }, [this] { ZoomOut(); }, [this] { ZoomReset(); },
-                               [this] { ToggleFullScreen(); }});
-    for (ChartView* chart : {heights_, energy_}) {
-        auto* separator = new QAction(chart);
-        separator->setSeparator(true);
-        chart->addAction(separator);
-        chart->addAction(view->menuAction());
-    }
+    AddViewMenu(*this, "MwMenuView", "MwAct", {heights_, energy_});
 }
 
 bool ModelWindow::SetZoom(int percent) {

@@ -34,10 +34,7 @@ QString FromStd(const std::string& text) {
 void ModelWindow::CreateChartActions() {
     const auto add = [this](const char* name, const QString& text, const QKeySequence& shortcut,
                             void (ModelWindow::*action)()) {
-        auto* act = new QAction(text, this);
-        act->setObjectName(QString::fromUtf8(name));
-        act->setShortcut(shortcut);
-        act->setShortcutContext(Qt::WindowShortcut);
+        QAction* act = NewWindowAction(this, name, text, {shortcut});
         heights_->addAction(act);
         energy_->addAction(act);
         connect(act, &QAction::triggered, this,
@@ -49,11 +46,7 @@ void ModelWindow::CreateChartActions() {
         &ModelWindow::SaveChartPicture);
     add("MwActSaveChartValues", QStringLiteral("&Werte speichern unter …"),
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &ModelWindow::SaveChartValues);
-    for (ChartView* view : {heights_, energy_}) {
-        auto* separator = new QAction(view);
-        separator->setSeparator(true);
-        view->addAction(separator);
-    }
+    AddMenuSeparator({heights_, energy_});
     add("MwActPrintReport", QStringLiteral("Bericht &drucken …"), QKeySequence::Print,
         &ModelWindow::PrintReport);
     add("MwActSaveReportPdf", QStringLiteral("Bericht als &PDF speichern …"), {},

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <QAction>
 #include <QFrame>
@@ -33,10 +34,9 @@ QMenu* AddViewMenu(QWidget& window, const char* menuName, const char* actionPref
     view->setObjectName(QString::fromUtf8(menuName));
     const auto add = [&](const char* name, const QString& text,
                          const QList<QKeySequence>& shortcuts, std::function<void()> slot) {
-        auto* action = view->addAction(text);
-        action->setObjectName(QString::fromUtf8(actionPrefix) + QString::fromUtf8(name));
-        action->setShortcuts(shortcuts);
-        action->setShortcutContext(Qt::WindowShortcut);
+        QAction* action =
+            NewWindowAction(view, (std::string(actionPrefix) + name).c_str(), text, shortcuts);
+        view->addAction(action);
         QObject::connect(action, &QAction::triggered, &window,
                          [slot = std::move(slot)] { Guarded(slot); });
         window.addAction(action); // the shortcuts work anywhere in the window

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include <QFont>
@@ -13,6 +14,8 @@
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+
+#include "ui/application.h"
 
 namespace df {
 
@@ -48,6 +51,22 @@ struct ViewHandlers {
 // keys work anywhere in the window.
 QMenu* AddViewMenu(QWidget& window, const char* menuName, const char* actionPrefix,
                    ViewHandlers handlers);
+
+// The same for a window with ZoomIn, ZoomOut, ZoomReset and ToggleFullScreen;
+// the menu is also offered after a separator in the context menus of `charts`.
+template <typename Window>
+QMenu* AddViewMenu(Window& window, const char* menuName, const char* actionPrefix,
+                   std::initializer_list<QWidget*> charts) {
+    QMenu* view =
+        AddViewMenu(window, menuName, actionPrefix,
+                    {[&window] { window.ZoomIn(); }, [&window] { window.ZoomOut(); },
+                     [&window] { window.ZoomReset(); }, [&window] { window.ToggleFullScreen(); }});
+    AddMenuSeparator(charts);
+    for (QWidget* chart : charts) {
+        chart->addAction(view->menuAction());
+    }
+    return view;
+}
 
 // The designed geometry and fonts of the controls a window places by hand:
 // its children and those of its plain panels and steppers, as they stand

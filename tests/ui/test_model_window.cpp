@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -283,6 +284,12 @@ void UiTest::modelWindowZooms() {
     const int editBefore = fixture.Get<QLineEdit>("EdFill").width();
     const QSize sizeBefore = window.size();
 
+    // The keys, also as the submenu "Ansicht" of both charts' menus.
+    const auto* view = window.findChild<QMenu*>(QStringLiteral("MwMenuView"));
+    QVERIFY(view != nullptr);
+    for (const char* name : {"ChartHeights", "ChartEnergy"}) {
+        QVERIFY2(fixture.Get<df::ChartView>(name).actions().contains(view->menuAction()), name);
+    }
     QCOMPARE(fixture.Trigger("MwActZoomIn"), QStringList());
     QCOMPARE(window.Zoom(), 125);
     QCOMPARE(window.size(), sizeBefore * 125 / 100);
