@@ -151,7 +151,7 @@ ComparisonTable CompareWithMeasurement(const ModelFlights& flights,
 }
 
 CwSearch FitBasicCw(const RocketTexts& texts, const ModelFlights& flights, double measured,
-                    std::stop_token stop) {
+                    StopToken stop) {
     return SearchCw(
         [&](long double cw) -> std::optional<double> {
             if (stop.stop_requested()) {
@@ -174,7 +174,7 @@ CwSearch FitBasicCw(const RocketTexts& texts, const ModelFlights& flights, doubl
         measured);
 }
 
-CwSearch FitExtendedCw(const ModelFlights& flights, double measured, std::stop_token stop) {
+CwSearch FitExtendedCw(const ModelFlights& flights, double measured, StopToken stop) {
     return SearchCw(
         [&](long double cw) -> std::optional<double> {
             if (stop.stop_requested()) {

@@ -5,9 +5,9 @@
 // measured flight, the stopwatch fit of cw and the energy of the thrust.
 #pragma once
 
+#include "platform/stop_token.h"
 #include <array>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -83,8 +83,8 @@ ComparisonTable CompareWithMeasurement(const ModelFlights& flights, const Measur
 // The cw for which each model's flight time equals `measured` (s), with the
 // same fill choice and inputs. Once `stop` is requested the search ends as failed.
 CwSearch FitBasicCw(const RocketTexts& texts, const ModelFlights& flights, double measured,
-                    std::stop_token stop = {});
-CwSearch FitExtendedCw(const ModelFlights& flights, double measured, std::stop_token stop = {});
+                    StopToken stop = {});
+CwSearch FitExtendedCw(const ModelFlights& flights, double measured, StopToken stop = {});
 
 // The energy of the thrust in J. The fuller model gives all of its budget; the
 // basic model only the rocket's kinetic and potential energy at burnout,

@@ -3,11 +3,10 @@
 #include "model/value_tables.h"
 
 #include <algorithm>
-#include <charconv>
-#include <system_error>
 
 #include "model/flight_laws.h"
 #include "platform/checked.h"
+#include "platform/shortest_text.h"
 
 namespace df {
 
@@ -20,10 +19,7 @@ constexpr int kSweepDivisor = 200; // sweep step i fills i / 200 of the bottle
 
 // The shortest text that reads back as `value`, with the decimal comma.
 template <typename Real> std::string ShortestText(Real value) {
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    Assert(ec == std::errc{});
-    std::string text(buffer, end);
+    std::string text = ShortestChars(value);
     for (char& c : text) {
         if (c == '.') {
             c = ',';

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -29,10 +28,10 @@ using reference::Stores;
 // Units in the last place between two floats; different zeros count as 1.
 std::int64_t UlpsApart(float a, float b) {
     const auto ordered = [](float f) -> std::int64_t {
-        const std::int32_t bits = std::bit_cast<std::int32_t>(f);
+        const std::int32_t bits = __builtin_bit_cast(std::int32_t, f);
         return bits < 0 ? -static_cast<std::int64_t>(bits & 0x7FFFFFFF) : bits;
     };
-    if (std::bit_cast<std::int32_t>(a) == std::bit_cast<std::int32_t>(b)) {
+    if (__builtin_bit_cast(std::int32_t, a) == __builtin_bit_cast(std::int32_t, b)) {
         return 0;
     }
     return std::max<std::int64_t>(1, std::abs(ordered(a) - ordered(b)));

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/shortest_text.h"
 #include "tests/model/model_test_support.h"
 
 namespace df {
@@ -42,8 +42,7 @@ float ReadBack(std::string text) {
         }
     }
     float value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    EXPECT_TRUE(ec == std::errc{} && end == text.data() + text.size()) << text;
+    EXPECT_TRUE(ReadChars(text, value)) << text;
     return value;
 }
 
