@@ -75,6 +75,9 @@ std::variant<ModelFlights, RocketRefusal> FlyBothModels(const RocketTexts& texts
     inputs.rocketDiameter = Entered(texts.six, InputField::RocketDiameter, 1e-2); // cm -> m
     inputs.nozzleDiameter = Entered(texts.six, InputField::NozzleDiameter, 1e-2); // cm -> m
     inputs.cw = Entered(texts.six, InputField::Cw, 1);
+    if (std::optional<std::string> reason = DragRefusal(inputs)) {
+        return RocketRefusal{InputField::Cw, std::move(*reason)};
+    }
     if (std::optional<Refusal> refusal =
             ReadModelOptions(texts.extra, inputs.volume, inputs.nozzleDiameter, flights.options)) {
         return RocketRefusal{refusal->field, refusal->reason};

@@ -48,7 +48,8 @@ struct ModelFlights {
 };
 
 // Reads the six texts as the main window does (NumberReason for a refused
-// one), then the model texts, and flies both models. Raises the errors of
+// one), refuses a drag too large for the fuller model (DragRefusal), then
+// reads the model texts and flies both models. Raises the errors of
 // Simulate (an overflow) as the main window's Start does.
 std::variant<ModelFlights, RocketRefusal> FlyBothModels(const RocketTexts& texts);
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "model/all_cores.h"
 #include "model/extended_physics.h"
 #include "model/records.h"
+#include "platform/numtext.h"
 
 namespace df {
 
@@ -24,8 +26,9 @@ using namespace extended;
 
 constexpr double kFirstStep = 1e-5;       // s, the stepper's first trial step of a phase
 constexpr double kEventPrecision = 1e-12; // s, a phase end or a landing is located this closely
-// A phase ends after this many steps at the latest: a guard, no rocket needs 1000.
-constexpr int kMostStepsPerPhase = 1000000;
+// A phase ends after this many steps at the latest: a guard, no rocket needs
+// 1000; beyond it StepLimitError, which keeps memory and time within bounds.
+constexpr int kMostStepsPerPhase = 100000;
 
 // Time (s) in (t0, t1] at which `event` (> 0 before) first falls to 0 or below,
 // by bisection on the stepper's dense output; `x` gets the state there.
@@ -132,7 +135,7 @@ Ending Integrate(const Law& law, double tolerance, double& t, State& x, Extended
         x = reached;
         flight.knots.push_back({t, x[kHeight], x[kVelocity], reachedAcceleration});
     }
-    return Ending::Reached;
+    throw StepLimitError();
 }
 
 // Cubic Hermite interpolation on [t0, t1] of a value y with slope dy.
@@ -146,6 +149,24 @@ double Hermite(double t0, double y0, double dy0, double t1, double y1, double dy
 }
 
 } // namespace
+
+StepLimitError::StepLimitError()
+    : Error("Das erweiterte Modell bricht ab: Eine Flugphase braucht mehr als 100000 "
+            "Rechenschritte. Die Eingaben liegen weit außerhalb jeder Wasserrakete.") {}
+
+std::optional<std::string> DragRefusal(const ExtendedInputs& inputs) {
+    // Terminal velocity v_t = sqrt(2·m·g / (ρ·cw·A)) (quadratic drag); the
+    // largest cw for v_t >= kSlowestFall.
+    const double area = std::numbers::pi * inputs.rocketDiameter * inputs.rocketDiameter / 4; // m^2
+    const double mostCw =
+        2 * inputs.emptyMass * kGravity / (kAirDensity * area * kSlowestFall * kSlowestFall);
+    if (inputs.cw <= mostCw) {
+        return std::nullopt;
+    }
+    return "Für das erweiterte Modell zu groß: Die leere Rakete fiele langsamer als " +
+           FormatFixed(kSlowestFall, 0, 1) +
+           " m/s (hier höchstens cw = " + FormatFixed(std::floor(mostCw), 0, 0) + ")";
+}
 
 std::string_view PhaseName(ExtendedPhase phase) {
     switch (phase) {

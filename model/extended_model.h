@@ -6,8 +6,11 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/errors.h"
 
 namespace df {
 
@@ -129,6 +132,22 @@ struct ExtendedResults {
 // Integration accuracy: the relative and absolute error per step (the tests
 // halve it to check convergence).
 inline constexpr double kExtendedTolerance = 1e-9;
+
+// The slowest fall the fuller model computes, m/s (> 0): an empty rocket
+// whose drag would let it fall slower than this (cw in the tens of thousands)
+// needs the integrator's steps by the million.
+inline constexpr double kSlowestFall = 0.1;
+
+// The German reason why the fuller model refuses the drag coefficient of
+// `inputs`, or nothing.
+std::optional<std::string> DragRefusal(const ExtendedInputs& inputs);
+
+// A flight phase needed more integrator steps than any rocket the model
+// accepts: raised instead of a flight cut short.
+class StepLimitError : public Error {
+public:
+    StepLimitError();
+};
 
 // Flies one fill `water` (m^3, 0 < water < volume). A rocket that does not
 // lift off gives liftsOff = false, not an error.

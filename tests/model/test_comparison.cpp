@@ -282,3 +282,23 @@ TEST(Energy, BasicModelGivesTheRocketsEnergyAtBurnoutOnly) {
 
 } // namespace
 } // namespace df
+
+namespace df {
+namespace {
+
+// A drag that would let the empty rocket float is refused at its field before
+// either model flies (the basic model would overflow, the fuller one would
+// take millions of steps).
+TEST(FlyBothModels, RefusesAFloatingDragAtItsField) {
+    RocketTexts texts{DefaultInputTexts(), DefaultExtraTexts()};
+    texts.six[Index(InputField::Cw)] = "1E30";
+    const auto flown = FlyBothModels(texts);
+    ASSERT_TRUE(std::holds_alternative<RocketRefusal>(flown));
+    const RocketRefusal& refusal = std::get<RocketRefusal>(flown);
+    EXPECT_TRUE(std::holds_alternative<InputField>(refusal.field));
+    EXPECT_EQ(std::get<InputField>(refusal.field), InputField::Cw);
+    EXPECT_NE(refusal.reason.find("höchstens cw = "), std::string::npos) << refusal.reason;
+}
+
+} // namespace
+} // namespace df

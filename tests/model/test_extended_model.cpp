@@ -259,3 +259,48 @@ TEST(ExtendedModel, RocketTooHeavyForItsThrustDoesNotLiftOff) {
 
 } // namespace
 } // namespace df
+
+namespace df {
+namespace {
+
+// The default rocket's bound: 2·m·g / (ρ·A·v²) with A = π·(4,5 cm)², ρ = 1,3 kg/m³: 50 768.
+TEST(DragRefusal, RefusesOnlyADragThatWouldLetTheEmptyRocketFloat) {
+    const double bound = 2 * 0.214 * kGravity / (1.3 * M_PI * 0.045 * 0.045 * 0.01);
+    const struct {
+        double cw;
+        bool refused;
+    } cases[] = {{0.7, false}, {bound * 0.999, false}, {bound * 1.001, true}, {1e30, true}};
+    for (const auto& c : cases) {
+        const std::optional<std::string> reason =
+            DragRefusal(With(kStandard, &ExtendedInputs::cw, c.cw));
+        EXPECT_EQ(reason.has_value(), c.refused) << c.cw << ": " << reason.value_or("");
+    }
+    EXPECT_EQ(DragRefusal(With(kStandard, &ExtendedInputs::cw, 1e30)).value_or(""),
+              "Für das erweiterte Modell zu groß: Die leere Rakete fiele langsamer als 0,1 m/s "
+              "(hier höchstens cw = 50768)");
+}
+
+// Just within the bound the flight needs few steps and lands in finite time.
+TEST(DragRefusal, TheLargestAcceptedDragStillFlies) {
+    const double bound = 2 * 0.214 * kGravity / (1.3 * M_PI * 0.045 * 0.045 * 0.01);
+    const ExtendedFlight flight =
+        FlyExtended(With(kStandard, &ExtendedInputs::cw, bound * 0.999), 0.35 * kStandard.volume);
+    ASSERT_TRUE(flight.liftsOff);
+    EXPECT_TRUE(std::isfinite(flight.landingTime)) << flight.landingTime;
+    EXPECT_LT(flight.knots.size(), 10000U);
+}
+
+// A rocket far outside any bottle rocket (a bottle of 10⁻³³ m³) stops with the
+// step limit's German error instead of a flight cut short or memory exhausted.
+TEST(StepLimit, RaisesItsGermanErrorInsteadOfACutFlight) {
+    try {
+        FlyExtended(With(kStandard, &ExtendedInputs::volume, 1e-33), 1e-34);
+        FAIL() << "no error";
+    } catch (const StepLimitError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Das erweiterte Modell bricht ab", 0), 0U)
+            << e.what();
+    }
+}
+
+} // namespace
+} // namespace df
