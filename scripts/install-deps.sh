@@ -18,6 +18,8 @@ packages=(
   dpkg-dev appstream desktop-file-utils
   # the Python module, its tests and the README's plotting example
   python3-dev python3-pybind11 pybind11-dev python3-numpy python3-pytest python3-matplotlib
+  # the web build of the core and its tests under node
+  emscripten nodejs
   # the fuzzers (clang with libFuzzer and the sanitizer runtimes, llvm-symbolizer)
   clang-14 libclang-rt-14-dev llvm-14
 )

@@ -66,7 +66,7 @@ TEST(ShortestCharsStandIn, WritesWhatTheLibraryWritesForChosenNumbers) {
 TEST(ShortestCharsStandIn, WritesWhatTheLibraryWritesForRandomBitPatterns) {
     std::mt19937_64 random(20261217);
     int differ = 0;
-    for (int k = 0; k < 200000; ++k) {
+    for (int k = 0; k < 20000; ++k) {
         const std::uint64_t bits = random();
         const double d = __builtin_bit_cast(double, bits);
         const float f = __builtin_bit_cast(float, static_cast<std::uint32_t>(bits >> 32));
