@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -133,5 +134,9 @@ protected:
     BrushStyle brush_ = BrushStyle::Solid;
     int orientation_ = 0;
 };
+
+// A drawing made on a canvas: a chart, as the canvases draw it on a picture,
+// a vector page or nothing at all.
+using DrawFunction = std::function<void(Canvas&)>;
 
 } // namespace df

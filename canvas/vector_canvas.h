@@ -9,7 +9,6 @@
 #include <QFont>
 #include <QPainter>
 #include <QString>
-#include <functional>
 #include <optional>
 
 #include "canvas/canvas.h"
@@ -54,7 +53,6 @@ private:
 // A drawing of `size` logical px made by `draw` on a vector canvas, as the
 // bytes of a one-page PDF (1 px = 0,75 pt) or of an SVG file. An exception of
 // `draw` propagates, and no bytes are returned.
-using DrawFunction = std::function<void(Canvas&)>;
 QByteArray RenderPdf(Size size, const DrawFunction& draw, const QString& title);
 QByteArray RenderSvg(Size size, const DrawFunction& draw, const QString& title);
 
