@@ -20,6 +20,11 @@ function(df_add_test)
       target_link_libraries(${T_TARGET} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
     endif()
     target_include_directories(${T_TARGET} PRIVATE ${PROJECT_SOURCE_DIR})
+    if(EMSCRIPTEN)
+      # Under node: the real file system and the environment CTest sets.
+      target_link_options(${T_TARGET} PRIVATE -sNODERAWFS=1
+                          --pre-js ${PROJECT_SOURCE_DIR}/tests/support/node_environment.js)
+    endif()
   endif()
   add_test(NAME ${T_NAME} COMMAND ${T_TARGET})
   set_tests_properties(${T_NAME} PROPERTIES
