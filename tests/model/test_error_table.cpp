@@ -6,8 +6,9 @@
 // with the processor's floating-point flags and with the flags kept in software
 // (DF_SOFT_FP_FLAGS, the WebAssembly build), which must raise the same German
 // errors at the same stores.
+#include <cmath>
+#include <optional>
 #include <string>
-#include <utility>
 #include <variant>
 
 #include <gtest/gtest.h>
@@ -26,10 +27,11 @@ using F = InputField;
 struct ErrorRow {
     const char* name;
     InputTexts inputs;
-    // The window's road: the error and how many stored results it changed
-    // ("Gleitkommaüberlauf, 3 neu"), the refused field with its reason, or the
-    // apex height of each model (the fuller one's "hebt nicht ab") and the
-    // error of the flight table if it raises one.
+    // The window's road: an error of reading ("... beim Lesen"), an error of
+    // Simulate with how many stored results it changed ("Gleitkommaüberlauf,
+    // 3 neu"), the refused field with its reason, or the apex height of each
+    // model ("hebt nicht ab" for the fuller one that stays down) and the error
+    // of the flight table if it raises one.
     const char* outcome;
 };
 
@@ -37,6 +39,7 @@ void PrintTo(const ErrorRow& row, std::ostream* out) {
     *out << row.name;
 }
 
+// How many stored floats a failed run changed; a zero's sign counts.
 int ChangedValues(const TFlightResults& after, const TFlightResults& before) {
     int changed = 0;
     ForEachStoredFloat(after, before, [&](const char*, float a, float b) {
