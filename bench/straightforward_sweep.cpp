@@ -49,7 +49,7 @@ template <Stores S> FillOutcome Fill(const TRocketParameters& p, std::int32_t st
         const double u = Store<S>(                             // m/s, exhaust
             std::sqrt((Power(1 - dV / Extended{Va}, -kK) - 1) * (((2 * Extended{mAir}) * 720) * T) /
                       dm));
-        const double dt = Store<S>(dV / (Extended{p.NozzleArea} * u)); // s
+        const double dt = Store<S>(Divide(dV, Extended{p.NozzleArea} * u)); // s
         t = Store<S>(Extended{t} + dt);
         const double F = Store<S>((Extended{dm} * u) / dt); // N, thrust
         double v1 =

@@ -55,7 +55,7 @@ Extended CoastHeight(double ratio, const TRocketParameters& params) {
 // A store into a working value without the flag check: the fast evaluation of
 // a fill tests the flags once at its end.
 double Rounded(Extended x) {
-    return static_cast<double>(x);
+    return ToDoubleUnchecked(x);
 }
 
 // Makes the compiler read `value` from its 64-bit home at the next use instead
@@ -260,7 +260,7 @@ FillOutcome ThrustPhase(const TRocketParameters& params, const FillStart& fill,
             expansion.EnergyShare(air) * (((2 * Ext(airMass)) * kHeatCapacity) * temperature) /
             sliceMass));
         const double duration = // s, for the slice to leave through the nozzle
-            Store(sliceVolume / (Extended{params.NozzleArea} * exhaust));
+            Store(Divide(sliceVolume, Extended{params.NozzleArea} * exhaust));
         time = Store(Ext(time) + duration);
         const double thrust = Store((Ext(sliceMass) * exhaust) / duration); // N
         // Drag acts with the velocity at the start of the slice, on the mass after it.
@@ -364,7 +364,7 @@ void KeepIfBest(const FillOutcome& fill, TFlightResults& results) {
 
 void StartSweep(const TRocketParameters& params, TFlightResults& results) {
     results.TerminalVelocity =
-        ToSingle(std::sqrt((kGravity * params.EmptyMass) / Extended{params.DragFactor}));
+        ToSingle(std::sqrt(Divide(kGravity * params.EmptyMass, params.DragFactor)));
     results.BurnoutVelocity = 0;
     results.BurnoutHeight = 0;
 }

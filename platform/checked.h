@@ -13,6 +13,23 @@
 
 namespace df {
 
+// The floating-point status flags. On the desktop they are the processor's
+// (<cfenv>). Built with DF_SOFT_FP_FLAGS, for WebAssembly, which has none, they
+// are a flag word of the thread, raised by Divide where the model divides by
+// what may be 0 and by each store below from the value it stores; the
+// processor's flags are then never read.
+#if defined(DF_SOFT_FP_FLAGS)
+inline constexpr bool kSoftFpuFlags = true;
+#else
+inline constexpr bool kSoftFpuFlags = false;
+#endif
+
+// The flags that raise an error.
+enum class FpuFlag { Invalid, DivByZero, Overflow };
+
+// Raises `flag` as a failing operation does.
+void RaiseFpuFlag(FpuFlag flag);
+
 // Forgets every pending floating-point status flag.
 void ClearFpuFlags();
 
@@ -33,14 +50,50 @@ public:
     FpuFlagsKeeper& operator=(const FpuFlagsKeeper&) = delete;
 
 private:
+#if defined(DF_SOFT_FP_FLAGS)
+    unsigned saved_ = 0;
+#else
     std::fexcept_t saved_{};
+#endif
 };
+
+// The software flags, decided from operands and result.
+namespace fpu_flags {
+// x / y: division by zero for a finite x other than 0 over 0; invalid for
+// 0 / 0 and inf / inf; overflow for finite operands whose quotient is infinite.
+void NoteDivision(long double x, long double y, long double quotient);
+// A store: overflow for a finite value beyond the format. A NaN or an
+// infinity stored, whose cause no operation flagged, counts as invalid or
+// overflow, as the processor flags what made it.
+void NoteStore(long double x, long double stored);
+} // namespace fpu_flags
+
+// x / y for a divisor that may be 0: the plain division, which with software
+// flags also raises the flag that the processor raises. The model divides
+// through it where its documented errors arise; elsewhere the checked store
+// of a NaN or an infinity names the error.
+inline long double Divide(long double x, long double y) {
+    const long double quotient = x / y;
+    if constexpr (kSoftFpuFlags) {
+        fpu_flags::NoteDivision(x, y, quotient);
+    }
+    return quotient;
+}
 
 // Stores an extended value into a 32-bit float: rounds once (ties to even) and
 // raises the error of any flag pending from its computation or the store.
 float ToSingle(long double x);
 // The same for a 64-bit double.
 double ToDouble(long double x);
+// A store into a double whose flags stay pending, unchecked: for work that
+// tests them once at its end.
+inline double ToDoubleUnchecked(long double x) {
+    const double stored = static_cast<double>(x);
+    if constexpr (kSoftFpuFlags) {
+        fpu_flags::NoteStore(x, stored);
+    }
+    return stored;
+}
 // An extended value kept at full width: only checks the pending flags.
 long double Checked(long double x);
 

@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A chosen fill of the basic model, and the lift-off test.
-#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -178,11 +177,15 @@ TEST(LiftOff, RaisesNothingAndKeepsTheFlags) {
     RecordingWarner warner;
     ASSERT_TRUE(ReadParameters(Inputs({{InputField::NozzleDiameter, "1E-30"}}), warner, params));
     ASSERT_EQ(params.NozzleArea, 0);
-    std::feclearexcept(FE_ALL_EXCEPT);
+    ClearFpuFlags();
     bool liftsOff = true;
     EXPECT_EQ(ErrorOf([&] { liftsOff = LiftsOff(params); }), "");
     EXPECT_FALSE(liftsOff);
-    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+    EXPECT_FALSE(FpuErrorPending());
+    // A flag pending before stays, as the only one.
+    RaiseFpuFlag(FpuFlag::Overflow);
+    EXPECT_EQ(ErrorOf([&] { LiftsOff(params); }), "");
+    EXPECT_EQ(ErrorOf(CheckFpu), "Gleitkommaüberlauf");
 }
 
 } // namespace

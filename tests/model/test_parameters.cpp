@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/parameters.h"
 
-#include <cfenv>
 #include <variant>
 
 #include <gtest/gtest.h>
@@ -176,10 +175,8 @@ TEST_F(ReadParametersTest, OverflowOnStoreRaisesWithoutWarning) {
 }
 
 TEST_F(ReadParametersTest, IgnoresFlagsRaisedBeforeIt) {
-    volatile float huge = 1E38f;
-    volatile float overflowed = huge * huge; // leaves the overflow flag pending
-    (void)overflowed;
-    ASSERT_TRUE(std::fetestexcept(FE_OVERFLOW));
+    RaiseFpuFlag(FpuFlag::Overflow); // as an earlier overflow leaves it pending
+    ASSERT_TRUE(FpuErrorPending());
     RecordingWarner warner;
     TRocketParameters params;
     EXPECT_EQ(ErrorOf([&] { EXPECT_TRUE(ReadParameters(kDefaultInputs, warner, params)); }), "");

@@ -3,7 +3,6 @@
 #include "model/simulation.h"
 
 #include <algorithm>
-#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -215,10 +214,8 @@ TEST(Simulate, IgnoresFlagsRaisedBeforeIt) {
     TRocketParameters params;
     RecordingWarner warner;
     ASSERT_TRUE(ReadParameters(kDefaultInputs, warner, params));
-    volatile long double zero = 0;
-    volatile long double infinite = 1 / zero; // leaves the division-by-zero flag pending
-    (void)infinite;
-    ASSERT_TRUE(std::fetestexcept(FE_DIVBYZERO));
+    RaiseFpuFlag(FpuFlag::DivByZero); // as an earlier 1 / 0 leaves it pending
+    ASSERT_TRUE(FpuErrorPending());
     TFlightResults r;
     EXPECT_EQ(ErrorOf([&] { Simulate(params, r); }), "");
 }

@@ -2,11 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/checked.h"
 
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -45,6 +47,17 @@ volatile long double vZero = 0;
 volatile long double vOne = 1;
 volatile long double vMinusOne = -1;
 volatile long double vThree = 3;
+
+// Leave the flag of an operation pending without a check; the results are kept,
+// so that the operations happen.
+void StoreBeyondDouble() {
+    volatile double big = ToDoubleUnchecked(1E309L * vOne);
+    (void)big;
+}
+void DivideUnchecked(long double x, long double y) {
+    volatile long double quotient = Divide(x, y);
+    (void)quotient;
+}
 
 struct ErrorCase {
     const char* what;
@@ -94,9 +107,9 @@ TEST(CheckFpu, RaisesInvalidDivisionAndOverflowOnly) {
         {"(double)1e309", [] { ToDouble(1E309L * vOne); }, kOverflow},
         {"extended overflow", [] { Checked(1E4000L * 1E4000L * vOne); }, kOverflow},
         {"(float)1e38", [] { ToSingle(1E38L * vOne); }, kNoError},
-        {"1/0", [] { Checked(vOne / vZero); }, kZeroDivide},
-        {"(float)(1/0)", [] { ToSingle(vOne / vZero); }, kZeroDivide},
-        {"0/0", [] { Checked(vZero / vZero); }, kInvalidOp},
+        {"1/0", [] { Checked(Divide(vOne, vZero)); }, kZeroDivide},
+        {"(float)(1/0)", [] { ToSingle(Divide(vOne, vZero)); }, kZeroDivide},
+        {"0/0", [] { Checked(Divide(vZero, vZero)); }, kInvalidOp},
         {"sqrt(-1)", [] { ToDouble(std::sqrt(vMinusOne)); }, kInvalidOp},
         {"(float)1e-50 underflows", [] { ToSingle(1E-50L * vOne); }, kNoError},
         {"(float)1e-40 is subnormal", [] { ToSingle(1E-40L * vOne); }, kNoError},
@@ -104,19 +117,15 @@ TEST(CheckFpu, RaisesInvalidDivisionAndOverflowOnly) {
         {"1/3 is inexact", [] { ToSingle(vOne / vThree); }, kNoError},
         {"invalid wins over overflow",
          [] {
-             volatile float big = static_cast<float>(1E39L * vOne);
-             volatile long double nan = vZero / vZero;
-             (void)big;
-             (void)nan;
+             StoreBeyondDouble();
+             DivideUnchecked(vZero, vZero);
              CheckFpu();
          },
          kInvalidOp},
         {"division by zero wins over overflow",
          [] {
-             volatile float big = static_cast<float>(1E39L * vOne);
-             volatile long double inf = vOne / vZero;
-             (void)big;
-             (void)inf;
+             StoreBeyondDouble();
+             DivideUnchecked(vOne, vZero);
              CheckFpu();
          },
          kZeroDivide},
@@ -125,9 +134,86 @@ TEST(CheckFpu, RaisesInvalidDivisionAndOverflowOnly) {
 
 TEST(CheckFpu, ClearsTheFlagsItRaised) {
     ClearFpuFlags();
-    EXPECT_EQ(ErrorOf([] { ToSingle(vOne / vZero); }), kZeroDivide);
+    EXPECT_EQ(ErrorOf([] { ToSingle(Divide(vOne, vZero)); }), kZeroDivide);
     EXPECT_EQ(ErrorOf(CheckFpu), kNoError);
 }
+
+// Divide raises what the processor raises for the division, and no more.
+TEST(Divide, RaisesTheFlagOfTheDivision) {
+    constexpr long double inf = std::numeric_limits<long double>::infinity();
+    constexpr long double nan = std::numeric_limits<long double>::quiet_NaN();
+    const struct {
+        const char* what;
+        long double x;
+        long double y;
+        const std::string& error;
+    } cases[] = {
+        {"1/0", 1, 0, kZeroDivide},
+        {"-1e-4940/-0", -1E-4940L, -0.0L, kZeroDivide},
+        {"0/0", 0, 0, kInvalidOp},
+        {"inf/inf", inf, -inf, kInvalidOp},
+        {"1e4000/1e-4000", 1E4000L, 1E-4000L, kOverflow},
+        {"inf/0", inf, 0, kNoError},
+        {"nan/0", nan, 0, kNoError},
+        {"0/nan", 0, nan, kNoError},
+        {"1/inf", 1, inf, kNoError},
+        {"1/3", 1, 3, kNoError},
+    };
+    for (const auto& c : cases) {
+        ClearFpuFlags();
+        volatile long double x = c.x;
+        volatile long double y = c.y;
+        volatile long double quotient = Divide(x, y);
+        EXPECT_EQ(ErrorOf(CheckFpu), c.error) << c.what;
+        const long double expected = c.x / c.y;
+        EXPECT_TRUE(quotient == expected || (std::isnan(quotient) && std::isnan(expected)))
+            << c.what << " gives " << static_cast<double>(quotient);
+    }
+}
+
+// A store whose check comes later leaves its flag pending.
+TEST(ToDoubleUnchecked, LeavesTheOverflowPending) {
+    ClearFpuFlags();
+    double stored = 0;
+    EXPECT_EQ(ErrorOf([&] { stored = ToDoubleUnchecked(1E309L * vOne); }), kNoError);
+    EXPECT_TRUE(std::isinf(stored)) << stored;
+    EXPECT_TRUE(FpuErrorPending());
+    EXPECT_EQ(ErrorOf(CheckFpu), kOverflow);
+    EXPECT_EQ(ToDoubleUnchecked(vOne / vThree), 1.0 / 3.0);
+    EXPECT_FALSE(FpuErrorPending());
+}
+
+TEST(RaiseFpuFlag, RaisesItsError) {
+    const std::pair<FpuFlag, std::string> cases[] = {
+        {FpuFlag::Invalid, kInvalidOp},
+        {FpuFlag::DivByZero, kZeroDivide},
+        {FpuFlag::Overflow, kOverflow},
+    };
+    for (const auto& [flag, error] : cases) {
+        ClearFpuFlags();
+        RaiseFpuFlag(flag);
+        EXPECT_TRUE(FpuErrorPending()) << error;
+        EXPECT_EQ(ErrorOf(CheckFpu), error);
+    }
+}
+
+// Each thread has its own flags, as each has its own processor flags.
+TEST(RaiseFpuFlag, StaysInItsThread) {
+    ClearFpuFlags();
+    std::thread([] { RaiseFpuFlag(FpuFlag::Overflow); }).join();
+    EXPECT_FALSE(FpuErrorPending());
+}
+
+#if defined(FE_OVERFLOW)
+// The software flags stand for the processor's: a processor flag, which the
+// processor sets anyway, raises nothing. On the desktop it raises its error.
+TEST(CheckFpu, ReadsOnlyTheFlagsOfItsKind) {
+    ClearFpuFlags();
+    std::feraiseexcept(FE_OVERFLOW);
+    EXPECT_EQ(ErrorOf(CheckFpu), kSoftFpuFlags ? kNoError : kOverflow);
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+#endif
 
 TEST(CheckFpu, ReturnsTheRoundedValue) {
     ClearFpuFlags();
@@ -141,13 +227,11 @@ TEST(FpuFlagsKeeper, RestoresTheFlagsOfBefore) {
     ClearFpuFlags();
     {
         const FpuFlagsKeeper keeper;
-        volatile long double inf = vOne / vZero;
-        (void)inf;
+        DivideUnchecked(vOne, vZero);
     }
     EXPECT_EQ(ErrorOf(CheckFpu), kNoError) << "a flag of the foreign code survived";
 
-    volatile float big = static_cast<float>(1E39L * vOne);
-    (void)big;
+    StoreBeyondDouble();
     {
         const FpuFlagsKeeper keeper;
         ClearFpuFlags();

@@ -128,9 +128,7 @@ TEST(ParseNumber, LeavesTheFloatingPointFlagsAlone) {
     EXPECT_TRUE(ParseNumber("1E-4950").has_value());
     EXPECT_NO_THROW(CheckFpu());
 
-    volatile long double huge = 1E4000L;
-    volatile float stored = static_cast<float>(huge);
-    (void)stored;
+    RaiseFpuFlag(FpuFlag::Overflow);
     EXPECT_TRUE(ParseNumber("1,5").has_value());
     EXPECT_THROW(CheckFpu(), OverflowError);
 }
