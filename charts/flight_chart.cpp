@@ -63,9 +63,9 @@ void DrawFlightChart(const TFlightResults& results, Canvas& canvas, TChartMappin
 
     mousePos = {-1, -1};
     mapping.ScaleX = ToSingle(
-        static_cast<long double>(SubChecked(SubChecked(image.cx, kLeft), kRight)) / landing);
-    mapping.ScaleY = ToSingle(static_cast<long double>(SubChecked(2 * kTopBottom, image.cy)) /
-                              (static_cast<long double>(top) - results.ImpactVelocity));
+        Divide(static_cast<long double>(SubChecked(SubChecked(image.cx, kLeft), kRight)), landing));
+    mapping.ScaleY = ToSingle(Divide(static_cast<long double>(SubChecked(2 * kTopBottom, image.cy)),
+                                     static_cast<long double>(top) - results.ImpactVelocity));
     mapping.OffsetX = kLeft;
     mapping.OffsetY = ToSingle(kTopBottom - static_cast<long double>(mapping.ScaleY) * top);
     const Point origin = Origin(mapping);

@@ -64,7 +64,7 @@ void DrawOptimumChart(const TFlightResults& results, float volume, Canvas& canva
 
     mapping.ScaleX = ToSingle(static_cast<long double>(SubChecked(image.cx, kMargin)) / kFillUnits);
     mapping.OffsetX = kMargin;
-    mapping.ScaleY = ToSingle(static_cast<long double>(NegChecked(axisRow)) / yMax);
+    mapping.ScaleY = ToSingle(Divide(static_cast<long double>(NegChecked(axisRow)), yMax));
     mapping.OffsetY = ToSingle(axisRow);
     const Point origin = Origin(mapping);
 

@@ -1,18 +1,23 @@
 // SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Both models on the reference sets and a table of random rockets: the seven
-// texts and a digest of every stored number, held against the desktop's
-// (tests/model/data/fidelity_table.inc). The web build of the core runs the
-// same test under node, so its numbers are the desktop's to the bit.
+// Both models on the reference sets and a table of random rockets, held
+// against the desktop's (tests/model/data/fidelity_table.inc): the basic
+// model's seven texts and a digest of every stored float, to the bit; the
+// fuller model's seven texts and its key numbers to 10⁻¹² relative (it
+// computes in double with the C library's exp and pow, whose last bits differ
+// between libraries). The web build of the core runs the same test under node.
 //
 // To write the table anew on the desktop:
 //   DF_WRITE_FIDELITY=1 build/tests/model/model_fidelity_table >
 //   tests/model/data/fidelity_table.inc
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -29,7 +34,7 @@ namespace {
 struct Expected {
     const char* name;
     const char* basic;    // seven texts joined by " | ", then the digest
-    const char* extended; // the same for the fuller model
+    const char* extended; // the fuller model's seven texts, then its key numbers
 };
 
 const Expected kExpected[] = {
@@ -82,19 +87,51 @@ std::string BasicLine(const TFlightResults& r) {
     return Joined(ResultTexts(r), digest);
 }
 
-std::string ExtendedLine(const ExtendedResults& r) {
-    Digest digest;
+// The fuller model's key numbers: the best flight's and the sums of its sweep.
+std::vector<double> KeyNumbers(const ExtendedResults& r) {
     const ExtendedFlight& f = r.flight;
-    for (double value : {f.water, f.burnoutTime, f.burnoutHeight, f.burnoutVelocity, f.apexTime,
-                         f.maxHeight, f.landingTime, f.impactVelocity, f.terminalVelocity}) {
-        digest.Add(value);
-    }
+    std::vector<double> numbers = {f.water,           f.burnoutTime,    f.burnoutHeight,
+                                   f.burnoutVelocity, f.apexTime,       f.maxHeight,
+                                   f.landingTime,     f.impactVelocity, f.terminalVelocity};
     for (const auto* sweep : {&r.sweepWater, &r.apexHeights, &r.burnoutVelocities}) {
+        double sum = 0;
         for (double value : *sweep) {
-            digest.Add(value);
+            sum += value;
         }
+        numbers.push_back(sum);
     }
-    return Joined(ExtendedResultTexts(f), digest);
+    return numbers;
+}
+
+std::string ExtendedLine(const ExtendedResults& r) {
+    std::string line;
+    for (const std::string& text : ExtendedResultTexts(r.flight)) {
+        line += text + " | ";
+    }
+    for (double value : KeyNumbers(r)) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%.17g;", value);
+        line += number;
+    }
+    return line;
+}
+
+// The texts of an extended line exactly, its numbers to `relative`.
+void ExpectExtendedLine(const std::string& actual, const std::string& expected,
+                        const std::string& name) {
+    constexpr double kRelative = 1e-12;
+    const std::size_t textsEnd = expected.rfind(" | ");
+    ASSERT_EQ(actual.substr(0, textsEnd), expected.substr(0, textsEnd)) << name;
+    std::istringstream actualNumbers(actual.substr(std::min(textsEnd + 3, actual.size())));
+    std::istringstream expectedNumbers(expected.substr(std::min(textsEnd + 3, expected.size())));
+    std::string a;
+    std::string e;
+    while (std::getline(expectedNumbers, e, ';')) {
+        ASSERT_TRUE(std::getline(actualNumbers, a, ';')) << name;
+        const double x = std::strtod(a.c_str(), nullptr);
+        const double y = std::strtod(e.c_str(), nullptr);
+        EXPECT_NEAR(x, y, std::abs(y) * kRelative) << name << ": " << a << " against " << e;
+    }
 }
 
 struct Rocket {
@@ -154,7 +191,7 @@ TEST(FidelityTable, BothModelsGiveTheDesktopsTextsAndNumbers) {
     for (std::size_t k = 0; k < rockets.size(); ++k) {
         const auto [basic, extended] = Fly(rockets[k].texts);
         EXPECT_EQ(basic, kExpected[k].basic) << rockets[k].name;
-        EXPECT_EQ(extended, kExpected[k].extended) << rockets[k].name;
+        ExpectExtendedLine(extended, kExpected[k].extended, rockets[k].name);
     }
 }
 
