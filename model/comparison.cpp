@@ -75,9 +75,6 @@ std::variant<ModelFlights, RocketRefusal> FlyBothModels(const RocketTexts& texts
     inputs.rocketDiameter = Entered(texts.six, InputField::RocketDiameter, 1e-2); // cm -> m
     inputs.nozzleDiameter = Entered(texts.six, InputField::NozzleDiameter, 1e-2); // cm -> m
     inputs.cw = Entered(texts.six, InputField::Cw, 1);
-    if (std::optional<std::string> reason = DragRefusal(inputs)) {
-        return RocketRefusal{InputField::Cw, std::move(*reason)};
-    }
     if (std::optional<Refusal> refusal =
             ReadModelOptions(texts.extra, inputs.volume, inputs.nozzleDiameter, flights.options)) {
         return RocketRefusal{refusal->field, refusal->reason};
@@ -86,6 +83,10 @@ std::variant<ModelFlights, RocketRefusal> FlyBothModels(const RocketTexts& texts
     inputs.tubeDiameter = flights.options.tubeDiameter;
     inputs.dischargeCoefficient = flights.options.dischargeCoefficient;
     FlyBasic(flights.params, flights.options, flights.basic);
+    // After the basic model, whose errors the main window's Start raises first.
+    if (std::optional<std::string> reason = DragRefusal(inputs)) {
+        return RocketRefusal{InputField::Cw, std::move(*reason)};
+    }
     flights.extended = SimulateExtended(inputs, flights.options.fill);
     return flights;
 }

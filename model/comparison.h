@@ -48,9 +48,9 @@ struct ModelFlights {
 };
 
 // Reads the six texts as the main window does (NumberReason for a refused
-// one), refuses a drag too large for the fuller model (DragRefusal), then
-// reads the model texts and flies both models. Raises the errors of
-// Simulate (an overflow) as the main window's Start does.
+// one), then the model texts, and flies both models; a drag too large for
+// the fuller model (DragRefusal) is refused after the basic model flew.
+// Raises the errors of Simulate (an overflow) as the main window's Start does.
 std::variant<ModelFlights, RocketRefusal> FlyBothModels(const RocketTexts& texts);
 
 struct HeightSample {

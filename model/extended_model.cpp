@@ -150,6 +150,14 @@ double Hermite(double t0, double y0, double dy0, double t1, double y1, double dy
 
 } // namespace
 
+namespace {
+// Down to three significant digits: a bound that the rounding keeps.
+double RoundedDown(double x) {
+    const double unit = std::pow(10.0, std::floor(std::log10(x)) - 2);
+    return std::floor(x / unit) * unit;
+}
+} // namespace
+
 StepLimitError::StepLimitError()
     : Error("Das erweiterte Modell bricht ab: Eine Flugphase braucht mehr als 100000 "
             "Rechenschritte. Die Eingaben liegen weit außerhalb jeder Wasserrakete.") {}
@@ -165,7 +173,7 @@ std::optional<std::string> DragRefusal(const ExtendedInputs& inputs) {
     }
     return "Für das erweiterte Modell zu groß: Die leere Rakete fiele langsamer als " +
            FormatFixed(kSlowestFall, 0, 1) +
-           " m/s (hier höchstens cw = " + FormatFixed(std::floor(mostCw), 0, 0) + ")";
+           " m/s (hier höchstens cw = " + FormatGeneral(RoundedDown(mostCw)) + ")";
 }
 
 std::string_view PhaseName(ExtendedPhase phase) {

@@ -24,12 +24,12 @@ long double PowerLaw::operator()(float t) const {
 
 FlightLaws::FlightLaws(const TFlightResults& results) : results_(results) {
     thrust_.n =
-        ToSingle(Ext(results.BurnoutVelocity) * results.BurnoutTime / results.BurnoutHeight);
+        ToSingle(Divide(Ext(results.BurnoutVelocity) * results.BurnoutTime, results.BurnoutHeight));
     thrust_.a =
         ToSingle(results.BurnoutHeight * std::pow(Ext(results.BurnoutTime), -Ext(thrust_.n)));
     terminal_ = results.TerminalVelocity;
     fallLength_ = ToSingle(terminal_ * terminal_ / kGravity);
-    rate_ = ToSingle(kGravity / terminal_);
+    rate_ = ToSingle(Divide(kGravity, terminal_));
 }
 
 PowerLaw FlightLaws::ThrustVelocity() const {

@@ -287,11 +287,11 @@ namespace df {
 namespace {
 
 // A drag that would let the empty rocket float is refused at its field before
-// either model flies (the basic model would overflow, the fuller one would
-// take millions of steps).
+// the fuller model flies (it would take millions of steps); the basic model
+// takes cw = 1E6.
 TEST(FlyBothModels, RefusesAFloatingDragAtItsField) {
     RocketTexts texts{DefaultInputTexts(), DefaultExtraTexts()};
-    texts.six[Index(InputField::Cw)] = "1E30";
+    texts.six[Index(InputField::Cw)] = "1E6";
     const auto flown = FlyBothModels(texts);
     ASSERT_TRUE(std::holds_alternative<RocketRefusal>(flown));
     const RocketRefusal& refusal = std::get<RocketRefusal>(flown);

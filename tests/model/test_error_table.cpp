@@ -114,10 +114,15 @@ TEST_P(ErrorTable, GivesTheSameMessageOnEveryRoad) {
     }
     std::string comparisonMessage;
     const std::string heights = ComparisonOutcome(row.inputs, comparisonMessage);
-    // The comparison reads and flies the same texts: the same message.
-    EXPECT_EQ(comparisonMessage, message);
+    // The comparison reads and flies the same texts: the same message, or the
+    // refusal of a drag that only the fuller model cannot fly.
+    const bool dragRefused = message.empty() && !comparisonMessage.empty();
+    if (!dragRefused) {
+        EXPECT_EQ(comparisonMessage, message);
+    }
     if (outcome.empty()) {
-        outcome = heights + (chartError.empty() ? "" : "; Flugtabelle: " + chartError);
+        outcome = (dragRefused ? comparisonMessage : heights) +
+                  (chartError.empty() ? "" : "; Flugtabelle: " + chartError);
     }
     EXPECT_EQ(outcome, row.outcome);
 }
@@ -191,7 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "Ungültige Gleitkommaoperation, 33 neu"},
         ErrorRow{"TinyEverything",
                  Inputs({{F::Volume, "1E-30"}, {F::Mass, "1E-30"}, {F::Pressure, "1E-30"}}),
-                 "0,00 m | hebt nicht ab; Flugtabelle: Gleitkommaüberlauf"},
+                 "Widerstandsbeiwert cw: Für das erweiterte Modell zu groß: Die leere Rakete "
+                 "fiele langsamer als 0,1 m/s (hier höchstens cw = 2,37E-28); Flugtabelle: "
+                 "Gleitkommaüberlauf"},
         ErrorRow{"HugeEverything",
                  Inputs({{F::Volume, "1E30"},
                          {F::Mass, "1E30"},

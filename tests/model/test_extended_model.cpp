@@ -277,7 +277,7 @@ TEST(DragRefusal, RefusesOnlyADragThatWouldLetTheEmptyRocketFloat) {
     }
     EXPECT_EQ(DragRefusal(With(kStandard, &ExtendedInputs::cw, 1e30)).value_or(""),
               "Für das erweiterte Modell zu groß: Die leere Rakete fiele langsamer als 0,1 m/s "
-              "(hier höchstens cw = 50768)");
+              "(hier höchstens cw = 50700)");
 }
 
 // Just within the bound the flight needs few steps and lands in finite time.

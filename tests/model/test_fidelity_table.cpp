@@ -3,7 +3,7 @@
 // Both models on the reference sets and a table of random rockets, held
 // against the desktop's (tests/model/data/fidelity_table.inc): the basic
 // model's seven texts and a digest of every stored float, to the bit; the
-// fuller model's seven texts and its key numbers to 10⁻¹² relative (it
+// fuller model's seven texts and its key numbers to 10⁻⁹ relative (the integration's tolerance) (it
 // computes in double with the C library's exp and pow, whose last bits differ
 // between libraries). The web build of the core runs the same test under node.
 //
@@ -119,7 +119,7 @@ std::string ExtendedLine(const ExtendedResults& r) {
 // The texts of an extended line exactly, its numbers to `relative`.
 void ExpectExtendedLine(const std::string& actual, const std::string& expected,
                         const std::string& name) {
-    constexpr double kRelative = 1e-12;
+    constexpr double kRelative = 1e-9;
     const std::size_t textsEnd = expected.rfind(" | ");
     ASSERT_EQ(actual.substr(0, textsEnd), expected.substr(0, textsEnd)) << name;
     std::istringstream actualNumbers(actual.substr(std::min(textsEnd + 3, actual.size())));

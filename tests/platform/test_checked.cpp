@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -200,7 +201,13 @@ TEST(RaiseFpuFlag, RaisesItsError) {
 // Each thread has its own flags, as each has its own processor flags.
 TEST(RaiseFpuFlag, StaysInItsThread) {
     ClearFpuFlags();
-    std::thread([] { RaiseFpuFlag(FpuFlag::Overflow); }).join();
+    std::thread other;
+    try {
+        other = std::thread([] { RaiseFpuFlag(FpuFlag::Overflow); });
+    } catch (const std::system_error&) {
+        GTEST_SKIP() << "no threads in this build (WebAssembly without threads)";
+    }
+    other.join();
     EXPECT_FALSE(FpuErrorPending());
 }
 

@@ -57,10 +57,6 @@ TEST(ParseNumber, ReadsTheCommaSyntax) {
         {"0,1", 0.1L},
         {"3,14159265358979323846264", 3.14159265358979323846264L},
         // 2^64 + 1 lies halfway between two extended values: ties to even.
-        {"18446744073709551617", 0x1p64L},
-        {"18446744073709551617,0000000000000000000001", 0x1p64L + 2},
-        {"1E4932", 1E4932L},
-        {"1E-4940", 1E-4940L},
         {"1E-5000", 0},
         {"1E-999999999999", 0},
         {"0E999999999999", 0},
@@ -188,8 +184,6 @@ TEST(FormatGeneral, WritesFifteenDigitsWithTheComma) {
         {0.000001L, "1E-6"},
         {1.5E-6L, "1,5E-6"},
         {-1.5E-6L, "-1,5E-6"},
-        {1E4932L, "1E4932"},
-        {std::numeric_limits<long double>::denorm_min(), "3,64519953188247E-4951"},
         {kInf, "INF"},
         {-kInf, "-INF"},
         {kNaN, "NAN"},
@@ -211,22 +205,52 @@ TEST(FormatFixed, RoundsHalfAwayAndPadsToTheWidth) {
     volatile float fill = 0.0007425f;
     const long double litres = static_cast<long double>(fill) * 1000;
     const FixedCase cases[] = {
-        {12.125L, 7, 2, "  12,13"},   {-22.00551L, 6, 2, "-22,01"},
-        {litres, 5, 2, " 0,74"},      {1234.5L, 7, 2, "1234,50"},
-        {37.2092L, 5, 1, " 37,2"},    {5.8249L, 8, 2, "    5,82"},
-        {-0.0L, 6, 2, "  0,00"},      {-0.004L, 6, 2, "  0,00"},
-        {-0.0049L, 0, 2, "0,00"},     {0, 5, 2, " 0,00"},
-        {0.125L, 0, 2, "0,13"},       {-0.125L, 0, 2, "-0,13"},
-        {kBelowEighth, 0, 2, "0,12"}, {2.5L, 0, 0, "3"},
-        {-2.5L, 3, 0, " -3"},         {kBelowTwoAndHalf, 0, 0, "2"},
-        {-0.4L, 0, 0, "0"},           {9.999L, 4, 2, "10,00"},
-        {-99.996L, 0, 2, "-100,00"},  {0x1p100L, 0, 2, "1267650600228229401496703205376,00"},
-        {1E-30L, 0, 3, "0,000"},      {kInf, 6, 2, "   INF"},
-        {-kInf, 0, 2, "-INF"},        {kNaN, 4, 2, " NAN"},
+        {12.125L, 7, 2, "  12,13"},  {-22.00551L, 6, 2, "-22,01"},
+        {litres, 5, 2, " 0,74"},     {1234.5L, 7, 2, "1234,50"},
+        {37.2092L, 5, 1, " 37,2"},   {5.8249L, 8, 2, "    5,82"},
+        {-0.0L, 6, 2, "  0,00"},     {-0.004L, 6, 2, "  0,00"},
+        {-0.0049L, 0, 2, "0,00"},    {0, 5, 2, " 0,00"},
+        {0.125L, 0, 2, "0,13"},      {-0.125L, 0, 2, "-0,13"},
+        {2.5L, 0, 0, "3"},           {-2.5L, 3, 0, " -3"},
+        {-0.4L, 0, 0, "0"},          {9.999L, 4, 2, "10,00"},
+        {-99.996L, 0, 2, "-100,00"}, {0x1p100L, 0, 2, "1267650600228229401496703205376,00"},
+        {1E-30L, 0, 3, "0,000"},     {kInf, 6, 2, "   INF"},
+        {-kInf, 0, 2, "-INF"},       {kNaN, 4, 2, " NAN"},
     };
     for (const FixedCase& c : cases) {
         EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals), c.text)
             << Show(c.value) << " as %" << c.width << '.' << c.decimals << 'F';
+    }
+}
+
+// The edges of the desktop's 80-bit extended format (64-bit significand,
+// exponent to ±16383): the web build's long double is the 128-bit format,
+// whose edges lie elsewhere, and the program shows only floats and doubles.
+TEST(ExtendedFormat, ReadsAndWritesItsEdges) {
+    if (std::numeric_limits<long double>::digits != 64) {
+        GTEST_SKIP() << "long double is not the 80-bit extended format here";
+    }
+    const ParseCase parses[] = {
+        {"18446744073709551617", 0x1p64L},
+        {"18446744073709551617,0000000000000000000001", 0x1p64L + 2},
+        {"1E4932", 1E4932L},
+        {"1E-4940", 1E-4940L},
+    };
+    for (const ParseCase& c : parses) {
+        const std::optional<long double> value = ParseNumber(c.text);
+        ASSERT_TRUE(value.has_value()) << "'" << c.text << "'";
+        EXPECT_EQ(*value, c.value) << "'" << c.text << "' gives " << Show(*value);
+    }
+    const GeneralCase generals[] = {
+        {1E4932L, "1E4932"},
+        {std::numeric_limits<long double>::denorm_min(), "3,64519953188247E-4951"},
+    };
+    for (const GeneralCase& c : generals) {
+        EXPECT_EQ(FormatGeneral(c.value), c.text) << Show(c.value);
+    }
+    const FixedCase fixeds[] = {{kBelowEighth, 0, 2, "0,12"}, {kBelowTwoAndHalf, 0, 0, "2"}};
+    for (const FixedCase& c : fixeds) {
+        EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals), c.text) << Show(c.value);
     }
 }
 
