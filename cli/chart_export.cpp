@@ -8,6 +8,7 @@
 
 #include "canvas/fonts.h"
 #include "canvas/qimage_canvas.h"
+#include "canvas/vector_canvas.h"
 #include "platform/checked.h"
 #include "platform/errors.h"
 
@@ -91,6 +92,10 @@ QByteArray EncodeChart(QSize size, ChartFormat format, const DrawFunction& draw,
         throw Error("Das Bild kann nicht als PNG kodiert werden.");
     }
     return bytes;
+}
+
+void MeasuredCharts::Paint(ChartKind /*kind*/, const DrawFunction& draw) {
+    Measure(kChartPageSize, draw);
 }
 
 ChartExporter::ChartExporter(QSize size, std::optional<ChartFormat> flight,

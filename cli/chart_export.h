@@ -12,7 +12,7 @@
 #include <QString>
 
 #include "cli/options.h"
-#include "cli/road.h"
+#include "road/road.h"
 
 namespace df {
 
@@ -26,14 +26,20 @@ void Measure(QSize size, const DrawFunction& draw);
 QByteArray EncodeChart(QSize size, ChartFormat format, const DrawFunction& draw,
                        const QString& title);
 
+// Measures each chart at the window's page size, for the errors the window
+// shows, and keeps nothing: the start-up's charts, and those of every run of
+// a study on all its threads.
+class MeasuredCharts : public ChartPainter {
+public:
+    void Paint(ChartKind kind, const DrawFunction& draw) override;
+};
+
 // Draws each chart of a Start asked for as a file at `size`; the others are
 // only measured at the window's page size, for the errors the window shows.
 class ChartExporter : public ChartPainter {
 public:
     ChartExporter(QSize size, std::optional<ChartFormat> flight,
                   std::optional<ChartFormat> optimum);
-    // Measures both charts: the runs of a study and the start-up.
-    ChartExporter() : ChartExporter(kChartPageSize, std::nullopt, std::nullopt) {}
     void Paint(ChartKind kind, const DrawFunction& draw) override;
     // The encoded chart once drawn, if asked for.
     const std::optional<QByteArray>& Bytes(ChartKind kind) const;

@@ -21,15 +21,16 @@
 #include "cli/options.h"
 #include "cli/outputs.h"
 #include "cli/reports.h"
-#include "cli/road.h"
-#include "cli/stopwatch.h"
-#include "cli/study.h"
 #include "model/comparison.h"
+#include "model/input_reasons.h"
 #include "model/result_texts.h"
 #include "model/value_tables.h"
 #include "platform/checked.h"
 #include "platform/errors.h"
 #include "platform/numtext.h"
+#include "road/road.h"
+#include "road/stopwatch.h"
+#include "road/study.h"
 
 namespace df {
 
@@ -216,7 +217,7 @@ std::vector<Output> ChosenTables(const Request& request, const ModelFlights& fli
 }
 
 int RunSingle(const Request& request, std::ostream& out, std::ostream& err) {
-    ChartExporter measuredCharts;
+    MeasuredCharts measuredCharts;
     WindowState window = StartedWindow(measuredCharts);
     window.choice = ChoiceOf(request);
     InputTexts texts = request.texts;
@@ -395,31 +396,12 @@ private:
     std::optional<QSaveFile> file_;
 };
 
-// A study stops before its first run at a fixed input the window would refuse.
-std::optional<std::string> RejectedFixedInput(const Request& request, const WindowState& started) {
-    InputTexts texts = request.texts;
-    for (const Variation& variation : request.variations) {
-        texts[Index(variation.field)] = DefaultInputTexts()[Index(variation.field)];
-    }
-    WindowState window = started;
-    NoCharts noCharts;
-    const StartOutcome outcome = RunStart(texts, window, noCharts);
-    if (outcome.refusedModelField) {
-        return RefusedModelFieldMessage(*outcome.refusedModelField, window.choice);
-    }
-    if (!outcome.rejected) {
-        return std::nullopt;
-    }
-    return RejectedFieldMessage(*outcome.rejected, texts[Index(*outcome.rejected)],
-                                outcome.tooLarge);
-}
-
 int RunStudyCommand(const Request& request, std::ostream& out, std::ostream& err,
                     bool progressBar) {
-    ChartExporter measured;
+    MeasuredCharts measured;
     WindowState started = StartedWindow(measured);
     started.choice = ChoiceOf(request);
-    if (const auto rejected = RejectedFixedInput(request, started)) {
+    if (const auto rejected = RejectedFixedInput(request.variations, request.texts, started)) {
         Report(err, *rejected);
         return kExitRejected;
     }
@@ -429,6 +411,7 @@ int RunStudyCommand(const Request& request, std::ostream& out, std::ostream& err
     std::optional<StreamedTable> streamed;
     std::optional<InterruptCatcher> catcher;
     StudyHooks hooks;
+    hooks.charts = &measured;
     if (!request.studyCsv.isEmpty()) {
         streamed.emplace(request.studyCsv, out);
         streamed->Write(StudyCsvHeader(request.variations));

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include "cli/messages.h"
+#include "model/input_reasons.h"
 #include "platform/numtext.h"
 
 namespace df {
@@ -30,8 +31,7 @@ constexpr const char* kVary = "vary";
 constexpr const char* kMeasured = "measured-flight-time";
 constexpr const char* kStudyCsv = "study-csv";
 constexpr const char* kModel = "model";
-constexpr long double kMostSeconds = 1E30L; // s, beyond any flight and any stopwatch
-constexpr int kMostLinks = 40;              // symbolic links followed in a path, as the kernel
+constexpr int kMostLinks = 40; // symbolic links followed in a path, as the kernel
 constexpr int kMaxVariations = 2;
 constexpr long double kRoundingAllowance = 1E-12L; // relative, far above the quotient's rounding
 
@@ -130,23 +130,6 @@ QString TargetOf(const QString& path) {
            info.fileName();
 }
 
-// Seconds of --measured-flight-time, or why they are refused; `what` names them.
-long double Seconds(const QString& text, const char* what, bool zeroAllowed) {
-    const std::string utf8 = text.toStdString();
-    const auto seconds = ParseNumber(utf8);
-    if (seconds && (zeroAllowed ? *seconds >= 0 : *seconds > 0) && *seconds < kMostSeconds) {
-        return *seconds;
-    }
-    std::string reason = NumberReason(utf8);
-    if (seconds) {
-        reason = *seconds >= kMostSeconds ? kTooLarge
-                 : zeroAllowed            ? "Sekunden ab 0 erwartet"
-                                          : "Sekunden größer als 0 erwartet";
-    }
-    throw UsageError(std::string(what) + " " + Quoted(text) +
-                     " bei --measured-flight-time: " + reason);
-}
-
 // Two outputs to one file would overwrite each other; the standard output
 // holds one output, and none beside the --json report or a study's table.
 void RejectSharedTargets(const std::vector<std::pair<const char*, QString>>& outputs,
@@ -234,29 +217,6 @@ void RejectConflicts(const QCommandLineParser& parser, const Request& request) {
 }
 
 } // namespace
-
-MeasuredTime ParseMeasuredTime(const QString& text) {
-    const QStringList parts = text.split(':');
-    if (parts.size() > 2) {
-        throw UsageError("Ungültige Flugzeit " + Quoted(text) +
-                         ": erwartet SEKUNDEN oder SEKUNDEN:UNSICHERHEIT, z. B. 5,2:0,2");
-    }
-    MeasuredTime measured;
-    measured.seconds = Seconds(parts[0], "Ungültige Flugzeit", false);
-    if (parts.size() == 2) {
-        measured.uncertainty = Seconds(parts[1], "Ungültige Messunsicherheit", true);
-    }
-    return measured;
-}
-
-const ModelOption& OptionOf(ExtraField field) {
-    for (const ModelOption& option : kModelOptions) {
-        if (option.field == field) {
-            return option;
-        }
-    }
-    throw std::invalid_argument("no option for this model field");
-}
 
 std::optional<QSize> ParseChartSize(const QString& text) {
     static const QRegularExpression pattern("^([0-9]{1,5})x([0-9]{1,5})$");
@@ -357,7 +317,7 @@ Request ParseArguments(const QStringList& arguments) {
         request.variations.push_back(ParseVariation(vary));
     }
     if (parser.isSet(kMeasured)) {
-        request.measuredFlightTime = ParseMeasuredTime(parser.value(kMeasured));
+        request.measuredFlightTime = ParseMeasuredTime(parser.value(kMeasured).toStdString());
     }
     RejectConflicts(parser, request);
     // A study's table goes to the standard output unless --study-csv takes it.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "cli/options.h"
+#include "model/input_reasons.h"
 #include "model/value_tables.h"
 #include "platform/checked.h"
 #include "platform/errors.h"

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "cli/road.h"
-#include "cli/stopwatch.h"
 #include "model/comparison.h"
+#include "road/road.h"
+#include "road/stopwatch.h"
 
 namespace df {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "cli/options.h"
+#include "road/options.h"
 
 namespace py = pybind11;
 

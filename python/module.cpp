@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The module druckflieger: the tool's Start road, its studies and its
+// The module druckflieger: the Start road (road/), its studies and its
 // stopwatch, with numpy arrays and German errors. The interpreter lock is
 // released while the model computes.
 #include <pybind11/numpy.h>
@@ -14,19 +14,20 @@
 #include <tuple>
 #include <vector>
 
-#include "cli/messages.h"
-#include "cli/options.h"
-#include "cli/road.h"
-#include "cli/stopwatch.h"
-#include "cli/study.h"
 #include "model/extended_model.h"
 #include "model/flight_laws.h"
+#include "model/input_reasons.h"
 #include "model/result_texts.h"
 #include "model/value_tables.h"
 #include "platform/checked.h"
 #include "platform/numtext.h"
 #include "python/arguments.h"
 #include "python/docstrings.h"
+#include "road/messages.h"
+#include "road/options.h"
+#include "road/road.h"
+#include "road/stopwatch.h"
+#include "road/study.h"
 
 namespace py = pybind11;
 
@@ -278,7 +279,7 @@ struct RoadRun {
     StartOutcome outcome;
 };
 
-// One Start on the tool's road, `choice` its model switch.
+// One Start on the road, `choice` its model switch.
 RoadRun RunRoad(const InputTexts& texts, const ModelChoice& choice = {}) {
     py::gil_scoped_release release;
     RoadRun run{Started(), {}};
@@ -449,9 +450,7 @@ py::object Study(py::handle vary, const py::kwargs& fixed) {
     std::vector<StudyRow> rows;
     {
         py::gil_scoped_release release;
-        StudyHooks hooks;
-        hooks.measureCharts = false;
-        rows = RunStudy(variations, texts, Started(), hooks);
+        rows = RunStudy(variations, texts, Started(), StudyHooks{});
     }
 
     py::dict columns;
@@ -505,8 +504,7 @@ MeasuredTime MeasuredTimeOf(py::handle seconds, py::handle uncertainty) {
                 throw UsageError("Ungültige Flugzeit " + Quoted(text) +
                                  " bei --measured-flight-time: Zahl erwartet");
             }
-            const MeasuredTime read =
-                ParseMeasuredTime(QString::fromStdString(isSeconds ? text : "1:" + text));
+            const MeasuredTime read = ParseMeasuredTime(isSeconds ? text : "1:" + text);
             (isSeconds ? measured.seconds : measured.uncertainty) =
                 isSeconds ? read.seconds : read.uncertainty;
         } catch (const UsageError& e) {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds and tests the computing core (platform, model, charts) as a machine
-# without Qt would: any reach for Qt fails the configuration or the build.
-# Then once more with the floating-point flags kept in software, as the
+# Builds and tests the computing core (platform, model, charts, road) as a
+# machine without Qt would: any reach for Qt fails the configuration or the
+# build. Then once more with the floating-point flags kept in software, as the
 # WebAssembly build keeps them: the same errors from the same tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."

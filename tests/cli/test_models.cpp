@@ -16,9 +16,9 @@
 #include <gtest/gtest.h>
 
 #include "cli/options.h"
-#include "cli/road.h"
 #include "cli_tool.h"
 #include "model/comparison.h"
+#include "road/road.h"
 
 namespace df {
 namespace {

@@ -1,10 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Parameter studies and the stopwatch fit.
-#include <cmath>
+// Parameter studies and the stopwatch fit of the tool (the runs themselves
+// are tested in tests/road).
 #include <regex>
 #include <string>
-#include <system_error>
 
 #include <QDir>
 #include <QFile>
@@ -20,13 +19,8 @@
 
 #include "tests/support/gui_environment.h"
 
-#include "cli/road.h"
-#include "cli/stopwatch.h"
-#include "cli/study.h"
 #include "cli_tool.h"
-#include "model/fields.h"
 #include "model/value_tables.h"
-#include "platform/numtext.h"
 
 namespace df {
 namespace {
@@ -218,42 +212,6 @@ TEST(Study, StreamedTableIsTheTable) {
     EXPECT_EQ(file.readAll().toStdString(), table.out);
 }
 
-// Threads the system will not give: the study runs on fewer, down to the
-// calling thread alone, with the same rows.
-TEST(Study, FewerThreadsGiveTheSameRows) {
-    NoCharts noCharts;
-    const WindowState started = StartedWindow(noCharts);
-    const std::vector<Variation> variations = {{InputField::Pressure, {"1", "3", "5", "7"}},
-                                               {InputField::Mass, {"100", "214", "3000"}}};
-    const std::vector<StudyRow> all =
-        RunStudy(variations, DefaultInputTexts(), started, StudyHooks{});
-    ASSERT_EQ(all.size(), 12u);
-    for (const int granted : {0, 1}) {
-        int started_threads = 0;
-        StudyHooks hooks;
-        hooks.startThread = [&](std::function<void()> work) {
-            if (started_threads++ >= granted) {
-                throw std::system_error(
-                    std::make_error_code(std::errc::resource_unavailable_try_again));
-            }
-            return std::jthread(std::move(work));
-        };
-        std::size_t delivered = 0;
-        hooks.finished = [&](const StudyRow& row) {
-            EXPECT_EQ(row.values, all[delivered].values) << "in order";
-            ++delivered;
-        };
-        const std::vector<StudyRow> rows =
-            RunStudy(variations, DefaultInputTexts(), started, hooks);
-        ASSERT_EQ(rows.size(), all.size()) << granted;
-        EXPECT_EQ(delivered, all.size());
-        for (std::size_t k = 0; k < rows.size(); ++k) {
-            EXPECT_EQ(StudyCsvRow(rows[k]), StudyCsvRow(all[k]))
-                << granted << " threads, row " << k;
-        }
-    }
-}
-
 // SIGTERM during a study that streams its rows: the rows done so far stay,
 // in order, and the tool says how many.
 TEST(Study, InterruptedStudyKeepsItsRows) {
@@ -347,43 +305,6 @@ TEST(Study, ChartOfOneAndOfTwoInputs) {
     EXPECT_TRUE(svg.readAll().contains("<svg"));
 }
 
-TEST(Study, ProgressBarFillsUp) {
-    EXPECT_EQ(ProgressBar(0, 4), "\r[" + std::string(40, ' ') + "] 0 / 4");
-    EXPECT_EQ(ProgressBar(1, 4), "\r[" + std::string(10, '#') + std::string(30, ' ') + "] 1 / 4");
-    EXPECT_EQ(ProgressBar(4, 4), "\r[" + std::string(40, '#') + "] 4 / 4");
-}
-
-// The fitted cw, typed into the window, gives the measured flight time.
-TEST(Stopwatch, FittedCwGivesTheMeasuredTime) {
-    NoCharts noCharts;
-    const WindowState started = StartedWindow(noCharts);
-    for (const float measured : {4.6f, 5.0f, 5.82f, 7.0f, 7.49f}) {
-        const CwFit fit = FitCw(DefaultInputTexts(), {measured, 0.1L}, started);
-        ASSERT_FALSE(fit.failure);
-        ASSERT_TRUE(fit.cw) << measured;
-        InputTexts texts = DefaultInputTexts();
-        texts[Index(InputField::Cw)] = *fit.cw;
-        WindowState window = started;
-        ASSERT_TRUE(RunStart(texts, window, noCharts).texts);
-        EXPECT_NEAR(window.results.PhaseEndTime[3], measured, 0.01) << "cw " << *fit.cw;
-    }
-}
-
-// The flight time falls as cw grows, which the bisection relies on.
-TEST(Stopwatch, FlightTimeFallsWithCw) {
-    NoCharts noCharts;
-    const WindowState started = StartedWindow(noCharts);
-    float previous = INFINITY;
-    for (const char* cw : {"0,05", "0,2", "0,5", "0,7", "1", "1,5", "2"}) {
-        InputTexts texts = DefaultInputTexts();
-        texts[Index(InputField::Cw)] = cw;
-        WindowState window = started;
-        ASSERT_TRUE(RunStart(texts, window, noCharts).texts);
-        EXPECT_LT(window.results.PhaseEndTime[3], previous) << cw;
-        previous = window.results.PhaseEndTime[3];
-    }
-}
-
 TEST(Stopwatch, ToolPrintsTheCwWithItsResults) {
     const ToolRun run = RunTool({"--measured-flight-time=5,82"});
     ASSERT_EQ(run.status, kExitSuccess) << run.err;
@@ -436,35 +357,6 @@ TEST(Stopwatch, EndsAreInclusiveAsPrinted) {
                       std::string::npos)
                 << c.measured << run.err;
         }
-    }
-}
-
-// The range of cw is exactly the cw whose shown flight time lies within the
-// uncertainty: its ends fit, the cw one step beyond does not.
-TEST(Stopwatch, RangeHoldsTheCwThatFit) {
-    NoCharts noCharts;
-    const WindowState started = StartedWindow(noCharts);
-    const auto shown = [&](const std::string& cw) {
-        InputTexts texts = DefaultInputTexts();
-        texts[Index(InputField::Cw)] = cw;
-        WindowState window = started;
-        EXPECT_TRUE(RunStart(texts, window, noCharts).texts);
-        return std::round(window.results.PhaseEndTime[3] * 100.0L);
-    };
-    const auto step = [](const std::string& cw, long double by) {
-        return FormatGeneral(std::round((*ParseNumber(cw) + by) * 10000) / 10000);
-    };
-    for (const MeasuredTime measured :
-         {MeasuredTime{5.2L, 0.1L}, MeasuredTime{6.0L, 0.3L}, MeasuredTime{5.0L, 0.0L}}) {
-        const CwFit fit = FitCw(DefaultInputTexts(), measured, started);
-        ASSERT_TRUE(fit.cw) << static_cast<double>(measured.seconds);
-        const long double low = std::round((measured.seconds - measured.uncertainty) * 100);
-        const long double high = std::round((measured.seconds + measured.uncertainty) * 100);
-        EXPECT_LE(shown(fit.lowest), high) << fit.lowest;
-        EXPECT_GT(shown(step(fit.lowest, -0.0001L)), high) << fit.lowest;
-        EXPECT_GE(shown(fit.highest), low) << fit.highest;
-        EXPECT_LT(shown(step(fit.highest, 0.0001L)), low) << fit.highest;
-        EXPECT_FALSE(fit.HardlyDepends());
     }
 }
 

@@ -11,12 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/options.h"
-#include "cli/road.h"
 #include "cli_tool.h"
 #include "model/fields.h"
+#include "model/input_reasons.h"
 #include "platform/checked.h"
 #include "platform/errors.h"
+#include "road/options.h"
+#include "road/road.h"
 #include "ui/application.h"
 #include "ui/main_window.h"
 

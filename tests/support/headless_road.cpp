@@ -6,7 +6,7 @@
 
 #include "canvas/fonts.h"
 #include "canvas/qimage_canvas.h"
-#include "cli/road.h"
+#include "road/road.h"
 
 namespace df::test {
 

@@ -1,15 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/road.h"
+#include "road/road.h"
 
 #include "charts/flight_chart.h"
 #include "charts/optimum_chart.h"
-#include "cli/messages.h"
 #include "model/parameters.h"
 #include "model/result_texts.h"
 #include "model/simulation.h"
 #include "platform/checked.h"
 #include "platform/errors.h"
+#include "road/messages.h"
 
 namespace df {
 

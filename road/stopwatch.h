@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "cli/options.h"
-#include "cli/road.h"
+#include "road/options.h"
+#include "road/road.h"
 
 namespace df {
 

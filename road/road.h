@@ -1,20 +1,22 @@
 // SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Start road of the window, without a window: read the six texts,
-// simulate, the seven result texts, both charts.
+// simulate, the seven result texts, both charts. Qt-free, below the edges
+// that turn their arguments into its inputs and its outcome into text, JSON,
+// arrays or pixels: the tool (cli/), the Python module (python/).
 #pragma once
 
 #include <array>
 #include <optional>
 #include <string>
 
-#include "canvas/vector_canvas.h"
+#include "canvas/canvas.h"
 #include "charts/chart_kind.h"
 #include "charts/mapping.h"
-#include "cli/options.h"
 #include "model/comparison.h"
 #include "model/fields.h"
 #include "model/records.h"
+#include "road/options.h"
 
 namespace df {
 
@@ -71,7 +73,7 @@ struct StartOutcome {
     std::optional<ModelFlights> flights;
 };
 
-// What the tool says of a rocket that does not lift off.
+// What the tool and the module say of a rocket that does not lift off.
 inline constexpr char kGroundedMessage[] =
     "Die Rakete hebt nicht ab: Ihr Schub ist kleiner als ihr Gewicht.";
 

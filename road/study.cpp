@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/study.h"
+#include "road/study.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,9 +8,9 @@
 #include <memory>
 #include <system_error>
 
-#include "cli/chart_export.h"
-#include "cli/messages.h"
+#include "model/input_reasons.h"
 #include "model/value_tables.h"
+#include "road/messages.h"
 
 namespace df {
 
@@ -69,15 +69,13 @@ ResultCells GroundedCells(const TFlightResults& r) {
 }
 
 void RunRow(const std::vector<Variation>& variations, InputTexts texts, const WindowState& started,
-            bool measureCharts, StudyRow& row) {
+            ChartPainter* charts, StudyRow& row) {
     for (std::size_t k = 0; k < variations.size(); ++k) {
         texts[Index(variations[k].field)] = row.values[k];
     }
     WindowState window = started;
-    ChartExporter measured;
     NoCharts none;
-    const StartOutcome outcome =
-        RunStart(texts, window, measureCharts ? static_cast<ChartPainter&>(measured) : none);
+    const StartOutcome outcome = RunStart(texts, window, charts ? *charts : none);
     row.status = RunStatus::Failed;
     if (outcome.rejected) {
         row.error = RejectedFieldMessage(*outcome.rejected, texts[Index(*outcome.rejected)],
@@ -122,6 +120,25 @@ std::string Cell(const std::string& text) {
 
 } // namespace
 
+std::optional<std::string> RejectedFixedInput(const std::vector<Variation>& variations,
+                                              const InputTexts& fixed, const WindowState& started) {
+    InputTexts texts = fixed;
+    for (const Variation& variation : variations) {
+        texts[Index(variation.field)] = DefaultInputTexts()[Index(variation.field)];
+    }
+    WindowState window = started;
+    NoCharts noCharts;
+    const StartOutcome outcome = RunStart(texts, window, noCharts);
+    if (outcome.refusedModelField) {
+        return RefusedModelFieldMessage(*outcome.refusedModelField, window.choice);
+    }
+    if (!outcome.rejected) {
+        return std::nullopt;
+    }
+    return RejectedFieldMessage(*outcome.rejected, texts[Index(*outcome.rejected)],
+                                outcome.tooLarge);
+}
+
 std::string StatusText(const StudyRow& row) {
     switch (row.status) {
     case RunStatus::Ok:
@@ -147,7 +164,7 @@ std::vector<StudyRow> RunStudy(const std::vector<Variation>& variations, const I
     const auto stopped = [&hooks] { return hooks.stop && hooks.stop->load(); };
     const auto runOne = [&](std::size_t i) {
         try {
-            RunRow(variations, texts, started, hooks.measureCharts, rows[i]);
+            RunRow(variations, texts, started, hooks.charts, rows[i]);
         } catch (const std::bad_alloc&) {
             rows[i].status = RunStatus::Failed;
             rows[i].error = "Zu wenig Arbeitsspeicher";

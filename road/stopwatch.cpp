@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/stopwatch.h"
+#include "road/stopwatch.h"
 
 #include <cmath>
 #include <cstdint>

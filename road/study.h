@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "cli/options.h"
-#include "cli/road.h"
+#include "road/options.h"
+#include "road/road.h"
 
 namespace df {
 
@@ -46,19 +46,26 @@ struct StudyHooks {
     RowSink finished;                        // may be empty
     const std::atomic<bool>* stop = nullptr; // once true, no further run starts
     ThreadStarter startThread;               // empty: std::jthread
-    // false: the runs skip their charts, where no Qt Gui runs (the Python
-    // module); a chart that would fail then fails no run.
-    bool measureCharts = true;
+    // Takes the charts of every run, from all workers at once: the tool
+    // measures them, for the errors the window would show. None: the runs
+    // skip their charts (the Python module); a chart that would fail then
+    // fails no run.
+    ChartPainter* charts = nullptr;
 };
 
-// Each run is a Start (charts measured, not drawn) on a copy of `started`
-// with `texts` and the varied values; rows in the order of the first
+// Each run is a Start on a copy of `started` with `texts` and the varied
+// values, its charts given to `hooks.charts`; rows in the order of the first
 // variation, the second varying fastest. Workers run on as many threads as
 // there are cores, fewer when the system gives fewer (the calling thread
 // alone at the least), with the same rows. Returns the rows done in order:
 // all of them, or those before the first left undone when `stop` was set.
 std::vector<StudyRow> RunStudy(const std::vector<Variation>& variations, const InputTexts& texts,
                                const WindowState& started, const StudyHooks& hooks);
+
+// A study stops before its first run at a fixed input the window would
+// refuse: the message for it (the varied inputs at their defaults), if any.
+std::optional<std::string> RejectedFixedInput(const std::vector<Variation>& variations,
+                                              const InputTexts& texts, const WindowState& started);
 
 // "ok", "hebt nicht ab" or the German error of a failed run.
 std::string StatusText(const StudyRow& row);

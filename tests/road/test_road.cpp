@@ -1,0 +1,204 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One Start on the road: the texts, the charts it hands on, where it stops.
+#include "road/road.h"
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/comparison.h"
+#include "model/fields.h"
+#include "model/result_texts.h"
+#include "road/messages.h"
+#include "tests/support/recording_canvas.h"
+
+namespace df {
+namespace {
+
+// Draws each chart on a recording canvas and keeps which were drawn.
+class RecordedCharts : public ChartPainter {
+public:
+    void Paint(ChartKind kind, const DrawFunction& draw) override {
+        kinds.push_back(kind);
+        test::RecordingCanvas canvas;
+        draw(canvas);
+        calls.push_back(canvas.Log().size());
+    }
+    std::vector<ChartKind> kinds;
+    std::vector<std::size_t> calls; // drawing calls of each chart
+};
+
+InputTexts With(InputField field, const std::string& text) {
+    InputTexts texts = DefaultInputTexts();
+    texts[Index(field)] = text;
+    return texts;
+}
+
+// The seven texts of the window's start-up.
+const ResultTextArray kDefaultTexts = {" 0,74 l",    "  40,72 m",  " 37,2 m/s", "    5,82 s",
+                                       "    2,67 s", "    3,15 s", "-22,01 m/s"};
+
+TEST(Start, DefaultTextsGiveTheWindowsTextsAndBothCharts) {
+    RecordedCharts charts;
+    WindowState window;
+    const StartOutcome outcome = RunStart(DefaultInputTexts(), window, charts);
+    ASSERT_TRUE(outcome.texts);
+    EXPECT_EQ(*outcome.texts, kDefaultTexts);
+    EXPECT_EQ(*outcome.texts, ResultTexts(window.results));
+    EXPECT_FALSE(outcome.rejected);
+    EXPECT_FALSE(outcome.grounded);
+    EXPECT_FALSE(outcome.error);
+    EXPECT_FALSE(outcome.flights);
+    EXPECT_EQ(charts.kinds, (std::vector{ChartKind::Flight, ChartKind::Optimum}));
+    for (const std::size_t calls : charts.calls) {
+        EXPECT_GT(calls, 100u);
+    }
+}
+
+TEST(Start, StartedWindowKeepsTheStartUp) {
+    NoCharts none;
+    const WindowState window = StartedWindow(none);
+    EXPECT_EQ(ResultTexts(window.results), kDefaultTexts);
+    EXPECT_TRUE(window.choice.WindowModel());
+}
+
+// A refused field stops the road before anything is computed; the message
+// names the field, its option and why.
+TEST(Start, RejectedFieldStopsTheRoad) {
+    struct Case {
+        InputField field;
+        const char* text;
+        bool tooLarge;
+        const char* message;
+    };
+    const Case cases[] = {
+        {InputField::Mass, "0", false,
+         "Ungültige Eingabe im Feld »Leermasse in g« (--mass=0): Wert muss größer als 0 sein"},
+        {InputField::Mass, "0.214", false,
+         "Ungültige Eingabe im Feld »Leermasse in g« (--mass=0.214): Dezimalkomma statt Punkt "
+         "verwenden"},
+        {InputField::Mass, "1E39", true,
+         "Ungültige Eingabe im Feld »Leermasse in g« (--mass=1E39): Wert zu groß"},
+        {InputField::Cw, "1E39", true,
+         "Ungültige Eingabe im Feld »Widerstandsbeiwert cw« (--cw=1E39): Wert zu groß"},
+    };
+    for (const Case& c : cases) {
+        RecordedCharts charts;
+        NoCharts none;
+        WindowState window = StartedWindow(none);
+        const StartOutcome outcome = RunStart(With(c.field, c.text), window, charts);
+        ASSERT_EQ(outcome.rejected, c.field) << c.text;
+        EXPECT_EQ(outcome.tooLarge, c.tooLarge) << c.text;
+        EXPECT_FALSE(outcome.texts);
+        EXPECT_FALSE(outcome.error);
+        EXPECT_TRUE(charts.kinds.empty());
+        EXPECT_EQ(RejectedFieldMessage(c.field, c.text, outcome.tooLarge), c.message);
+    }
+}
+
+// A rocket that does not lift off: the texts stand, with the fill and the
+// times left from the Start before, and no chart follows.
+TEST(Start, GroundedRocketEndsAfterItsTexts) {
+    NoCharts none;
+    WindowState window = StartedWindow(none);
+    InputTexts texts = With(InputField::Pressure, "0,5");
+    texts[Index(InputField::Mass)] = "6000";
+    RecordedCharts charts;
+    const StartOutcome outcome = RunStart(texts, window, charts);
+    ASSERT_TRUE(outcome.texts);
+    EXPECT_TRUE(outcome.grounded);
+    EXPECT_FALSE(outcome.error);
+    EXPECT_TRUE(charts.kinds.empty());
+    EXPECT_EQ((*outcome.texts)[0], kDefaultTexts[0]) << "the start-up's fill";
+    EXPECT_EQ((*outcome.texts)[1], "   0,00 m");
+
+    // A rocket that flies is not grounded.
+    WindowState flying = StartedWindow(none);
+    EXPECT_FALSE(RunStart(With(InputField::Pressure, "0,5"), flying, charts).grounded);
+}
+
+// A chart that fails leaves the texts standing, with its German message.
+TEST(Start, FailingChartKeepsTheTexts) {
+    NoCharts none;
+    WindowState window = StartedWindow(none);
+    RecordedCharts charts;
+    const StartOutcome outcome = RunStart(With(InputField::Pressure, "1E30"), window, charts);
+    ASSERT_TRUE(outcome.texts);
+    ASSERT_TRUE(outcome.error);
+    EXPECT_FALSE(outcome.error->empty());
+    EXPECT_FALSE(charts.kinds.empty());
+
+    WindowState unpainted = StartedWindow(none);
+    EXPECT_FALSE(RunStart(With(InputField::Pressure, "1E30"), unpainted, none).error)
+        << "without charts nothing fails";
+}
+
+// Another model than the window's: both models fly from the six texts as
+// the road read them, exactly as FlyBothModels reads them itself, and no
+// chart is drawn.
+TEST(Start, ChosenModelFliesAsTheComparisonDoes) {
+    struct Case {
+        Model model;
+        bool chosenFill;
+        InputTexts six;
+        ExtraTexts extra;
+    };
+    ExtraTexts tube = DefaultExtraTexts();
+    tube[Index(ExtraField::TubeLength)] = "20";
+    ExtraTexts fill = DefaultExtraTexts();
+    fill[Index(ExtraField::Fill)] = "0,5";
+    const Case cases[] = {
+        {Model::Extended, false, DefaultInputTexts(), tube},
+        {Model::Extended, true, With(InputField::Pressure, "4"), fill},
+        {Model::Basic, true, With(InputField::Cw, "0,35"), fill},
+    };
+    for (const Case& c : cases) {
+        NoCharts none;
+        WindowState window = StartedWindow(none);
+        window.choice = {c.model, c.extra, c.chosenFill};
+        RecordedCharts charts;
+        const StartOutcome outcome = RunStart(c.six, window, charts);
+        ASSERT_TRUE(outcome.flights);
+        ASSERT_TRUE(outcome.texts);
+        EXPECT_TRUE(charts.kinds.empty());
+        const ModelFlights expected = std::get<ModelFlights>(FlyBothModels({c.six, c.extra}));
+        const ModelFlights& flown = *outcome.flights;
+        EXPECT_EQ(flown.params.Volume, expected.params.Volume);
+        EXPECT_EQ(flown.params.EmptyMass, expected.params.EmptyMass);
+        EXPECT_EQ(flown.params.Overpressure, expected.params.Overpressure);
+        EXPECT_EQ(flown.params.NozzleArea, expected.params.NozzleArea);
+        EXPECT_EQ(flown.params.DragFactor, expected.params.DragFactor);
+        EXPECT_EQ(ResultTexts(flown.basic), ResultTexts(expected.basic));
+        EXPECT_EQ(flown.basic.PhaseEndTime[3], expected.basic.PhaseEndTime[3]);
+        EXPECT_EQ(flown.basic.MaxHeight, expected.basic.MaxHeight);
+        EXPECT_EQ(flown.extended.flight.landingTime, expected.extended.flight.landingTime);
+        EXPECT_EQ(flown.extended.flight.maxHeight, expected.extended.flight.maxHeight);
+        EXPECT_EQ(*outcome.texts, c.model == Model::Extended
+                                      ? ExtendedResultTexts(expected.extended.flight)
+                                      : ResultTexts(expected.basic));
+    }
+}
+
+TEST(Start, RefusedModelFieldHasNoTexts) {
+    NoCharts none;
+    WindowState window = StartedWindow(none);
+    window.choice.model = Model::Extended;
+    window.choice.texts[Index(ExtraField::Discharge)] = "1,5";
+    const StartOutcome outcome = RunStart(DefaultInputTexts(), window, none);
+    ASSERT_TRUE(outcome.refusedModelField);
+    EXPECT_FALSE(outcome.texts);
+    EXPECT_FALSE(outcome.flights);
+    EXPECT_EQ(RefusedModelFieldMessage(*outcome.refusedModelField, window.choice),
+              "Ungültige Eingabe im Feld »Ausflusszahl μ der Düse« "
+              "(--discharge-coefficient=1,5): Wert darf höchstens 1 sein");
+    // A refused input field comes first, as in the window.
+    const StartOutcome first = RunStart(With(InputField::Volume, "x"), window, none);
+    EXPECT_EQ(first.rejected, InputField::Volume);
+    EXPECT_FALSE(first.refusedModelField);
+}
+
+} // namespace
+} // namespace df
