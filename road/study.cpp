@@ -191,10 +191,10 @@ std::vector<StudyRow> RunStudy(const std::vector<Variation>& variations, const I
     };
     const std::size_t cores =
         std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, total);
-    std::vector<std::jthread> threads;
+    std::vector<JoiningThread> threads;
     try {
         while (threads.size() < cores) {
-            threads.push_back(hooks.startThread ? hooks.startThread(work) : std::jthread(work));
+            threads.push_back(hooks.startThread ? hooks.startThread(work) : JoiningThread(work));
         }
     } catch (const std::system_error&) {
         // Fewer threads than cores: those running share the runs.

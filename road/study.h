@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/stop_token.h"
 #include "road/options.h"
 #include "road/road.h"
 
@@ -37,15 +38,15 @@ using Progress = std::function<void(std::size_t done, std::size_t total)>;
 // Called from the calling thread with each row, in order, as soon as it and
 // every row before it are done.
 using RowSink = std::function<void(const StudyRow& row)>;
-// Starts a worker; raises std::system_error as std::jthread does when the
+// Starts a worker; raises std::system_error as a thread does when the
 // system has no thread to give.
-using ThreadStarter = std::function<std::jthread(std::function<void()> work)>;
+using ThreadStarter = std::function<JoiningThread(std::function<void()> work)>;
 
 struct StudyHooks {
     Progress progress;                       // now and then, may be empty
     RowSink finished;                        // may be empty
     const std::atomic<bool>* stop = nullptr; // once true, no further run starts
-    ThreadStarter startThread;               // empty: std::jthread
+    ThreadStarter startThread;               // empty: a JoiningThread
     // Takes the charts of every run, from all workers at once: the tool
     // measures them, for the errors the window would show. None: the runs
     // skip their charts (the Python module); a chart that would fail then

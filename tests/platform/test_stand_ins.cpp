@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <atomic>
 #include <limits>
 #include <random>
 #include <string>
@@ -166,6 +167,22 @@ TEST(StopToken, SeesAStopRequestedFromAnotherThread) {
 #endif
     EXPECT_TRUE(token.stop_requested());
     EXPECT_FALSE(source.request_stop()); // asked once only
+}
+
+} // namespace
+} // namespace df::test
+
+namespace df::test {
+namespace {
+
+TEST(JoiningThread, JoinsWhenItGoesAndWhenAssignedAnew) {
+    std::atomic<int> done{0};
+    {
+        JoiningThread first([&done] { ++done; });
+        first = JoiningThread([&done] { ++done; }); // joins the first
+        EXPECT_GE(done.load(), 1);
+    }
+    EXPECT_EQ(done.load(), 2);
 }
 
 } // namespace

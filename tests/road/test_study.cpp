@@ -35,7 +35,7 @@ TEST(Study, FewerThreadsGiveTheSameRows) {
                 throw std::system_error(
                     std::make_error_code(std::errc::resource_unavailable_try_again));
             }
-            return std::jthread(std::move(work));
+            return JoiningThread(std::move(work));
         };
         std::size_t delivered = 0;
         hooks.finished = [&](const StudyRow& row) {
