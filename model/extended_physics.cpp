@@ -210,8 +210,10 @@ void AirPulseLaw::operator()(const State& s, State& rate, double) const {
         flowPerQuantity = rocket_.discharge * rocket_.nozzleArea * exitDensity * exitPerQuantity;
         flow = flowPerQuantity * q;
     }
-    // Momentum flux of the jet plus the exit pressure's excess on the nozzle.
-    const double pressureForce = (exitPressure - kAmbientPressure) * rocket_.nozzleArea; // N
+    // Momentum flux of the jet plus the exit pressure's excess on the jet's
+    // cross-section, the nozzle's effective area mu * A_n through which the flow left.
+    const double pressureForce =
+        (exitPressure - kAmbientPressure) * rocket_.discharge * rocket_.nozzleArea; // N
     Motion(rocket_, s, flow * exit + pressureForce, airMass + rocket_.emptyMass, rate);
     // dp / p = kappa dm / m and the derivative of q; the flow's factor q cancels.
     rate[kQuantity] = -kHeatRatio * kKappa / 2 * ratio.w * flowPerQuantity / airMass;

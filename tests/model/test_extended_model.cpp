@@ -233,6 +233,57 @@ TEST(ExtendedModel, ChosenFillIsFlownAlone) {
     EXPECT_EQ(results.flight.maxHeight, FlyExtended(kStandard, 0.0004).maxHeight);
 }
 
+// The most work (J) the launch air can give: its adiabatic expansion from the
+// launch state (p0 absolute, Pa; V0 m^3) to ambient pressure less the work of
+// pushing the atmosphere aside (exergy of a closed ideal gas, adiabatic).
+double MostAirWork(const ExtendedInputs& inputs, double water) {
+    constexpr double kAmbient = 101325; // Pa
+    constexpr double kKappa = 1.4;
+    const double p0 = kAmbient + inputs.overpressure;
+    const double v0 = inputs.volume - water;
+    const double vEnd = v0 * std::pow(p0 / kAmbient, 1 / kKappa);
+    return p0 * v0 / (kKappa - 1) * (1 - std::pow(kAmbient / p0, (kKappa - 1) / kKappa)) -
+           kAmbient * (vEnd - v0);
+}
+
+// A worse nozzle lets the same jet (its exit velocity depends on the air's
+// state alone) out more slowly: it can create no work, and without drag the
+// longer burn only loses more to gravity. With drag a slower burn may win: the
+// rocket off a tube, fast already, loses less to drag (53,5 m at mu 1, 55,7 m
+// at mu 0,1).
+TEST(ExtendedModel, AirWorkStaysWithinTheLaunchAirsAndAWorseNozzleFliesLower) {
+    const double discharges[] = {1, 0.9, 0.5, 0.1, 0.01};
+    const ExtendedInputs tube = WithTube(kStandard, 0.3, 0.02);
+    const struct {
+        const char* name;
+        ExtendedInputs inputs;
+        bool lowerWithWorseNozzle;
+    } rockets[] = {
+        {"Standard", kStandard, true},
+        {"StandardWithoutDrag", With(kStandard, &ExtendedInputs::cw, 1e-9), true},
+        {"Tube", tube, false},
+        {"TubeWithoutDrag", With(tube, &ExtendedInputs::cw, 1e-9), true},
+    };
+    for (const auto& rocket : rockets) {
+        for (const double share : {0.05, 0.2, 0.333, 0.6}) {
+            const double water = share * rocket.inputs.volume;
+            double higher = INFINITY; // m, with the better nozzle before
+            for (const double mu : discharges) {
+                // One that does not lift off has neither work nor height.
+                const ExtendedFlight flight = FlyExtended(
+                    With(rocket.inputs, &ExtendedInputs::dischargeCoefficient, mu), water);
+                EXPECT_LE(flight.energy.airWork, MostAirWork(rocket.inputs, water))
+                    << rocket.name << ", mu " << mu << ", fill " << share;
+                if (rocket.lowerWithWorseNozzle) {
+                    EXPECT_LE(flight.maxHeight, higher)
+                        << rocket.name << ", mu " << mu << ", fill " << share;
+                }
+                higher = flight.maxHeight;
+            }
+        }
+    }
+}
+
 // Start thrust against the weight of the smallest fill (0,289 kg and its air).
 TEST(ExtendedModel, RocketTooHeavyForItsThrustDoesNotLiftOff) {
     const ExtendedInputs heavy =
