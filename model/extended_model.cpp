@@ -138,6 +138,31 @@ Ending Integrate(const Law& law, double tolerance, double& t, State& x, Extended
     throw StepLimitError();
 }
 
+// The water phase from the air in the bottle (pressure Pa, mass kg) and the
+// air pulse when the water has gone before the pressure; `mass` (kg) gets
+// what flies on.
+void FlyWaterAndAirPulse(const Rocket& rocket, double pressure, double airMass, double tolerance,
+                         double& t, State& x, double& mass, ExtendedFlight& flight) {
+    const auto endPhase = [&](ExtendedPhase phase) {
+        flight.phases.push_back({phase, t, x[kHeight], x[kVelocity]});
+    };
+    const WaterLaw waterLaw(rocket, pressure, airMass);
+    x[kQuantity] = waterLaw.StartExit();
+    x[kAirVolume] = rocket.launchAir;
+    Integrate(waterLaw, tolerance, t, x, flight);
+    endPhase(ExtendedPhase::Water);
+    flight.waterEndTime = t;
+    mass = waterLaw.Mass(x);
+    if (waterLaw.WaterGone()) {
+        const AirPulseLaw pulse(rocket, waterLaw.Pressure(x), airMass);
+        x[kQuantity] = pulse.StartExpansion();
+        Integrate(pulse, tolerance, t, x, flight);
+        endPhase(ExtendedPhase::AirPulse);
+        flight.airPulseEndTime = t;
+        mass = pulse.Mass(x);
+    }
+}
+
 // Cubic Hermite interpolation on [t0, t1] of a value y with slope dy.
 double Hermite(double t0, double y0, double dy0, double t1, double y1, double dy1, double t) {
     const double span = t1 - t0;
@@ -216,21 +241,12 @@ ExtendedFlight FlyExtended(const ExtendedInputs& inputs, double water, double to
         x[kExhaust] += left * (x[kVelocity] * x[kVelocity] / 2 + kGravity * x[kHeight]);
     }
 
-    const WaterLaw waterLaw(rocket, bottleAirPressure, bottleAirMass);
-    x[kQuantity] = waterLaw.StartExit();
-    x[kAirVolume] = rocket.launchAir;
-    Integrate(waterLaw, tolerance, t, x, flight);
-    endPhase(ExtendedPhase::Water);
+    // A tube that spent the pressure leaves no jet: the water stays aboard.
+    double mass = rocket.emptyMass + kWaterDensity * rocket.water + bottleAirMass; // kg
     flight.waterEndTime = t;
-    double mass = waterLaw.Mass(x); // kg, after the powered phases
-
-    if (waterLaw.WaterGone()) {
-        const AirPulseLaw pulse(rocket, waterLaw.Pressure(x), bottleAirMass);
-        x[kQuantity] = pulse.StartExpansion();
-        Integrate(pulse, tolerance, t, x, flight);
-        endPhase(ExtendedPhase::AirPulse);
-        flight.airPulseEndTime = t;
-        mass = pulse.Mass(x);
+    if (bottleAirPressure > kEndPressure) {
+        FlyWaterAndAirPulse(rocket, bottleAirPressure, bottleAirMass, tolerance, t, x, mass,
+                            flight);
     }
 
     for (const ExtendedFlight::Knot& knot : flight.knots) {

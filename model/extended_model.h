@@ -28,7 +28,8 @@ struct ExtendedInputs {
     double dischargeCoefficient = 1; // nozzle discharge coefficient μ, 0 < μ <= 1
 };
 
-// The phases in the order in which they occur; Tube and AirPulse may be absent.
+// The phases in the order in which they occur; Tube and AirPulse may be
+// absent, and Water when the tube spent the pressure.
 enum class ExtendedPhase { Tube, Water, AirPulse, Coast, Fall };
 
 // "Startrohr", "Wasser", "Luftstoß", "Steigflug", "Fall".
@@ -91,7 +92,7 @@ struct ExtendedFlight {
     double landingTime = 0;                // s, total flight time
     double impactVelocity = 0;             // m/s, <= 0
     double terminalVelocity = 0;           // m/s, > 0, of the mass after burnout
-    double waterEndTime = 0;               // s, end of the water phase
+    double waterEndTime = 0;               // s, end of the water phase (none: the tube's end)
     std::optional<double> airPulseEndTime; // s, end of the air pulse, if there was one
     EnergyBudget energy;
     // The fall in closed form: from rest at fallTopHeight (m) at fallStartTime

@@ -284,6 +284,72 @@ TEST(ExtendedModel, AirWorkStaysWithinTheLaunchAirsAndAWorseNozzleFliesLower) {
     }
 }
 
+// Every number a flight reports.
+std::vector<double> NumbersOf(const ExtendedFlight& f) {
+    const EnergyBudget& e = f.energy;
+    std::vector<double> numbers = {
+        f.water,         f.burnoutTime,     f.burnoutHeight,    f.burnoutVelocity,
+        f.topVelocity,   f.topVelocityTime, f.apexTime,         f.maxHeight,
+        f.landingTime,   f.impactVelocity,  f.terminalVelocity, f.waterEndTime,
+        f.fallStartTime, f.fallTopHeight,   e.airWork,          e.rocketKinetic,
+        e.exhaust,       e.dragWork,        e.potential,        e.landingLoss};
+    for (const PhaseEnd& end : f.phases) {
+        numbers.insert(numbers.end(), {end.time, end.height, end.velocity});
+    }
+    for (const ExtendedSample& s : f.Trajectory(100)) {
+        numbers.insert(numbers.end(), {s.time, s.height, s.velocity});
+    }
+    return numbers;
+}
+
+// A tube whose expansion leaves the bottle at or below ambient pressure drives
+// no water out: the rocket coasts from the tube's end with its water aboard.
+// Tubes far longer still hold it: the air's pull stops it within.
+TEST(ExtendedModel, TubeThatSpendsThePressureLeavesTheWaterAboard) {
+    const ExtendedInputs wideNozzle = With(kStandard, &ExtendedInputs::nozzleDiameter, 0.09);
+    const struct {
+        const char* name;
+        ExtendedInputs inputs;
+        double fillShare;
+        bool liftsOff;
+    } cases[] = {
+        {"Tube9m50", WithTube(kStandard, 9.5), 1.0 / 3, true},
+        {"Tube1m50Fill89", WithTube(kStandard, 1.5), 0.895, true},
+        {"Tube1m50Fill95", WithTube(kStandard, 1.5), 0.95, true},
+        {"WideTube50cm", WithTube(wideNozzle, 0.5, 0.09), 1.0 / 3, true},
+        {"WideTube50cmFill80", WithTube(wideNozzle, 0.5, 0.09), 0.8, false},
+        {"Tube1km", WithTube(kStandard, 1e3), 1.0 / 3, false},
+        {"Tube1e12m", WithTube(kStandard, 1e12), 0.05, false},
+        {"Tube1e300m", WithTube(kStandard, 1e300), 0.5, false},
+    };
+    for (const auto& c : cases) {
+        const ExtendedFlight flight = FlyExtended(c.inputs, c.fillShare * c.inputs.volume);
+        for (const double number : NumbersOf(flight)) {
+            ASSERT_TRUE(std::isfinite(number)) << c.name << ": " << number;
+        }
+        ASSERT_EQ(flight.liftsOff, c.liftsOff) << c.name;
+        if (!flight.liftsOff) {
+            EXPECT_TRUE(flight.phases.empty()) << c.name;
+            continue;
+        }
+        ASSERT_GE(flight.phases.size(), 2U) << c.name;
+        const PhaseEnd& tubeEnd = flight.phases.front();
+        EXPECT_EQ(tubeEnd.phase, ExtendedPhase::Tube) << c.name;
+        EXPECT_EQ(flight.phases[1].phase, ExtendedPhase::Coast) << c.name;
+        EXPECT_NEAR(tubeEnd.height, c.inputs.tubeLength, 1e-9) << c.name;
+        EXPECT_EQ(flight.burnoutTime, tubeEnd.time) << c.name;
+        EXPECT_GE(flight.apexTime, 0) << c.name;
+        EXPECT_GT(flight.landingTime, flight.apexTime) << c.name;
+        // Gravity and drag alone after the tube's end.
+        const double dragFree =
+            c.inputs.tubeLength + tubeEnd.velocity * tubeEnd.velocity / (2 * kGravity); // m
+        EXPECT_LE(flight.maxHeight, dragFree) << c.name;
+        EXPECT_GT(flight.maxHeight, c.inputs.tubeLength) << c.name;
+        // Water and air aboard: the energy of the coast is the tube's.
+        EXPECT_LT(std::fabs(flight.energy.Imbalance()), 1e-6 * flight.energy.airWork) << c.name;
+    }
+}
+
 // Start thrust against the weight of the smallest fill (0,289 kg and its air).
 TEST(ExtendedModel, RocketTooHeavyForItsThrustDoesNotLiftOff) {
     const ExtendedInputs heavy =
