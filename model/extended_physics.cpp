@@ -254,7 +254,7 @@ void CoastAndFall(double mass, double dragFactor, ExtendedFlight& flight) {
 double UnpoweredHeight(const ExtendedFlight& flight, double t) {
     const double terminal = flight.terminalVelocity; // m/s
     const double length = terminal * terminal / kGravity;
-    if (t < flight.apexTime) {
+    if (t < flight.fallStartTime) {
         const double angle = std::atan(flight.burnoutVelocity / terminal);
         return flight.burnoutHeight +
                length * std::log(std::cos(angle - kGravity * (t - flight.burnoutTime) / terminal) /
@@ -266,7 +266,7 @@ double UnpoweredHeight(const ExtendedFlight& flight, double t) {
 
 double UnpoweredVelocity(const ExtendedFlight& flight, double t) {
     const double terminal = flight.terminalVelocity; // m/s
-    if (t < flight.apexTime) {
+    if (t < flight.fallStartTime) {
         const double angle = std::atan(flight.burnoutVelocity / terminal);
         return terminal * std::tan(angle - kGravity * (t - flight.burnoutTime) / terminal);
     }

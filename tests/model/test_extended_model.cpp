@@ -92,7 +92,7 @@ TEST_P(Invariant, WithoutDragTheApexIsTheBurnoutHeightPlusTheKineticHeight) {
     const ExtendedFlight flight = frictionless.Fly();
     if (flight.burnoutVelocity <= 0) {
         // Fell back during the thrust: its top lies within the thrust.
-        EXPECT_EQ(flight.apexTime, flight.burnoutTime);
+        EXPECT_LT(flight.apexTime, flight.burnoutTime);
         return;
     }
     const double expected =
@@ -347,6 +347,52 @@ TEST(ExtendedModel, TubeThatSpendsThePressureLeavesTheWaterAboard) {
         EXPECT_GT(flight.maxHeight, c.inputs.tubeLength) << c.name;
         // Water and air aboard: the energy of the coast is the tube's.
         EXPECT_LT(std::fabs(flight.energy.Imbalance()), 1e-6 * flight.energy.airWork) << c.name;
+    }
+}
+
+// Rockets with nozzles too narrow to climb far: they reach their top during
+// the thrust and fall back, onto the launch place before the thrust ends or
+// in the air after it.
+TEST(ExtendedModel, HopEndsAtItsFirstTouchdownAndPeaksWhereTheTrajectoryDoes) {
+    const auto rocket = [](double mass, double overpressure, double nozzle) {
+        return ExtendedInputs{0.0015, mass, overpressure, 0.09, nozzle, 0.7, 0, 0, 1};
+    };
+    const Case cases[] = {
+        {"LandsInTheAirPulse", rocket(1, 6e5, 0.004), 0.15},
+        {"LandsInTheWater", rocket(1, 6e5, 0.004), 0.3},
+        {"FallsAfterTheAirPulse", rocket(0.5, 6e5, 0.004), 0.4},
+        {"CoastsAfterAFirstTop", rocket(0.5, 6e5, 0.004), 0.3},
+        {"Heavy06", rocket(1.5, 6e5, 0.006), 0.2},
+        {"OneBar05", rocket(0.214, 1e5, 0.005), 0.1},
+        {"OnATube", WithTube(rocket(0.5, 6e5, 0.004), 0.05, 0.004), 0.1},
+    };
+    for (const Case& c : cases) {
+        const ExtendedFlight flight = c.Fly();
+        ASSERT_TRUE(flight.liftsOff) << c.name;
+        const std::vector<ExtendedSample> samples = flight.Trajectory(2000);
+        const auto top =
+            std::max_element(samples.begin(), samples.end(),
+                             [](const auto& a, const auto& b) { return a.height < b.height; });
+        EXPECT_EQ(top->time, flight.apexTime) << c.name << ": top " << top->height << " m";
+        EXPECT_EQ(top->height, flight.maxHeight) << c.name;
+        // Nothing between the samples above the top either.
+        for (const double t : {flight.apexTime - 1e-4, flight.apexTime + 1e-4}) {
+            EXPECT_LT(flight.At(t).height, flight.maxHeight) << c.name << " at " << t << " s";
+        }
+        // Off the ground from the first sample above it to the last, the landing.
+        const auto off = std::find_if(samples.begin(), samples.end(),
+                                      [](const ExtendedSample& s) { return s.height > 0; });
+        const auto down = std::find_if(off, samples.end() - 1,
+                                       [](const ExtendedSample& s) { return s.height <= 0; });
+        EXPECT_EQ(down, samples.end() - 1) << c.name << ": down at " << down->time << " s";
+        EXPECT_EQ(samples.back().time, flight.landingTime) << c.name;
+        EXPECT_NEAR(samples.back().height, 0, 1e-9) << c.name;
+        EXPECT_NEAR(samples.back().velocity, flight.impactVelocity, 1e-9) << c.name;
+        EXPECT_LT(flight.impactVelocity, 0) << c.name;
+        EXPECT_GT(flight.landingTime, flight.apexTime) << c.name;
+        EXPECT_EQ(flight.phases.back().time, flight.landingTime) << c.name;
+        EXPECT_LT(std::fabs(flight.energy.Imbalance()), 1e-6 * flight.energy.airWork)
+            << c.name << ": " << flight.energy.Imbalance() << " J";
     }
 }
 
