@@ -245,23 +245,31 @@ void CoastAndFall(double mass, double dragFactor, ExtendedFlight& flight) {
         flight.fallStartTime = flight.burnoutTime - std::atanh(falling) * terminal / kGravity;
         flight.fallTopHeight = flight.burnoutHeight - length / 2 * std::log1p(-falling * falling);
     }
-    // Falling from rest: h = H - (v_T^2 / g) ln cosh(g t / v_T).
-    const double growth = std::exp(flight.fallTopHeight / length);
-    flight.landingTime = flight.fallStartTime + std::acosh(growth) * terminal / kGravity;
-    flight.impactVelocity = -terminal * std::sqrt(1 - 1 / (growth * growth));
+    // Falling from rest: h = H - (v_T^2 / g) ln cosh(g t / v_T), so cosh(g t / v_T)
+    // = e^x with x = H g / v_T^2. acosh(e^x) = ln(e^x + sqrt(e^2x - 1)) and
+    // tanh = sqrt(1 - e^-2x) in expm1, which keep their digits as x -> 0 (little drag).
+    const double x = flight.fallTopHeight / length;
+    flight.landingTime =
+        flight.fallStartTime +
+        std::log1p(std::expm1(x) + std::sqrt(std::expm1(2 * x))) * terminal / kGravity;
+    flight.impactVelocity = -terminal * std::sqrt(-std::expm1(-2 * x));
 }
 
 double UnpoweredHeight(const ExtendedFlight& flight, double t) {
     const double terminal = flight.terminalVelocity; // m/s
     const double length = terminal * terminal / kGravity;
     if (t < flight.fallStartTime) {
-        const double angle = std::atan(flight.burnoutVelocity / terminal);
+        // ln(cos(a - b) / cos a) = ln(1 - 2 sin^2(b / 2) + tan a sin b), tan a = v_b / v_T:
+        // no cosine near 1 to lose the digits of little drag.
+        const double b = kGravity * (t - flight.burnoutTime) / terminal;
+        const double half = std::sin(b / 2);
         return flight.burnoutHeight +
-               length * std::log(std::cos(angle - kGravity * (t - flight.burnoutTime) / terminal) /
-                                 std::cos(angle));
+               length *
+                   std::log1p(flight.burnoutVelocity / terminal * std::sin(b) - 2 * half * half);
     }
-    return flight.fallTopHeight -
-           length * std::log(std::cosh(kGravity * (t - flight.fallStartTime) / terminal));
+    // ln cosh y = ln(1 + 2 sinh^2(y / 2)), as above.
+    const double half = std::sinh(kGravity * (t - flight.fallStartTime) / terminal / 2);
+    return flight.fallTopHeight - length * std::log1p(2 * half * half);
 }
 
 double UnpoweredVelocity(const ExtendedFlight& flight, double t) {

@@ -396,6 +396,43 @@ TEST(ExtendedModel, HopEndsAtItsFirstTouchdownAndPeaksWhereTheTrajectoryDoes) {
     }
 }
 
+// As drag vanishes the flight approaches the drag-free one from below:
+// apex h_b + v_b^2 / (2 g), the fall from it in sqrt(2 H / g).
+TEST(ExtendedModel, VanishingDragApproachesTheDragFreeFlight) {
+    const struct {
+        double cw;
+        double relative; // of the drag-free values, at most
+    } cases[] = {{1e-8, 1e-6}, {1e-12, 1e-9}, {1e-16, 1e-9}, {1e-20, 1e-9}};
+    for (const double share : {0.05, 0.35, 0.9}) {
+        double lower = 0;   // m, apex with the larger cw before
+        double earlier = 0; // s, landing with the larger cw before
+        for (const auto& c : cases) {
+            const ExtendedFlight f =
+                FlyExtended(With(kStandard, &ExtendedInputs::cw, c.cw), share * kStandard.volume);
+            const double apex =
+                f.burnoutHeight + f.burnoutVelocity * f.burnoutVelocity / (2 * kGravity); // m
+            const double landing =
+                f.burnoutTime + f.burnoutVelocity / kGravity + std::sqrt(2 * apex / kGravity); // s
+            EXPECT_LT(Relative(f.maxHeight, apex), c.relative)
+                << "cw " << c.cw << ", fill " << share << ": " << f.maxHeight << " m";
+            EXPECT_LT(Relative(f.landingTime, landing), c.relative)
+                << "cw " << c.cw << ", fill " << share << ": " << f.landingTime << " s";
+            EXPECT_LT(Relative(-f.impactVelocity, std::sqrt(2 * kGravity * apex)), c.relative)
+                << "cw " << c.cw << ", fill " << share << ": " << f.impactVelocity << " m/s";
+            // Monotone up to the integration tolerance of the burnout state.
+            EXPECT_GE(f.maxHeight, lower * (1 - 1e-9)) << "cw " << c.cw << ", fill " << share;
+            EXPECT_GE(f.landingTime, earlier * (1 - 1e-9)) << "cw " << c.cw << ", fill " << share;
+            lower = f.maxHeight;
+            earlier = f.landingTime;
+            // The trajectory's own closed forms: back on the ground at the landing.
+            EXPECT_NEAR(f.At(f.landingTime - 1e-9).height, 0, 1e-6)
+                << "cw " << c.cw << ", fill " << share;
+            EXPECT_NEAR(f.At(f.apexTime).height, f.maxHeight, 1e-9 * f.maxHeight)
+                << "cw " << c.cw << ", fill " << share;
+        }
+    }
+}
+
 // Start thrust against the weight of the smallest fill (0,289 kg and its air).
 TEST(ExtendedModel, RocketTooHeavyForItsThrustDoesNotLiftOff) {
     const ExtendedInputs heavy =
