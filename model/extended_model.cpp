@@ -49,10 +49,10 @@ double LocateEvent(const Stepper& stepper, double t0, double t1, const Event& ev
 }
 
 // How a powered phase came to its end.
-enum class Ending { Reached, StuckInTube };
+enum class Ending { Reached, StuckInTube, Landed };
 
-// Integrates one powered phase from (t, x) until its end, recording the knots
-// of At() and any touchdown on the launch place (the rocket stops there).
+// Integrates one powered phase from (t, x) until its end or until the rocket
+// falls back onto its launch place, where the flight ends; records the knots of At().
 template <typename Law>
 Ending Integrate(const Law& law, double tolerance, double& t, State& x, ExtendedFlight& flight) {
     const auto system = [&law](const State& s, State& dsdt, double time) { law(s, dsdt, time); };
@@ -93,17 +93,11 @@ Ending Integrate(const Law& law, double tolerance, double& t, State& x, Extended
                                        ? LocateEvent(stepper, t0, t1, height, atLanding)
                                        : t1;
         if (landingTime < endTime) {
-            // The launch place stops the rocket: what it moved with is lost.
             t = landingTime;
-            flight.energy.landingLoss +=
-                law.Mass(atLanding) * atLanding[kVelocity] * atLanding[kVelocity] / 2;
-            addKnot(t, atLanding);
             x = atLanding;
             x[kHeight] = 0;
-            x[kVelocity] = 0;
-            stepper.initialize(x, t, kFirstStep);
             addKnot(t, x);
-            continue;
+            return Ending::Landed;
         }
         // The tops of height and of velocity within the thrust (where velocity
         // or acceleration falls through 0): knots there keep them exactly.
@@ -136,6 +130,33 @@ Ending Integrate(const Law& law, double tolerance, double& t, State& x, Extended
         flight.knots.push_back({t, x[kHeight], x[kVelocity], reachedAcceleration});
     }
     throw StepLimitError();
+}
+
+// The water phase from the air in the bottle (pressure Pa, mass kg) and the
+// air pulse when the water has gone before the pressure; `mass` (kg) gets
+// what flies on.
+Ending FlyWaterAndAirPulse(const Rocket& rocket, double pressure, double airMass, double tolerance,
+                           double& t, State& x, double& mass, ExtendedFlight& flight) {
+    const auto endPhase = [&](ExtendedPhase phase) {
+        flight.phases.push_back({phase, t, x[kHeight], x[kVelocity]});
+    };
+    const WaterLaw waterLaw(rocket, pressure, airMass);
+    x[kQuantity] = waterLaw.StartExit();
+    x[kAirVolume] = rocket.launchAir;
+    const Ending water = Integrate(waterLaw, tolerance, t, x, flight);
+    endPhase(ExtendedPhase::Water);
+    flight.waterEndTime = t;
+    mass = waterLaw.Mass(x);
+    if (water == Ending::Landed || !waterLaw.WaterGone()) {
+        return water;
+    }
+    const AirPulseLaw pulse(rocket, waterLaw.Pressure(x), airMass);
+    x[kQuantity] = pulse.StartExpansion();
+    const Ending air = Integrate(pulse, tolerance, t, x, flight);
+    endPhase(ExtendedPhase::AirPulse);
+    flight.airPulseEndTime = t;
+    mass = pulse.Mass(x);
+    return air;
 }
 
 // Cubic Hermite interpolation on [t0, t1] of a value y with slope dy.
@@ -224,22 +245,12 @@ ExtendedFlight FlyExtended(const ExtendedInputs& inputs, double water, double to
         x[kExhaust] += left * (x[kVelocity] * x[kVelocity] / 2 + kGravity * x[kHeight]);
     }
 
-    const WaterLaw waterLaw(rocket, bottleAirPressure, bottleAirMass);
-    x[kQuantity] = waterLaw.StartExit();
-    x[kAirVolume] = rocket.launchAir;
-    Integrate(waterLaw, tolerance, t, x, flight);
-    endPhase(ExtendedPhase::Water);
+    // A tube that spent the pressure leaves no jet: the water stays aboard.
+    double mass = rocket.emptyMass + kWaterDensity * rocket.water + bottleAirMass; // kg
     flight.waterEndTime = t;
-    double mass = waterLaw.Mass(x); // kg, after the powered phases
-
-    if (waterLaw.WaterGone()) {
-        const AirPulseLaw pulse(rocket, waterLaw.Pressure(x), bottleAirMass);
-        x[kQuantity] = pulse.StartExpansion();
-        Integrate(pulse, tolerance, t, x, flight);
-        endPhase(ExtendedPhase::AirPulse);
-        flight.airPulseEndTime = t;
-        mass = pulse.Mass(x);
-    }
+    const bool landed = bottleAirPressure > kEndPressure &&
+                        FlyWaterAndAirPulse(rocket, bottleAirPressure, bottleAirMass, tolerance, t,
+                                            x, mass, flight) == Ending::Landed;
 
     for (const ExtendedFlight::Knot& knot : flight.knots) {
         if (knot.velocity > flight.topVelocity) {
@@ -249,24 +260,38 @@ ExtendedFlight FlyExtended(const ExtendedInputs& inputs, double water, double to
     }
     flight.burnoutTime = t;
     flight.burnoutHeight = x[kHeight];
-    flight.burnoutVelocity = x[kVelocity];
+    // A rocket back on its launch place rests there.
+    flight.burnoutVelocity = landed ? 0 : x[kVelocity];
     flight.energy.airWork = x[kAirWork];
     flight.energy.exhaust = x[kExhaust];
     flight.energy.dragWork = x[kDragWork];
-    flight.energy.rocketKinetic = mass * x[kVelocity] * x[kVelocity] / 2;
-    flight.energy.potential = mass * kGravity * x[kHeight];
-
-    extended::CoastAndFall(mass, rocket.dragFactor, flight);
-    const double apexHeight = flight.maxHeight; // m, of the coast
-    // A rocket that rose and fell back during the thrust may have been higher.
+    const double kinetic = mass * x[kVelocity] * x[kVelocity] / 2; // J
+    if (landed) {
+        // Back on the launch place during the thrust: the flight ends there.
+        flight.energy.landingLoss = kinetic;
+        flight.terminalVelocity = std::sqrt(kGravity * mass / rocket.dragFactor);
+        flight.landingTime = t;
+        flight.impactVelocity = x[kVelocity];
+    } else {
+        flight.energy.rocketKinetic = kinetic;
+        flight.energy.potential = mass * kGravity * x[kHeight];
+        extended::CoastAndFall(mass, rocket.dragFactor, flight);
+        if (flight.burnoutVelocity > 0) {
+            flight.phases.push_back({ExtendedPhase::Coast, flight.fallStartTime,
+                                     flight.fallTopHeight,
+                                     UnpoweredVelocity(flight, flight.fallStartTime)});
+        }
+        flight.phases.push_back(
+            {ExtendedPhase::Fall, flight.landingTime, 0, flight.impactVelocity});
+    }
+    // A rocket that rose and fell back during the thrust may have been higher
+    // than after it; the knots hold the tops of the thrust.
     for (const ExtendedFlight::Knot& knot : flight.knots) {
-        flight.maxHeight = std::max(flight.maxHeight, knot.height);
+        if (knot.height > flight.maxHeight) {
+            flight.maxHeight = knot.height;
+            flight.apexTime = knot.time;
+        }
     }
-    if (flight.burnoutVelocity > 0) {
-        flight.phases.push_back({ExtendedPhase::Coast, flight.apexTime, apexHeight,
-                                 UnpoweredVelocity(flight, flight.apexTime)});
-    }
-    flight.phases.push_back({ExtendedPhase::Fall, flight.landingTime, 0, flight.impactVelocity});
     return flight;
 }
 
@@ -282,13 +307,18 @@ ExtendedSample ExtendedFlight::At(double time) const {
             break;
         }
     }
-    if (t >= burnoutTime) {
+    // Unpowered after burnout, unless the flight ended on the launch place during the thrust.
+    if (t >= burnoutTime && burnoutTime < landingTime) {
         return {t, std::max(0.0, UnpoweredHeight(*this, t)), UnpoweredVelocity(*this, t), phase};
     }
     // The segment [k - 1, k] with knots[k - 1].time <= t < knots[k].time; of two
-    // knots at one time (a phase end, a touchdown) the later begins the segment.
+    // knots at one time (a phase end) the later begins the segment.
     const auto after = std::upper_bound(knots.begin(), knots.end(), t,
                                         [](double v, const Knot& k) { return v < k.time; });
+    if (after == knots.end()) {
+        const Knot& last = knots.back();
+        return {t, last.height, last.velocity, phase};
+    }
     const Knot& b = *after;
     const Knot& a = *(after - 1);
     return {t, Hermite(a.time, a.height, a.velocity, b.time, b.height, b.velocity, t),
@@ -305,6 +335,7 @@ std::vector<ExtendedSample> ExtendedFlight::Trajectory(int steps) const {
         times.push_back(end.time);
     }
     times.push_back(topVelocityTime);
+    times.push_back(apexTime);
     std::sort(times.begin(), times.end());
     times.erase(std::unique(times.begin(), times.end()), times.end());
     std::vector<ExtendedSample> samples;

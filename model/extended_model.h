@@ -28,7 +28,8 @@ struct ExtendedInputs {
     double dischargeCoefficient = 1; // nozzle discharge coefficient μ, 0 < μ <= 1
 };
 
-// The phases in the order in which they occur; Tube and AirPulse may be absent.
+// The phases in the order in which they occur; Tube and AirPulse may be
+// absent, and Water when the tube spent the pressure.
 enum class ExtendedPhase { Tube, Water, AirPulse, Coast, Fall };
 
 // "Startrohr", "Wasser", "Luftstoß", "Steigflug", "Fall".
@@ -48,14 +49,14 @@ struct EnergyBudget {
     // jet gains relative to the rocket plus the power of the exit pressure's
     // excess on the nozzle.
     double airWork = 0;
-    double rocketKinetic = 0; // kinetic energy of the rocket at burnout
+    double rocketKinetic = 0; // kinetic energy of the rocket at burnout, 0 after a landing
     // Carried away by the expelled water and air: their kinetic energy in the
     // ground frame and their height energy where they left the rocket.
     double exhaust = 0;
     double dragWork = 0;  // work done against drag during the thrust
     double potential = 0; // potential energy of the rocket at burnout (height * weight)
-    // Kinetic energy lost when the rocket falls back onto its launch place
-    // during the thrust (it stops there).
+    // Kinetic energy with which the rocket fell back onto its launch place
+    // during the thrust, where the flight ended.
     double landingLoss = 0;
     // airWork less all the rest: 0 up to the integration error.
     double Imbalance() const {
@@ -77,25 +78,28 @@ struct ExtendedFlight {
     // False when the start thrust does not exceed the weight (water and air
     // included), or the rocket comes to rest on its launch tube: nothing below is set.
     bool liftsOff = false;
-    // The phases that occurred, in order; the last is Fall. No Steigflug when
-    // the rocket no longer rises at burnout.
+    // The phases that occurred, in order; the last is Fall, or the powered
+    // phase in which the rocket fell back onto its launch place (the flight
+    // ends at that first touchdown). No Steigflug when the rocket no longer
+    // rises at burnout.
     std::vector<PhaseEnd> phases;
-    double burnoutTime = 0;                // s, end of the last powered phase
+    double burnoutTime = 0;                // s, end of the last powered phase, or the touchdown
     double burnoutHeight = 0;              // m
-    double burnoutVelocity = 0;            // m/s, < 0 when it fell back during the thrust
+    double burnoutVelocity = 0;            // m/s, < 0 falling back in the thrust, 0 on the ground
     double topVelocity = 0;                // m/s, the highest velocity upwards, >= burnoutVelocity
     double topVelocityTime = 0;            // s, when it is reached: before burnout when the thrust
                                            // falls below weight and drag before it ends
-    double apexTime = 0;                   // s
+    double apexTime = 0;                   // s, of the highest point, in the thrust or after
     double maxHeight = 0;                  // m, apex height
-    double landingTime = 0;                // s, total flight time
-    double impactVelocity = 0;             // m/s, <= 0
+    double landingTime = 0;                // s, total flight time: the first touchdown
+    double impactVelocity = 0;             // m/s, <= 0, at the first touchdown
     double terminalVelocity = 0;           // m/s, > 0, of the mass after burnout
-    double waterEndTime = 0;               // s, end of the water phase
+    double waterEndTime = 0;               // s, end of the water phase (none: the tube's end)
     std::optional<double> airPulseEndTime; // s, end of the air pulse, if there was one
     EnergyBudget energy;
     // The fall in closed form: from rest at fallTopHeight (m) at fallStartTime
-    // (s); the apex, unless the rocket was already falling at burnout.
+    // (s); the coast's top, unless the rocket was already falling at burnout.
+    // 0 when it landed during the thrust.
     double fallStartTime = 0;
     double fallTopHeight = 0;
 
@@ -105,8 +109,8 @@ struct ExtendedFlight {
     // form; exact at every knot, so at every phase end.
     ExtendedSample At(double t) const;
     // `steps` equal time steps from launch to landing (steps + 1 samples), the
-    // exact phase ends and the instant of the top velocity, in time order, each
-    // time once.
+    // exact phase ends, the apex and the instant of the top velocity, in time
+    // order, each time once.
     std::vector<ExtendedSample> Trajectory(int steps) const;
 
     // The powered phases for At(), time ascending: every accepted integrator

@@ -210,8 +210,10 @@ void AirPulseLaw::operator()(const State& s, State& rate, double) const {
         flowPerQuantity = rocket_.discharge * rocket_.nozzleArea * exitDensity * exitPerQuantity;
         flow = flowPerQuantity * q;
     }
-    // Momentum flux of the jet plus the exit pressure's excess on the nozzle.
-    const double pressureForce = (exitPressure - kAmbientPressure) * rocket_.nozzleArea; // N
+    // Momentum flux of the jet plus the exit pressure's excess on the jet's
+    // cross-section, the nozzle's effective area mu * A_n through which the flow left.
+    const double pressureForce =
+        (exitPressure - kAmbientPressure) * rocket_.discharge * rocket_.nozzleArea; // N
     Motion(rocket_, s, flow * exit + pressureForce, airMass + rocket_.emptyMass, rate);
     // dp / p = kappa dm / m and the derivative of q; the flow's factor q cancels.
     rate[kQuantity] = -kHeatRatio * kKappa / 2 * ratio.w * flowPerQuantity / airMass;
@@ -243,28 +245,36 @@ void CoastAndFall(double mass, double dragFactor, ExtendedFlight& flight) {
         flight.fallStartTime = flight.burnoutTime - std::atanh(falling) * terminal / kGravity;
         flight.fallTopHeight = flight.burnoutHeight - length / 2 * std::log1p(-falling * falling);
     }
-    // Falling from rest: h = H - (v_T^2 / g) ln cosh(g t / v_T).
-    const double growth = std::exp(flight.fallTopHeight / length);
-    flight.landingTime = flight.fallStartTime + std::acosh(growth) * terminal / kGravity;
-    flight.impactVelocity = -terminal * std::sqrt(1 - 1 / (growth * growth));
+    // Falling from rest: h = H - (v_T^2 / g) ln cosh(g t / v_T), so cosh(g t / v_T)
+    // = e^x with x = H g / v_T^2. acosh(e^x) = ln(e^x + sqrt(e^2x - 1)) and
+    // tanh = sqrt(1 - e^-2x) in expm1, which keep their digits as x -> 0 (little drag).
+    const double x = flight.fallTopHeight / length;
+    flight.landingTime =
+        flight.fallStartTime +
+        std::log1p(std::expm1(x) + std::sqrt(std::expm1(2 * x))) * terminal / kGravity;
+    flight.impactVelocity = -terminal * std::sqrt(-std::expm1(-2 * x));
 }
 
 double UnpoweredHeight(const ExtendedFlight& flight, double t) {
     const double terminal = flight.terminalVelocity; // m/s
     const double length = terminal * terminal / kGravity;
-    if (t < flight.apexTime) {
-        const double angle = std::atan(flight.burnoutVelocity / terminal);
+    if (t < flight.fallStartTime) {
+        // ln(cos(a - b) / cos a) = ln(1 - 2 sin^2(b / 2) + tan a sin b), tan a = v_b / v_T:
+        // no cosine near 1 to lose the digits of little drag.
+        const double b = kGravity * (t - flight.burnoutTime) / terminal;
+        const double half = std::sin(b / 2);
         return flight.burnoutHeight +
-               length * std::log(std::cos(angle - kGravity * (t - flight.burnoutTime) / terminal) /
-                                 std::cos(angle));
+               length *
+                   std::log1p(flight.burnoutVelocity / terminal * std::sin(b) - 2 * half * half);
     }
-    return flight.fallTopHeight -
-           length * std::log(std::cosh(kGravity * (t - flight.fallStartTime) / terminal));
+    // ln cosh y = ln(1 + 2 sinh^2(y / 2)), as above.
+    const double half = std::sinh(kGravity * (t - flight.fallStartTime) / terminal / 2);
+    return flight.fallTopHeight - length * std::log1p(2 * half * half);
 }
 
 double UnpoweredVelocity(const ExtendedFlight& flight, double t) {
     const double terminal = flight.terminalVelocity; // m/s
-    if (t < flight.apexTime) {
+    if (t < flight.fallStartTime) {
         const double angle = std::atan(flight.burnoutVelocity / terminal);
         return terminal * std::tan(angle - kGravity * (t - flight.burnoutTime) / terminal);
     }

@@ -92,7 +92,7 @@ TEST_P(Invariant, WithoutDragTheApexIsTheBurnoutHeightPlusTheKineticHeight) {
     const ExtendedFlight flight = frictionless.Fly();
     if (flight.burnoutVelocity <= 0) {
         // Fell back during the thrust: its top lies within the thrust.
-        EXPECT_EQ(flight.apexTime, flight.burnoutTime);
+        EXPECT_LT(flight.apexTime, flight.burnoutTime);
         return;
     }
     const double expected =
@@ -231,6 +231,206 @@ TEST(ExtendedModel, ChosenFillIsFlownAlone) {
     EXPECT_TRUE(results.apexHeights.empty());
     EXPECT_EQ(results.flight.water, 0.0004);
     EXPECT_EQ(results.flight.maxHeight, FlyExtended(kStandard, 0.0004).maxHeight);
+}
+
+// The most work (J) the launch air can give: its adiabatic expansion from the
+// launch state (p0 absolute, Pa; V0 m^3) to ambient pressure less the work of
+// pushing the atmosphere aside (exergy of a closed ideal gas, adiabatic).
+double MostAirWork(const ExtendedInputs& inputs, double water) {
+    constexpr double kAmbient = 101325; // Pa
+    constexpr double kKappa = 1.4;
+    const double p0 = kAmbient + inputs.overpressure;
+    const double v0 = inputs.volume - water;
+    const double vEnd = v0 * std::pow(p0 / kAmbient, 1 / kKappa);
+    return p0 * v0 / (kKappa - 1) * (1 - std::pow(kAmbient / p0, (kKappa - 1) / kKappa)) -
+           kAmbient * (vEnd - v0);
+}
+
+// A worse nozzle lets the same jet (its exit velocity depends on the air's
+// state alone) out more slowly: it can create no work, and without drag the
+// longer burn only loses more to gravity. With drag a slower burn may win: the
+// rocket off a tube, fast already, loses less to drag (53,5 m at mu 1, 55,7 m
+// at mu 0,1).
+TEST(ExtendedModel, AirWorkStaysWithinTheLaunchAirsAndAWorseNozzleFliesLower) {
+    const double discharges[] = {1, 0.9, 0.5, 0.1, 0.01};
+    const ExtendedInputs tube = WithTube(kStandard, 0.3, 0.02);
+    const struct {
+        const char* name;
+        ExtendedInputs inputs;
+        bool lowerWithWorseNozzle;
+    } rockets[] = {
+        {"Standard", kStandard, true},
+        {"StandardWithoutDrag", With(kStandard, &ExtendedInputs::cw, 1e-9), true},
+        {"Tube", tube, false},
+        {"TubeWithoutDrag", With(tube, &ExtendedInputs::cw, 1e-9), true},
+    };
+    for (const auto& rocket : rockets) {
+        for (const double share : {0.05, 0.2, 0.333, 0.6}) {
+            const double water = share * rocket.inputs.volume;
+            double higher = INFINITY; // m, with the better nozzle before
+            for (const double mu : discharges) {
+                // One that does not lift off has neither work nor height.
+                const ExtendedFlight flight = FlyExtended(
+                    With(rocket.inputs, &ExtendedInputs::dischargeCoefficient, mu), water);
+                EXPECT_LE(flight.energy.airWork, MostAirWork(rocket.inputs, water))
+                    << rocket.name << ", mu " << mu << ", fill " << share;
+                if (rocket.lowerWithWorseNozzle) {
+                    EXPECT_LE(flight.maxHeight, higher)
+                        << rocket.name << ", mu " << mu << ", fill " << share;
+                }
+                higher = flight.maxHeight;
+            }
+        }
+    }
+}
+
+// Every number a flight reports.
+std::vector<double> NumbersOf(const ExtendedFlight& f) {
+    const EnergyBudget& e = f.energy;
+    std::vector<double> numbers = {
+        f.water,         f.burnoutTime,     f.burnoutHeight,    f.burnoutVelocity,
+        f.topVelocity,   f.topVelocityTime, f.apexTime,         f.maxHeight,
+        f.landingTime,   f.impactVelocity,  f.terminalVelocity, f.waterEndTime,
+        f.fallStartTime, f.fallTopHeight,   e.airWork,          e.rocketKinetic,
+        e.exhaust,       e.dragWork,        e.potential,        e.landingLoss};
+    for (const PhaseEnd& end : f.phases) {
+        numbers.insert(numbers.end(), {end.time, end.height, end.velocity});
+    }
+    for (const ExtendedSample& s : f.Trajectory(100)) {
+        numbers.insert(numbers.end(), {s.time, s.height, s.velocity});
+    }
+    return numbers;
+}
+
+// A tube whose expansion leaves the bottle at or below ambient pressure drives
+// no water out: the rocket coasts from the tube's end with its water aboard.
+// Tubes far longer still hold it: the air's pull stops it within.
+TEST(ExtendedModel, TubeThatSpendsThePressureLeavesTheWaterAboard) {
+    const ExtendedInputs wideNozzle = With(kStandard, &ExtendedInputs::nozzleDiameter, 0.09);
+    const struct {
+        const char* name;
+        ExtendedInputs inputs;
+        double fillShare;
+        bool liftsOff;
+    } cases[] = {
+        {"Tube9m50", WithTube(kStandard, 9.5), 1.0 / 3, true},
+        {"Tube1m50Fill89", WithTube(kStandard, 1.5), 0.895, true},
+        {"Tube1m50Fill95", WithTube(kStandard, 1.5), 0.95, true},
+        {"WideTube50cm", WithTube(wideNozzle, 0.5, 0.09), 1.0 / 3, true},
+        {"WideTube50cmFill80", WithTube(wideNozzle, 0.5, 0.09), 0.8, false},
+        {"Tube1km", WithTube(kStandard, 1e3), 1.0 / 3, false},
+        {"Tube1e12m", WithTube(kStandard, 1e12), 0.05, false},
+        {"Tube1e300m", WithTube(kStandard, 1e300), 0.5, false},
+    };
+    for (const auto& c : cases) {
+        const ExtendedFlight flight = FlyExtended(c.inputs, c.fillShare * c.inputs.volume);
+        for (const double number : NumbersOf(flight)) {
+            ASSERT_TRUE(std::isfinite(number)) << c.name << ": " << number;
+        }
+        ASSERT_EQ(flight.liftsOff, c.liftsOff) << c.name;
+        if (!flight.liftsOff) {
+            EXPECT_TRUE(flight.phases.empty()) << c.name;
+            continue;
+        }
+        ASSERT_GE(flight.phases.size(), 2U) << c.name;
+        const PhaseEnd& tubeEnd = flight.phases.front();
+        EXPECT_EQ(tubeEnd.phase, ExtendedPhase::Tube) << c.name;
+        EXPECT_EQ(flight.phases[1].phase, ExtendedPhase::Coast) << c.name;
+        EXPECT_NEAR(tubeEnd.height, c.inputs.tubeLength, 1e-9) << c.name;
+        EXPECT_EQ(flight.burnoutTime, tubeEnd.time) << c.name;
+        EXPECT_GE(flight.apexTime, 0) << c.name;
+        EXPECT_GT(flight.landingTime, flight.apexTime) << c.name;
+        // Gravity and drag alone after the tube's end.
+        const double dragFree =
+            c.inputs.tubeLength + tubeEnd.velocity * tubeEnd.velocity / (2 * kGravity); // m
+        EXPECT_LE(flight.maxHeight, dragFree) << c.name;
+        EXPECT_GT(flight.maxHeight, c.inputs.tubeLength) << c.name;
+        // Water and air aboard: the energy of the coast is the tube's.
+        EXPECT_LT(std::fabs(flight.energy.Imbalance()), 1e-6 * flight.energy.airWork) << c.name;
+    }
+}
+
+// Rockets with nozzles too narrow to climb far: they reach their top during
+// the thrust and fall back, onto the launch place before the thrust ends or
+// in the air after it.
+TEST(ExtendedModel, HopEndsAtItsFirstTouchdownAndPeaksWhereTheTrajectoryDoes) {
+    const auto rocket = [](double mass, double overpressure, double nozzle) {
+        return ExtendedInputs{0.0015, mass, overpressure, 0.09, nozzle, 0.7, 0, 0, 1};
+    };
+    const Case cases[] = {
+        {"LandsInTheAirPulse", rocket(1, 6e5, 0.004), 0.15},
+        {"LandsInTheWater", rocket(1, 6e5, 0.004), 0.3},
+        {"FallsAfterTheAirPulse", rocket(0.5, 6e5, 0.004), 0.4},
+        {"CoastsAfterAFirstTop", rocket(0.5, 6e5, 0.004), 0.3},
+        {"Heavy06", rocket(1.5, 6e5, 0.006), 0.2},
+        {"OneBar05", rocket(0.214, 1e5, 0.005), 0.1},
+        {"OnATube", WithTube(rocket(0.5, 6e5, 0.004), 0.05, 0.004), 0.1},
+    };
+    for (const Case& c : cases) {
+        const ExtendedFlight flight = c.Fly();
+        ASSERT_TRUE(flight.liftsOff) << c.name;
+        const std::vector<ExtendedSample> samples = flight.Trajectory(2000);
+        const auto top =
+            std::max_element(samples.begin(), samples.end(),
+                             [](const auto& a, const auto& b) { return a.height < b.height; });
+        EXPECT_EQ(top->time, flight.apexTime) << c.name << ": top " << top->height << " m";
+        EXPECT_EQ(top->height, flight.maxHeight) << c.name;
+        // Nothing between the samples above the top either.
+        for (const double t : {flight.apexTime - 1e-4, flight.apexTime + 1e-4}) {
+            EXPECT_LT(flight.At(t).height, flight.maxHeight) << c.name << " at " << t << " s";
+        }
+        // Off the ground from the first sample above it to the last, the landing.
+        const auto off = std::find_if(samples.begin(), samples.end(),
+                                      [](const ExtendedSample& s) { return s.height > 0; });
+        const auto down = std::find_if(off, samples.end() - 1,
+                                       [](const ExtendedSample& s) { return s.height <= 0; });
+        EXPECT_EQ(down, samples.end() - 1) << c.name << ": down at " << down->time << " s";
+        EXPECT_EQ(samples.back().time, flight.landingTime) << c.name;
+        EXPECT_NEAR(samples.back().height, 0, 1e-9) << c.name;
+        EXPECT_NEAR(samples.back().velocity, flight.impactVelocity, 1e-9) << c.name;
+        EXPECT_LT(flight.impactVelocity, 0) << c.name;
+        EXPECT_GT(flight.landingTime, flight.apexTime) << c.name;
+        EXPECT_EQ(flight.phases.back().time, flight.landingTime) << c.name;
+        EXPECT_LT(std::fabs(flight.energy.Imbalance()), 1e-6 * flight.energy.airWork)
+            << c.name << ": " << flight.energy.Imbalance() << " J";
+    }
+}
+
+// As drag vanishes the flight approaches the drag-free one from below:
+// apex h_b + v_b^2 / (2 g), the fall from it in sqrt(2 H / g).
+TEST(ExtendedModel, VanishingDragApproachesTheDragFreeFlight) {
+    const struct {
+        double cw;
+        double relative; // of the drag-free values, at most
+    } cases[] = {{1e-8, 1e-6}, {1e-12, 1e-9}, {1e-16, 1e-9}, {1e-20, 1e-9}};
+    for (const double share : {0.05, 0.35, 0.9}) {
+        double lower = 0;   // m, apex with the larger cw before
+        double earlier = 0; // s, landing with the larger cw before
+        for (const auto& c : cases) {
+            const ExtendedFlight f =
+                FlyExtended(With(kStandard, &ExtendedInputs::cw, c.cw), share * kStandard.volume);
+            const double apex =
+                f.burnoutHeight + f.burnoutVelocity * f.burnoutVelocity / (2 * kGravity); // m
+            const double landing =
+                f.burnoutTime + f.burnoutVelocity / kGravity + std::sqrt(2 * apex / kGravity); // s
+            EXPECT_LT(Relative(f.maxHeight, apex), c.relative)
+                << "cw " << c.cw << ", fill " << share << ": " << f.maxHeight << " m";
+            EXPECT_LT(Relative(f.landingTime, landing), c.relative)
+                << "cw " << c.cw << ", fill " << share << ": " << f.landingTime << " s";
+            EXPECT_LT(Relative(-f.impactVelocity, std::sqrt(2 * kGravity * apex)), c.relative)
+                << "cw " << c.cw << ", fill " << share << ": " << f.impactVelocity << " m/s";
+            // Monotone up to the integration tolerance of the burnout state.
+            EXPECT_GE(f.maxHeight, lower * (1 - 1e-9)) << "cw " << c.cw << ", fill " << share;
+            EXPECT_GE(f.landingTime, earlier * (1 - 1e-9)) << "cw " << c.cw << ", fill " << share;
+            lower = f.maxHeight;
+            earlier = f.landingTime;
+            // The trajectory's own closed forms: back on the ground at the landing.
+            EXPECT_NEAR(f.At(f.landingTime - 1e-9).height, 0, 1e-6)
+                << "cw " << c.cw << ", fill " << share;
+            EXPECT_NEAR(f.At(f.apexTime).height, f.maxHeight, 1e-9 * f.maxHeight)
+                << "cw " << c.cw << ", fill " << share;
+        }
+    }
 }
 
 // Start thrust against the weight of the smallest fill (0,289 kg and its air).
