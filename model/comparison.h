@@ -51,6 +51,10 @@ struct ModelFlights {
 // one), then the model texts, and flies both models. Raises the errors of
 // Simulate (an overflow) as the main window's Start does.
 std::variant<ModelFlights, RocketRefusal> FlyBothModels(const RocketTexts& texts);
+// The same for six texts already read: `params` as ReadParameters stored them
+// from `texts.six`, all six taken; the model texts are read here.
+std::variant<ModelFlights, RocketRefusal> FlyBothModels(const RocketTexts& texts,
+                                                        const TRocketParameters& params);
 
 struct HeightSample {
     double time = 0;   // s since launch
