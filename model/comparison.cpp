@@ -64,10 +64,17 @@ void FlyBasic(const TRocketParameters& params, const ModelOptions& options,
 } // namespace
 
 std::variant<ModelFlights, RocketRefusal> FlyBothModels(const RocketTexts& texts) {
-    ModelFlights flights;
-    if (std::optional<RocketRefusal> refusal = ReadSix(texts.six, flights.params)) {
+    TRocketParameters params;
+    if (std::optional<RocketRefusal> refusal = ReadSix(texts.six, params)) {
         return *refusal;
     }
+    return FlyBothModels(texts, params);
+}
+
+std::variant<ModelFlights, RocketRefusal> FlyBothModels(const RocketTexts& texts,
+                                                        const TRocketParameters& params) {
+    ModelFlights flights;
+    flights.params = params;
     ExtendedInputs& inputs = flights.inputs;
     inputs.volume = Entered(texts.six, InputField::Volume, 1e-3);                 // l -> m^3
     inputs.emptyMass = Entered(texts.six, InputField::Mass, 1e-3);                // g -> kg

@@ -52,6 +52,10 @@ struct ModelFlights {
 // the fuller model (DragRefusal) is refused after the basic model flew.
 // Raises the errors of Simulate (an overflow) as the main window's Start does.
 std::variant<ModelFlights, RocketRefusal> FlyBothModels(const RocketTexts& texts);
+// The same for six texts already read: `params` as ReadParameters stored them
+// from `texts.six`, all six taken; the model texts are read here.
+std::variant<ModelFlights, RocketRefusal> FlyBothModels(const RocketTexts& texts,
+                                                        const TRocketParameters& params);
 
 struct HeightSample {
     double time = 0;   // s since launch

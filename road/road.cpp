@@ -22,7 +22,9 @@ public:
 };
 
 // The field whose value overflowed while `texts` were read: the first one
-// that, with the default texts after it, makes the reading overflow.
+// that, with the default texts after it, makes the reading overflow. Only
+// for the error: the overflow leaves no trace of its field, so the texts are
+// read again, field by field.
 std::optional<InputField> OverflowingField(const InputTexts& texts) {
     InputTexts prefix = DefaultInputTexts();
     for (std::size_t k = 0; k < kInputFieldCount; ++k) {
@@ -39,9 +41,11 @@ std::optional<InputField> OverflowingField(const InputTexts& texts) {
     return std::nullopt;
 }
 
-// The chosen model once the six texts are read and the basic model flew.
-void FlyChosenModel(const InputTexts& texts, const ModelChoice& choice, StartOutcome& outcome) {
-    auto flown = FlyBothModels({texts, choice.texts});
+// The chosen model once the six texts are read into `params` and the basic
+// model flew: the model texts are read, the six texts not again.
+void FlyChosenModel(const InputTexts& texts, const TRocketParameters& params,
+                    const ModelChoice& choice, StartOutcome& outcome) {
+    auto flown = FlyBothModels({texts, choice.texts}, params);
     if (const auto* refusal = std::get_if<RocketRefusal>(&flown)) {
         // The six texts are taken: a model field is refused.
         outcome.texts.reset();
@@ -92,7 +96,7 @@ StartOutcome RunStart(const InputTexts& texts, WindowState& window, ChartPainter
         // that reached a burnout velocity evidently flew all the same.
         outcome.grounded = !LiftsOff(window.params) && !(window.results.BurnoutVelocity > 0);
         if (!window.choice.WindowModel()) {
-            FlyChosenModel(texts, window.choice, outcome);
+            FlyChosenModel(texts, window.params, window.choice, outcome);
             return outcome;
         }
         if (outcome.grounded) {

@@ -84,7 +84,8 @@ std::string RefusedModelFieldMessage(const Refusal& refusal, const ModelChoice& 
 // flight chart, the optimisation chart; an error ends the road at its step.
 // A rocket that does not lift off ends the road after its texts (the window's
 // flight chart would fail on it). With another than the window's model the
-// six texts are read as above, then the model fields and both models' flights.
+// six texts are read as above (once), then the model fields, and both models
+// fly.
 StartOutcome RunStart(const InputTexts& texts, WindowState& window, ChartPainter& painter);
 
 // The window after its start-up, which runs a Start with the default texts.
