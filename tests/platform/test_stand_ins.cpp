@@ -3,9 +3,9 @@
 // The stand-ins for what Emscripten's library lacks, held against the
 // library's own where the desktop has it.
 
+#include <atomic>
 #include <charconv>
 #include <cstdint>
-#include <atomic>
 #include <limits>
 #include <random>
 #include <string>
@@ -85,6 +85,19 @@ TEST(ShortestCharsStandIn, WritesWhatTheLibraryWritesForRandomBitPatterns) {
     }
 }
 
+// The stand-in accepts what from_chars accepts, and reads the same bits.
+template <typename Real, typename Bits> void ExpectReadAsTheLibrary(const char* text) {
+    Real library = -1;
+    Real standIn = -1;
+    const auto [end, ec] =
+        std::from_chars(text, text + std::char_traits<char>::length(text), library);
+    const bool read = ec == std::errc{} && *end == '\0';
+    EXPECT_EQ(ReadCharsStandIn(text, standIn), read) << text;
+    if (read) {
+        EXPECT_EQ(__builtin_bit_cast(Bits, standIn), __builtin_bit_cast(Bits, library)) << text;
+    }
+}
+
 TEST(ReadCharsStandIn, ReadsWhatTheLibraryReads) {
     const char* texts[] = {"0",
                            "-0",
@@ -112,28 +125,8 @@ TEST(ReadCharsStandIn, ReadsWhatTheLibraryReads) {
                            "26.930674",
                            "1e400"};
     for (const char* text : texts) {
-        float library = -1;
-        float standIn = -1;
-        const auto [end, ec] =
-            std::from_chars(text, text + std::char_traits<char>::length(text), library);
-        const bool read = ec == std::errc{} && *end == '\0';
-        EXPECT_EQ(ReadCharsStandIn(text, standIn), read) << text;
-        if (read) {
-            EXPECT_EQ(__builtin_bit_cast(std::uint32_t, standIn),
-                      __builtin_bit_cast(std::uint32_t, library))
-                << text;
-        }
-        double libraryDouble = -1;
-        double standInDouble = -1;
-        const auto [endDouble, ecDouble] =
-            std::from_chars(text, text + std::char_traits<char>::length(text), libraryDouble);
-        const bool readDouble = ecDouble == std::errc{} && *endDouble == '\0';
-        EXPECT_EQ(ReadCharsStandIn(text, standInDouble), readDouble) << text;
-        if (readDouble) {
-            EXPECT_EQ(__builtin_bit_cast(std::uint64_t, standInDouble),
-                      __builtin_bit_cast(std::uint64_t, libraryDouble))
-                << text;
-        }
+        ExpectReadAsTheLibrary<float, std::uint32_t>(text);
+        ExpectReadAsTheLibrary<double, std::uint64_t>(text);
     }
 }
 #endif
