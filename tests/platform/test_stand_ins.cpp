@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -170,6 +171,11 @@ namespace {
 
 TEST(JoiningThread, JoinsWhenItGoesAndWhenAssignedAnew) {
     std::atomic<int> done{0};
+    try {
+        JoiningThread probe([] {});
+    } catch (const std::system_error&) {
+        GTEST_SKIP() << "no threads in this build (WebAssembly without threads)";
+    }
     {
         JoiningThread first([&done] { ++done; });
         first = JoiningThread([&done] { ++done; }); // joins the first
