@@ -309,6 +309,10 @@ ExtendedSample ExtendedFlight::At(double time) const {
     }
     // Unpowered after burnout, unless the flight ended on the launch place during the thrust.
     if (t >= burnoutTime && burnoutTime < landingTime) {
+        // The landing as stored, which the closed forms meet only to rounding.
+        if (t == landingTime) {
+            return {t, 0.0, impactVelocity, phase};
+        }
         return {t, std::max(0.0, UnpoweredHeight(*this, t)), UnpoweredVelocity(*this, t), phase};
     }
     // The segment [k - 1, k] with knots[k - 1].time <= t < knots[k].time; of two
