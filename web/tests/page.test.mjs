@@ -1,0 +1,205 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The built page in Debian's headless Chromium, against the desktop's tool:
+// the same seven texts, the same German reasons, charts drawn, no page error.
+// DF_WEB_PAGE: the built page's folder; DF_CLI: the tool; DF_CHROMIUM: the browser.
+import { spawn, spawnSync } from 'node:child_process';
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import puppeteer from 'puppeteer-core';
+
+const pageDir = process.env.DF_WEB_PAGE;
+const cli = process.env.DF_CLI;
+const chromium = process.env.DF_CHROMIUM ?? '/usr/bin/chromium-headless-shell';
+
+const inputIds = ['EdVol', 'EdMass', 'EdPress', 'EdDiaRak', 'EdDiaDü', 'EdCw'];
+const resultIds = ['EdOptFill', 'EdHmax', 'EdVel', 'EdTtot', 'EdTasc', 'EdTdesc', 'EdVtouch'];
+const options = ['volume', 'mass', 'pressure', 'rocket-diameter', 'nozzle-diameter', 'cw'];
+
+// The tool on the texts that differ from the defaults (by option name).
+function runTool(changed) {
+  const args = Object.entries(changed).map(([option, text]) => `--${option}=${text}`);
+  const run = spawnSync(cli, args, { encoding: 'utf8' });
+  const lines = run.stdout.split('\n').filter((line) => line !== '');
+  return {
+    status: run.status,
+    texts: lines.length ? lines.map((line) => line.slice(line.indexOf('\t') + 1)) : null,
+    message: run.stderr.replace(/^druckflieger-cli: /, '').trimEnd(),
+  };
+}
+
+let server;
+let origin;
+let browser;
+const pageErrors = [];
+
+before(async () => {
+  assert.ok(pageDir && cli, 'DF_WEB_PAGE und DF_CLI fehlen');
+  server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+                             '--directory', pageDir], { stdio: ['ignore', 'pipe', 'ignore'] });
+  origin = await new Promise((resolve, reject) => {
+    server.stdout.on('data', (chunk) => {
+      const port = /port (\d+)/.exec(String(chunk));
+      if (port) resolve(`http://127.0.0.1:${port[1]}`);
+    });
+    server.on('exit', (code) => reject(new Error(`http.server ended: ${code}`)));
+  });
+  browser = await puppeteer.launch({ executablePath: chromium, headless: 'shell',
+                                     args: ['--no-sandbox'] });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.kill();
+});
+
+// A fresh page (the window after its start-up) at `viewport`; every uncaught
+// error of the page or its worker is kept.
+async function openPage(viewport = { width: 1024, height: 768, deviceScaleFactor: 1 }) {
+  const page = await browser.newPage();
+  page.on('pageerror', (error) => pageErrors.push(error.message));
+  page.on('console', (entry) => {
+    if (entry.type() === 'error') pageErrors.push(entry.text());
+  });
+  await page.setViewport(viewport);
+  await page.goto(`${origin}/index.html`, { waitUntil: 'load' });
+  return page;
+}
+
+async function setText(page, id, text) {
+  await page.$eval(`[id="${id}"]`, (input, value) => {
+    input.value = value;
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+  }, text);
+}
+
+// Enters the changed texts, presses Enter in the last field and waits for the answer.
+async function start(page, changed) {
+  for (const [option, text] of Object.entries(changed)) {
+    await setText(page, inputIds[options.indexOf(option)], text);
+  }
+  await page.focus('#EdCw');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !document.getElementById('BtnStart').hasAttribute('aria-busy')
+                                   && document.body.dataset.startMilliseconds !== undefined);
+  return page.evaluate((ids) => ({
+    texts: ids.map((id) => document.getElementById(id).textContent),
+    stale: document.getElementById('results').classList.contains('stale'),
+    message: document.getElementById('message').textContent,
+    reasons: Object.fromEntries([...document.querySelectorAll('[role="alert"].reason')]
+      .filter((alert) => alert.textContent !== '')
+      .map((alert) => [alert.id.replace(/-reason$/, ''), alert.textContent])),
+  }), resultIds);
+}
+
+describe('the page gives the tool’s results', () => {
+  // Changed texts (by the tool's option names) of rockets; {} is the default.
+  const rockets = [
+    {},
+    { volume: '2,0', mass: '150', pressure: '4,5', cw: '0,5' },
+    { 'rocket-diameter': '11,0', 'nozzle-diameter': '0,9' },
+    { mass: '20000' },
+    { volume: '0,5', pressure: '0,1', cw: '1,2' },
+    // no fill lifts off: the texts stand beside the message
+    { mass: '100000' },
+    // an error on the road: only the message
+    { volume: '1E30' },
+  ];
+  for (const rocket of rockets) {
+    test(JSON.stringify(rocket), async () => {
+      const tool = runTool(rocket);
+      const page = await openPage();
+      const shown = await start(page, rocket);
+      await page.close();
+      if (tool.texts) {
+        assert.deepEqual(shown.texts, tool.texts);
+        assert.equal(shown.stale, false);
+      } else {
+        assert.deepEqual(shown.texts, Array(7).fill(''));
+      }
+      assert.equal(shown.message, tool.status === 0 ? '' : tool.message);
+      assert.deepEqual(shown.reasons, {});
+    });
+  }
+});
+
+describe('a refused input shows the tool’s reason under its field', () => {
+  const refused = [
+    { mass: 'abc' },
+    { volume: '1.5' },
+    { 'nozzle-diameter': '0' },
+    { pressure: '1E38' },
+    { cw: '' },
+  ];
+  for (const rocket of refused) {
+    test(JSON.stringify(rocket), async () => {
+      const tool = runTool(rocket);
+      assert.equal(tool.status, 2, tool.message);
+      const [option] = Object.keys(rocket);
+      const page = await openPage();
+      const shown = await start(page, rocket);
+      const focused = await page.evaluate(() => document.activeElement.id);
+      await page.close();
+      const field = inputIds[options.indexOf(option)];
+      assert.deepEqual(Object.keys(shown.reasons), [field]);
+      assert.ok(tool.message.endsWith(`): ${shown.reasons[field]}`),
+                `page: ${shown.reasons[field]}, tool: ${tool.message}`);
+      assert.equal(focused, field);
+    });
+  }
+});
+
+describe('the page', () => {
+  test('marks its results stale after an edit, until the next Start', async () => {
+    const page = await openPage();
+    assert.equal((await start(page, {})).stale, false);
+    await setText(page, 'EdMass', '215');
+    assert.ok(await page.$eval('#results', (panel) => panel.classList.contains('stale')));
+    assert.equal((await start(page, {})).stale, false);
+    await page.close();
+  });
+
+  test('draws both charts at the device pixel ratio, the thrust phase red', async () => {
+    const page = await openPage({ width: 1024, height: 768, deviceScaleFactor: 2 });
+    await start(page, {});
+    const charts = await page.evaluate(() => ['ImageF', 'ImageO'].map((id) => {
+      const canvas = document.getElementById(id);
+      const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let red = 0;
+      let inked = 0;
+      for (let i = 0; i < pixels.length; i += 4) {
+        if (pixels[i] !== 255 || pixels[i + 1] !== 255 || pixels[i + 2] !== 255) inked += 1;
+        if (pixels[i] > 200 && pixels[i + 1] < 60 && pixels[i + 2] < 60) red += 1;
+      }
+      return { width: canvas.width, inked, red };
+    }));
+    await page.close();
+    for (const chart of charts) {
+      assert.equal(chart.width, 984);
+      assert.ok(chart.inked > 5000, `inked pixels: ${chart.inked}`);
+    }
+    assert.ok(charts[0].red > 100, `red pixels of the flight chart: ${charts[0].red}`);
+  });
+
+  test('fits a phone 390 px wide with touch targets of 44 px', async () => {
+    const page = await openPage({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true,
+                                  isMobile: true });
+    await start(page, {});
+    const layout = await page.evaluate((ids) => ({
+      scrollWidth: document.documentElement.scrollWidth,
+      targets: [...ids, 'BtnStart'].map((id) => {
+        const box = document.getElementById(id).getBoundingClientRect();
+        return { id, height: box.height, right: box.right };
+      }),
+    }), inputIds);
+    await page.close();
+    assert.ok(layout.scrollWidth <= 390, `page width: ${layout.scrollWidth}`);
+    for (const target of layout.targets) {
+      assert.ok(target.height >= 44 && target.right <= 390, JSON.stringify(target));
+    }
+  });
+
+  test('raised no uncaught error', () => {
+    assert.deepEqual(pageErrors, []);
+  });
+});
