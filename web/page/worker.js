@@ -12,12 +12,20 @@ const measurer = new OffscreenCanvas(1, 1).getContext('2d');
 measurer.font = CHART_FONT;
 
 // [width, height] in px of one line of text, whole pixels as on a screen.
+// Remembered: a tick label is measured several times a drawing and comes
+// again at the next Start, and shaping it costs far more than looking it up.
+const sizes = new Map();
 function measureText(text) {
-  const metrics = measurer.measureText(text);
-  return [
-    Math.ceil(metrics.width),
-    Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent),
-  ];
+  let size = sizes.get(text);
+  if (!size) {
+    const metrics = measurer.measureText(text);
+    size = [
+      Math.ceil(metrics.width),
+      Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent),
+    ];
+    sizes.set(text, size);
+  }
+  return size;
 }
 
 const core = createDruckflieger({ measureText });

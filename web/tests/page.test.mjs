@@ -159,26 +159,29 @@ describe('the page', () => {
     await page.close();
   });
 
-  test('draws both charts at the device pixel ratio, the thrust phase red', async () => {
+  test('draws both charts at the device pixel ratio in the phases\' colours', async () => {
     const page = await openPage({ width: 1024, height: 768, deviceScaleFactor: 2 });
     await start(page, {});
     const charts = await page.evaluate(() => ['ImageF', 'ImageO'].map((id) => {
       const canvas = document.getElementById(id);
       const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-      let red = 0;
-      let inked = 0;
+      const chart = { width: canvas.width, inked: 0, red: 0, blue: 0 };
       for (let i = 0; i < pixels.length; i += 4) {
-        if (pixels[i] !== 255 || pixels[i + 1] !== 255 || pixels[i + 2] !== 255) inked += 1;
-        if (pixels[i] > 200 && pixels[i + 1] < 60 && pixels[i + 2] < 60) red += 1;
+        const [r, g, b] = pixels.subarray(i, i + 3);
+        if (r !== 255 || g !== 255 || b !== 255) chart.inked += 1;
+        if (r > 200 && g < 60 && b < 60) chart.red += 1;
+        if (b > 200 && g < 60 && r < 60) chart.blue += 1;
       }
-      return { width: canvas.width, inked, red };
+      return chart;
     }));
     await page.close();
     for (const chart of charts) {
       assert.equal(chart.width, 984);
       assert.ok(chart.inked > 5000, `inked pixels: ${chart.inked}`);
     }
-    assert.ok(charts[0].red > 100, `red pixels of the flight chart: ${charts[0].red}`);
+    // The flight chart: the short thrust phase red, the long coasting ascent blue.
+    const flight = charts[0];
+    assert.ok(flight.red > 50 && flight.blue > 2 * flight.red, JSON.stringify(flight));
   });
 
   test('fits a phone 390 px wide with touch targets of 44 px', async () => {
