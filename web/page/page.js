@@ -5,6 +5,8 @@
 import { texts } from './texts.js';
 
 const inputIds = Object.keys(texts.inputs);
+// The tool's option names of the inputs, which a link's query uses.
+const optionNames = ['volume', 'mass', 'pressure', 'rocket-diameter', 'nozzle-diameter', 'cw'];
 const resultIds = Object.keys(texts.results);
 const CHART_SIDE = 492; // px, the chart pages of the window
 
@@ -179,12 +181,34 @@ worker.onerror = () => {
   message.textContent = texts.coreFailed;
 };
 
+// The query of a link to the rocket of `values`; commas stay legible.
+function queryOf(values) {
+  return values.map((value, i) => `${optionNames[i]}=${encodeURIComponent(value)}`)
+    .join('&').replaceAll('%2C', ',');
+}
+
 function start() {
   newestStart += 1;
   document.getElementById('BtnStart').setAttribute('aria-busy', 'true');
   status.textContent = texts.computing;
-  worker.postMessage({ id: newestStart,
-                       texts: inputIds.map((id) => document.getElementById(id).value) });
+  const values = inputIds.map((id) => document.getElementById(id).value);
+  // The address links to the rocket of the newest Start.
+  history.replaceState(null, '', `?${queryOf(values)}`);
+  worker.postMessage({ id: newestStart, texts: values });
+}
+
+// A link's rocket: its texts in the fields, its results at once.
+function startFromLink() {
+  const query = new URLSearchParams(window.location.search);
+  if (!optionNames.some((name) => query.has(name))) {
+    return;
+  }
+  optionNames.forEach((name, i) => {
+    if (query.has(name)) {
+      document.getElementById(inputIds[i]).value = query.get(name);
+    }
+  });
+  start();
 }
 
 fillTexts();
@@ -196,3 +220,4 @@ form.addEventListener('input', () => {
   setStale(true);
   status.textContent = texts.stale;
 });
+startFromLink();

@@ -55,14 +55,15 @@ after(async () => {
 
 // A fresh page (the window after its start-up) at `viewport`; every uncaught
 // error of the page or its worker is kept.
-async function openPage(viewport = { width: 1024, height: 768, deviceScaleFactor: 1 }) {
+async function openPage(viewport = { width: 1024, height: 768, deviceScaleFactor: 1 },
+                        query = '') {
   const page = await browser.newPage();
   page.on('pageerror', (error) => pageErrors.push(error.message));
   page.on('console', (entry) => {
     if (entry.type() === 'error') pageErrors.push(entry.text());
   });
   await page.setViewport(viewport);
-  await page.goto(`${origin}/index.html`, { waitUntil: 'load' });
+  await page.goto(`${origin}/index.html${query}`, { waitUntil: 'load' });
   return page;
 }
 
@@ -80,6 +81,11 @@ async function start(page, changed) {
   }
   await page.focus('#EdCw');
   await page.keyboard.press('Enter');
+  return answerOf(page);
+}
+
+// What the page shows once its newest Start is answered.
+async function answerOf(page) {
   await page.waitForFunction(() => !document.getElementById('BtnStart').hasAttribute('aria-busy')
                                    && document.body.dataset.startMilliseconds !== undefined);
   return page.evaluate((ids) => ({
@@ -200,6 +206,24 @@ describe('the page', () => {
     for (const target of layout.targets) {
       assert.ok(target.height >= 44 && target.right <= 390, JSON.stringify(target));
     }
+  });
+
+  test('shows the rocket of a link at once, and links to its newest Start', async () => {
+    const rocket = { volume: '2,0', 'nozzle-diameter': '1,5', cw: '0,45' };
+    const tool = runTool(rocket);
+    const query = `?${new URLSearchParams(rocket)}`;
+    const page = await openPage(undefined, query);
+    assert.deepEqual((await answerOf(page)).texts, tool.texts);
+    assert.equal(await page.$eval('#EdVol', (input) => input.value), '2,0');
+
+    const changed = { ...rocket, mass: '180' };
+    await start(page, { mass: '180' });
+    const link = await page.evaluate(() => window.location.search);
+    assert.equal(link, '?volume=2,0&mass=180&pressure=6,0&rocket-diameter=9,0'
+                       + '&nozzle-diameter=1,5&cw=0,45');
+    await page.reload({ waitUntil: 'load' });
+    assert.deepEqual((await answerOf(page)).texts, runTool(changed).texts);
+    await page.close();
   });
 
   test('raised no uncaught error', () => {
