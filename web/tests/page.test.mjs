@@ -226,6 +226,29 @@ describe('the page', () => {
     await page.close();
   });
 
+  test('shows only the newest of quick Starts', async () => {
+    const older = runTool({ mass: '300' });
+    const newest = runTool({ mass: '150' });
+    const page = await openPage();
+    // Every text the height field shows, from now on.
+    await page.evaluate(() => {
+      window.shownHeights = [];
+      new MutationObserver(() => {
+        window.shownHeights.push(document.getElementById('EdHmax').textContent);
+      }).observe(document.getElementById('EdHmax'), { childList: true, characterData: true,
+                                                      subtree: true });
+    });
+    await setText(page, 'EdMass', '300');
+    await page.click('#BtnStart');
+    // The older Start is under way in the worker when the newer one comes.
+    await new Promise((resolve) => { setTimeout(resolve, 50); });
+    const shown = await start(page, { mass: '150' });
+    assert.deepEqual(shown.texts, newest.texts);
+    const heights = await page.evaluate(() => window.shownHeights);
+    await page.close();
+    assert.ok(!heights.includes(older.texts[1]), `shown: ${heights}`);
+  });
+
   test('raised no uncaught error', () => {
     assert.deepEqual(pageErrors, []);
   });
