@@ -20,6 +20,8 @@ packages=(
   python3-dev python3-pybind11 pybind11-dev python3-numpy python3-pytest python3-matplotlib
   # the web build of the core and its tests under node
   emscripten nodejs
+  # the page's tests in a real browser (their driver comes from npm)
+  chromium-headless-shell
   # the fuzzers (clang with libFuzzer and the sanitizer runtimes, llvm-symbolizer)
   clang-14 libclang-rt-14-dev llvm-14
 )
@@ -36,6 +38,12 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# NodeSource's nodejs brings its own npm, Debian's needs the npm package.
+if ! command -v npm >/dev/null; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get install -y -qq --no-install-recommends npm
 fi
 
 # The tests run under a German and an English locale of the C library.

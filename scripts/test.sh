@@ -8,3 +8,4 @@ bash scripts/install-deps.sh
 bash scripts/build.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 bash scripts/test-web-core.sh
+bash scripts/test-web-page.sh

@@ -1,0 +1,35 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every text of the page, in one table: a second language is a second table.
+// The captions are the window's, each on one line.
+export const texts = {
+  title: 'Druckflieger',
+  subtitle: 'Flug einer Wasserrakete',
+  inputsHeading: 'Eingaben',
+  resultsHeading: 'Ergebnisse',
+  start: 'Start',
+  inputs: {
+    EdVol: 'Volumen in l',
+    EdMass: 'Leermasse in g',
+    EdPress: 'Überdruck in bar',
+    EdDiaRak: 'Raketendurchmesser in cm',
+    'EdDiaDü': 'Düsendurchmesser in cm',
+    EdCw: 'Widerstandsbeiwert cw',
+  },
+  results: {
+    EdOptFill: 'opt. Füllung',
+    EdHmax: 'Höhe-max',
+    EdVel: 'v-Brennschluss',
+    EdTtot: 'Gesamtflugzeit',
+    EdTasc: 'Steigzeit',
+    EdTdesc: 'Fallzeit',
+    EdVtouch: 'v-Aufschlag',
+  },
+  flightChart: 'Flugcharakteristik',
+  optimumChart: 'Optimale Füllung',
+  computing: 'Rechnet …',
+  stale: 'Eingaben geändert: Start berechnet die Ergebnisse neu.',
+  refused: 'Eine Eingabe ist ungültig: siehe den Hinweis unter dem Feld.',
+  done: 'Ergebnisse berechnet.',
+  coreFailed: 'Das Rechenmodul konnte nicht geladen werden oder ist abgestürzt. Bitte die Seite neu laden.',
+};

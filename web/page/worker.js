@@ -1,0 +1,65 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every Start runs here, off the page's thread. Starts that arrive while one
+// runs are not all computed: only the newest of them follows.
+'use strict';
+importScripts('druckflieger-web.js');
+
+// The charts' font, in which the core lays out its captions: the window's
+// 11 px sans-serif.
+const CHART_FONT = '11px "DejaVu Sans", Verdana, sans-serif';
+const measurer = new OffscreenCanvas(1, 1).getContext('2d');
+measurer.font = CHART_FONT;
+
+// [width, height] in px of one line of text, whole pixels as on a screen.
+// Remembered: a tick label is measured several times a drawing and comes
+// again at the next Start, and shaping it costs far more than looking it up.
+const sizes = new Map();
+function measureText(text) {
+  let size = sizes.get(text);
+  if (!size) {
+    const metrics = measurer.measureText(text);
+    size = [
+      Math.ceil(metrics.width),
+      Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent),
+    ];
+    sizes.set(text, size);
+  }
+  return size;
+}
+
+const core = createDruckflieger({ measureText });
+let newest = null;
+let running = false;
+
+async function run() {
+  try {
+    const module = await core;
+    const { id, texts } = newest;
+    newest = null;
+    const started = performance.now();
+    const answer = JSON.parse(
+      module.ccall('df_start', 'string', texts.map(() => 'string'), texts));
+    self.postMessage({ ...answer, id, font: CHART_FONT,
+                       milliseconds: performance.now() - started });
+  } catch (error) {
+    self.postMessage({ failed: String(error) });
+  } finally {
+    running = false;
+  }
+  if (newest) {
+    schedule();
+  }
+}
+
+function schedule() {
+  running = true;
+  setTimeout(run, 0);
+}
+
+self.onmessage = (event) => {
+  newest = event.data;
+  if (!running) {
+    schedule();
+  }
+};

@@ -1,0 +1,255 @@
+// SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The built page in Debian's headless Chromium, against the desktop's tool:
+// the same seven texts, the same German reasons, charts drawn, no page error.
+// DF_WEB_PAGE: the built page's folder; DF_CLI: the tool; DF_CHROMIUM: the browser.
+import { spawn, spawnSync } from 'node:child_process';
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import puppeteer from 'puppeteer-core';
+
+const pageDir = process.env.DF_WEB_PAGE;
+const cli = process.env.DF_CLI;
+const chromium = process.env.DF_CHROMIUM ?? '/usr/bin/chromium-headless-shell';
+
+const inputIds = ['EdVol', 'EdMass', 'EdPress', 'EdDiaRak', 'EdDiaDü', 'EdCw'];
+const resultIds = ['EdOptFill', 'EdHmax', 'EdVel', 'EdTtot', 'EdTasc', 'EdTdesc', 'EdVtouch'];
+const options = ['volume', 'mass', 'pressure', 'rocket-diameter', 'nozzle-diameter', 'cw'];
+
+// The tool on the texts that differ from the defaults (by option name).
+function runTool(changed) {
+  const args = Object.entries(changed).map(([option, text]) => `--${option}=${text}`);
+  const run = spawnSync(cli, args, { encoding: 'utf8' });
+  const lines = run.stdout.split('\n').filter((line) => line !== '');
+  return {
+    status: run.status,
+    texts: lines.length ? lines.map((line) => line.slice(line.indexOf('\t') + 1)) : null,
+    message: run.stderr.replace(/^druckflieger-cli: /, '').trimEnd(),
+  };
+}
+
+let server;
+let origin;
+let browser;
+const pageErrors = [];
+
+before(async () => {
+  assert.ok(pageDir && cli, 'DF_WEB_PAGE und DF_CLI fehlen');
+  server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+                             '--directory', pageDir], { stdio: ['ignore', 'pipe', 'ignore'] });
+  origin = await new Promise((resolve, reject) => {
+    server.stdout.on('data', (chunk) => {
+      const port = /port (\d+)/.exec(String(chunk));
+      if (port) resolve(`http://127.0.0.1:${port[1]}`);
+    });
+    server.on('exit', (code) => reject(new Error(`http.server ended: ${code}`)));
+  });
+  browser = await puppeteer.launch({ executablePath: chromium, headless: 'shell',
+                                     args: ['--no-sandbox'] });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.kill();
+});
+
+// A fresh page (the window after its start-up) at `viewport`; every uncaught
+// error of the page or its worker is kept.
+async function openPage(viewport = { width: 1024, height: 768, deviceScaleFactor: 1 },
+                        query = '') {
+  const page = await browser.newPage();
+  page.on('pageerror', (error) => pageErrors.push(error.message));
+  page.on('console', (entry) => {
+    if (entry.type() === 'error') pageErrors.push(entry.text());
+  });
+  await page.setViewport(viewport);
+  await page.goto(`${origin}/index.html${query}`, { waitUntil: 'load' });
+  return page;
+}
+
+async function setText(page, id, text) {
+  await page.$eval(`[id="${id}"]`, (input, value) => {
+    input.value = value;
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+  }, text);
+}
+
+// Enters the changed texts, presses Enter in the last field and waits for the answer.
+async function start(page, changed) {
+  for (const [option, text] of Object.entries(changed)) {
+    await setText(page, inputIds[options.indexOf(option)], text);
+  }
+  await page.focus('#EdCw');
+  await page.keyboard.press('Enter');
+  return answerOf(page);
+}
+
+// What the page shows once its newest Start is answered.
+async function answerOf(page) {
+  await page.waitForFunction(() => !document.getElementById('BtnStart').hasAttribute('aria-busy')
+                                   && document.body.dataset.startMilliseconds !== undefined);
+  return page.evaluate((ids) => ({
+    texts: ids.map((id) => document.getElementById(id).textContent),
+    stale: document.getElementById('results').classList.contains('stale'),
+    message: document.getElementById('message').textContent,
+    reasons: Object.fromEntries([...document.querySelectorAll('[role="alert"].reason')]
+      .filter((alert) => alert.textContent !== '')
+      .map((alert) => [alert.id.replace(/-reason$/, ''), alert.textContent])),
+  }), resultIds);
+}
+
+describe('the page gives the tool’s results', () => {
+  // Changed texts (by the tool's option names) of rockets; {} is the default.
+  const rockets = [
+    {},
+    { volume: '2,0', mass: '150', pressure: '4,5', cw: '0,5' },
+    { 'rocket-diameter': '11,0', 'nozzle-diameter': '0,9' },
+    { mass: '20000' },
+    { volume: '0,5', pressure: '0,1', cw: '1,2' },
+    // no fill lifts off: the texts stand beside the message
+    { mass: '100000' },
+    // an error on the road: only the message
+    { volume: '1E30' },
+  ];
+  for (const rocket of rockets) {
+    test(JSON.stringify(rocket), async () => {
+      const tool = runTool(rocket);
+      const page = await openPage();
+      const shown = await start(page, rocket);
+      await page.close();
+      if (tool.texts) {
+        assert.deepEqual(shown.texts, tool.texts);
+        assert.equal(shown.stale, false);
+      } else {
+        assert.deepEqual(shown.texts, Array(7).fill(''));
+      }
+      assert.equal(shown.message, tool.status === 0 ? '' : tool.message);
+      assert.deepEqual(shown.reasons, {});
+    });
+  }
+});
+
+describe('a refused input shows the tool’s reason under its field', () => {
+  const refused = [
+    { mass: 'abc' },
+    { volume: '1.5' },
+    { 'nozzle-diameter': '0' },
+    { pressure: '1E38' },
+    { cw: '' },
+  ];
+  for (const rocket of refused) {
+    test(JSON.stringify(rocket), async () => {
+      const tool = runTool(rocket);
+      assert.equal(tool.status, 2, tool.message);
+      const [option] = Object.keys(rocket);
+      const page = await openPage();
+      const shown = await start(page, rocket);
+      const focused = await page.evaluate(() => document.activeElement.id);
+      await page.close();
+      const field = inputIds[options.indexOf(option)];
+      assert.deepEqual(Object.keys(shown.reasons), [field]);
+      assert.ok(tool.message.endsWith(`): ${shown.reasons[field]}`),
+                `page: ${shown.reasons[field]}, tool: ${tool.message}`);
+      assert.equal(focused, field);
+    });
+  }
+});
+
+describe('the page', () => {
+  test('marks its results stale after an edit, until the next Start', async () => {
+    const page = await openPage();
+    assert.equal((await start(page, {})).stale, false);
+    await setText(page, 'EdMass', '215');
+    assert.ok(await page.$eval('#results', (panel) => panel.classList.contains('stale')));
+    assert.equal((await start(page, {})).stale, false);
+    await page.close();
+  });
+
+  test('draws both charts at the device pixel ratio in the phases\' colours', async () => {
+    const page = await openPage({ width: 1024, height: 768, deviceScaleFactor: 2 });
+    await start(page, {});
+    const charts = await page.evaluate(() => ['ImageF', 'ImageO'].map((id) => {
+      const canvas = document.getElementById(id);
+      const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const chart = { width: canvas.width, inked: 0, red: 0, blue: 0 };
+      for (let i = 0; i < pixels.length; i += 4) {
+        const [r, g, b] = pixels.subarray(i, i + 3);
+        if (r !== 255 || g !== 255 || b !== 255) chart.inked += 1;
+        if (r > 200 && g < 60 && b < 60) chart.red += 1;
+        if (b > 200 && g < 60 && r < 60) chart.blue += 1;
+      }
+      return chart;
+    }));
+    await page.close();
+    for (const chart of charts) {
+      assert.equal(chart.width, 984);
+      assert.ok(chart.inked > 5000, `inked pixels: ${chart.inked}`);
+    }
+    // The flight chart: the short thrust phase red, the long coasting ascent blue.
+    const flight = charts[0];
+    assert.ok(flight.red > 50 && flight.blue > 2 * flight.red, JSON.stringify(flight));
+  });
+
+  test('fits a phone 390 px wide with touch targets of 44 px', async () => {
+    const page = await openPage({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true,
+                                  isMobile: true });
+    await start(page, {});
+    const layout = await page.evaluate((ids) => ({
+      scrollWidth: document.documentElement.scrollWidth,
+      targets: [...ids, 'BtnStart'].map((id) => {
+        const box = document.getElementById(id).getBoundingClientRect();
+        return { id, height: box.height, right: box.right };
+      }),
+    }), inputIds);
+    await page.close();
+    assert.ok(layout.scrollWidth <= 390, `page width: ${layout.scrollWidth}`);
+    for (const target of layout.targets) {
+      assert.ok(target.height >= 44 && target.right <= 390, JSON.stringify(target));
+    }
+  });
+
+  test('shows the rocket of a link at once, and links to its newest Start', async () => {
+    const rocket = { volume: '2,0', 'nozzle-diameter': '1,5', cw: '0,45' };
+    const tool = runTool(rocket);
+    const query = `?${new URLSearchParams(rocket)}`;
+    const page = await openPage(undefined, query);
+    assert.deepEqual((await answerOf(page)).texts, tool.texts);
+    assert.equal(await page.$eval('#EdVol', (input) => input.value), '2,0');
+
+    const changed = { ...rocket, mass: '180' };
+    await start(page, { mass: '180' });
+    const link = await page.evaluate(() => window.location.search);
+    assert.equal(link, '?volume=2,0&mass=180&pressure=6,0&rocket-diameter=9,0'
+                       + '&nozzle-diameter=1,5&cw=0,45');
+    await page.reload({ waitUntil: 'load' });
+    assert.deepEqual((await answerOf(page)).texts, runTool(changed).texts);
+    await page.close();
+  });
+
+  test('shows only the newest of quick Starts', async () => {
+    const older = runTool({ mass: '300' });
+    const newest = runTool({ mass: '150' });
+    const page = await openPage();
+    // Every text the height field shows, from now on.
+    await page.evaluate(() => {
+      window.shownHeights = [];
+      new MutationObserver(() => {
+        window.shownHeights.push(document.getElementById('EdHmax').textContent);
+      }).observe(document.getElementById('EdHmax'), { childList: true, characterData: true,
+                                                      subtree: true });
+    });
+    await setText(page, 'EdMass', '300');
+    await page.click('#BtnStart');
+    // The older Start is under way in the worker when the newer one comes.
+    await new Promise((resolve) => { setTimeout(resolve, 50); });
+    const shown = await start(page, { mass: '150' });
+    assert.deepEqual(shown.texts, newest.texts);
+    const heights = await page.evaluate(() => window.shownHeights);
+    await page.close();
+    assert.ok(!heights.includes(older.texts[1]), `shown: ${heights}`);
+  });
+
+  test('raised no uncaught error', () => {
+    assert.deepEqual(pageErrors, []);
+  });
+});
