@@ -354,15 +354,14 @@ TEST_P(ComparisonChart, AxesCurvesMarksAndLegendShowTheFlights) {
     EXPECT_EQ(canvas.PenColor(), kBlack);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rockets, ComparisonChart, ::testing::ValuesIn(kChartCases),
-                         [](const auto& test) {
-                             std::string name = test.param.what;
-                             std::replace_if(
-                                 name.begin(), name.end(),
-                                 [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); },
-                                 '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Rockets, ComparisonChart, ::testing::ValuesIn(kChartCases), [](const auto& test) {
+        std::string name = test.param.what;
+        std::replace_if(
+            name.begin(), name.end(),
+            [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+        return name;
+    });
 
 // The energy of the thrust: each value above its bar in its model's colour,
 // one decimal with a comma, "–" where the basic model gives none; each bar
@@ -374,8 +373,7 @@ TEST(EnergyChart, BarsShowEachModelsEnergy) {
         groups.push_back({std::string(row.name), {row.basic, row.extended}});
     }
     ASSERT_EQ(groups.size(), 5u);
-    const std::vector<EnergySeries> series = {{"Grundmodell", kBlue},
-                                              {"Erweitertes Modell", kRed}};
+    const std::vector<EnergySeries> series = {{"Grundmodell", kBlue}, {"Erweitertes Modell", kRed}};
     RecordingCanvas canvas;
     DrawEnergyChart(groups, series, canvas);
     const CallLog& log = canvas.Log();
