@@ -145,6 +145,9 @@ TEST(Study, EveryRowSaysWhatHappened) {
         // The fill and the times the window shows are the start-up's: left out.
         {{"--pressure=0,5", "--vary=mass:2000:6000:2000"}, 2, "4000;;0;0;;;;;hebt nicht ab"},
         {{"--pressure=0,5", "--vary=mass:2000:6000:2000"}, 3, "6000;;0;0;;;;;hebt nicht ab"},
+        {{"--model=extended", "--pressure=0,5", "--vary=mass:2000:6000:2000"},
+         3,
+         "6000;;0;0;;;;;hebt nicht ab"},
     };
     for (const Case& c : cases) {
         const ToolRun study = RunTool(c.options);
