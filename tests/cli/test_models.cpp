@@ -237,6 +237,21 @@ TEST(CliGrounded, EveryTextAndNumber) {
          0.05 * 0.0015,
          0,
          0},
+        // A chosen fill: the basic model's water leaves while the rocket stands.
+        {{"--fill=0,5"},
+         "opt. Füllung\t 0,50 l\nHöhe-max\t   0,00 m\nv-Brennschluss\t  0,0 m/s\n"
+         "Gesamtflugzeit\t    0,15 s\nSteigzeit\t    0,15 s\nFallzeit\t    0,00 s\n"
+         "v-Aufschlag\t  0,00 m/s\n",
+         static_cast<double>(5e-4F),
+         0.15275,
+         5e-6},
+        {{"--model=extended", "--fill=0,5"},
+         "opt. Füllung\t 0,50 l\nHöhe-max\t   0,00 m\nv-Brennschluss\t  0,0 m/s\n"
+         "Gesamtflugzeit\t    0,00 s\nSteigzeit\t    0,00 s\nFallzeit\t    0,00 s\n"
+         "v-Aufschlag\t  0,00 m/s\n",
+         5e-4,
+         0,
+         0},
     };
     const std::string message = kPrefix + std::string(kGroundedMessage) + "\n";
     for (const GroundedCase& c : cases) {
@@ -263,9 +278,12 @@ TEST(CliGrounded, EveryTextAndNumber) {
             EXPECT_EQ(end.toDouble(-1), r["BurnoutTime"].toDouble()) << what;
         }
         EXPECT_EQ(r["PhaseEndTime"].toArray().size(), 3) << what;
+        // A chosen fill has no sweep.
+        const bool swept = !options.contains("--fill=0,5");
+        EXPECT_EQ(r.contains("ApexHeights"), swept) << what;
         for (const char* sweep : {"ApexHeights", "BurnoutVelocities"}) {
             const QJsonArray values = r[sweep].toArray();
-            EXPECT_EQ(values.size(), 171) << what << " " << sweep;
+            EXPECT_EQ(values.size(), swept ? 171 : 0) << what << " " << sweep;
             EXPECT_TRUE(std::all_of(values.begin(), values.end(),
                                     [](const QJsonValue& v) { return v.toDouble(-1) == 0; }))
                 << what << " " << sweep;
@@ -280,12 +298,14 @@ TEST(CliGrounded, EveryTextAndNumber) {
             texts << t.toString();
         }
         EXPECT_EQ(texts, printed) << what;
-        if (c.model.isEmpty()) {
+        if (!c.model.contains("--model=extended")) {
             // The empty rocket's terminal velocity (m/s), an impact of minus zero.
             EXPECT_NEAR(r["TerminalVelocity"].toDouble(), 130.175, 5e-4);
             EXPECT_NE(json.out.find("\"ImpactVelocity\":-0,"), std::string::npos) << json.out;
         } else {
-            EXPECT_EQ(r["OptimalFill"], r["SweepWater"][0]);
+            if (swept) {
+                EXPECT_EQ(r["OptimalFill"], r["SweepWater"][0]);
+            }
             EXPECT_EQ(r["Phases"].toArray().size(), 0) << json.out;
             const QJsonObject energy = r["Energy"].toObject();
             EXPECT_EQ(energy.size(), 6);
