@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -186,6 +187,30 @@ std::size_t FrameOfLegend(const CallLog& log) {
     return log.size();
 }
 
+// The legend's frame lies in the top right corner of the image and holds
+// each of its texts (6 px a character on the recording canvas).
+void ExpectFramed(const CallLog& log, std::size_t frame, Size image) {
+    ASSERT_LT(frame, log.size());
+    int left = 0, top = 0, right = 0, bottom = 0;
+    std::sscanf(log[frame].c_str(), "Rectangle(%d,%d,%d,%d", &left, &top, &right, &bottom);
+    EXPECT_LE(right, image.cx) << log[frame];
+    EXPECT_GT(right, image.cx - 40) << log[frame];
+    EXPECT_LT(top, 40) << log[frame];
+    for (std::size_t i = frame; i < log.size(); ++i) {
+        if (log[i].starts_with("TextOut(")) {
+            const Point at = PointOf(log[i]);
+            const std::string text = TextOf(log[i]);
+            const auto points = std::count_if(text.begin(), text.end(), [](char ch) {
+                return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+            });
+            EXPECT_GT(at.x, left) << log[i] << " in " << log[frame];
+            EXPECT_LT(at.x + 6 * points, right) << log[i] << " in " << log[frame];
+            EXPECT_GT(at.y, top) << log[i] << " in " << log[frame];
+            EXPECT_LT(at.y + 13, bottom) << log[i] << " in " << log[frame];
+        }
+    }
+}
+
 struct Kept {
     const char* name;
     const char* pressure; // bar
@@ -238,12 +263,13 @@ const ChartCase kChartCases[] = {
      {"0", "0,2", "0,4", "0,6", "0,8", "1", "1,2", "1,4"},
      {"0", "0,5", "1", "1,5", "2"},
      {{"Grundmodell", kBlueText, true}, {"Erweitertes Modell", kRedText, false}}},
-    // The measurement lies beyond both models: the axes reach it.
+    // The measurement lies beyond both models: the axes reach it, the time
+    // axis exactly to its last tick (8 s in eight parts: steps of 1 s).
     {"Messung",
      "6,0",
-     {7.0, 50.0},
+     {8.0, 50.0},
      {},
-     {"0", "1", "2", "3", "4", "5", "6", "7"},
+     {"0", "1", "2", "3", "4", "5", "6", "7", "8"},
      {"0", "10", "20", "30", "40", "50"},
      {{"gemessene Flugzeit", kGreenText, false},
       {"gemessene Gipfelhöhe", kGreenText, true},
@@ -351,6 +377,7 @@ TEST_P(ComparisonChart, AxesCurvesMarksAndLegendShowTheFlights) {
 
     const std::vector<LegendEntry> entries = LegendIn(log, legend);
     EXPECT_EQ(entries, c.legend);
+    ExpectFramed(log, legend, canvas.ImageSize());
     EXPECT_EQ(canvas.PenColor(), kBlack);
 }
 
@@ -387,6 +414,7 @@ TEST(EnergyChart, BarsShowEachModelsEnergy) {
     // The texts under and above the bars in their font colours, and the bars.
     const std::size_t frame = FrameOfLegend(log);
     std::vector<std::string> texts;
+    std::vector<Point> textsAt;
     std::vector<std::string> bars;
     std::string font;
     for (std::size_t i = axes.body; i < frame; ++i) {
@@ -394,6 +422,7 @@ TEST(EnergyChart, BarsShowEachModelsEnergy) {
             font = log[i].substr(5);
         } else if (log[i].starts_with("TextOut(")) {
             texts.push_back(TextOf(log[i]) + " in " + font);
+            textsAt.push_back(PointOf(log[i]));
         } else if (log[i].starts_with("Gradient(")) {
             bars.push_back(log[i]);
         }
@@ -402,6 +431,7 @@ TEST(EnergyChart, BarsShowEachModelsEnergy) {
     std::size_t bar = 0;
     for (const EnergyGroup& group : groups) {
         expectedTexts.push_back(group.name + " in $000000");
+        int previousRight = std::numeric_limits<int>::min(); // px, of the group's last bar
         for (std::size_t s = 0; s < series.size(); ++s) {
             const std::optional<double> value = group.values[s];
             const std::string color = ColorText(series[s].color);
@@ -421,6 +451,17 @@ TEST(EnergyChart, BarsShowEachModelsEnergy) {
             EXPECT_TRUE(bars[bar].ends_with("," + color + "," + color + ")")) << bars[bar];
             EXPECT_NEAR(top, axes.Row(*value), 1.5) << bars[bar] << " " << *value << " J";
             EXPECT_EQ(bottom, axes.value.front().at.y) << bars[bar];
+            // Side by side, each value centred above its own bar.
+            EXPECT_LE(previousRight, left) << bars[bar];
+            EXPECT_LT(left, right) << bars[bar];
+            previousRight = right;
+            const std::size_t label = expectedTexts.size() - 1;
+            if (label < textsAt.size()) {
+                const int middle = textsAt[label].x + 3 * static_cast<int>(text.size());
+                EXPECT_GE(middle, left) << text << " über " << bars[bar];
+                EXPECT_LE(middle, right) << text << " über " << bars[bar];
+                EXPECT_LE(textsAt[label].y + 13, top) << text << " über " << bars[bar];
+            }
             ++bar;
         }
     }
