@@ -174,6 +174,51 @@ TEST(CliModelJson, ExtendedReportHoldsTheModelsNumbers) {
 }
 
 // A chosen fill: no sweep arrays, the chosen fill where the best one stood.
+// The seven lines a user reads are the JSON's numbers rounded to the shown
+// decimals, the fall time the landing's time after the apex; in either
+// model, with the best or a chosen fill.
+TEST(CliModelText, LinesReadTheJsonNumbers) {
+    const QStringList cases[] = {{},
+                                 {"--pressure=3"},
+                                 {"--model=extended"},
+                                 {"--model=extended", "--launch-tube-length=20"},
+                                 {"--model=extended", "--fill=0,3", "--cw=0,4"}};
+    for (const QStringList& options : cases) {
+        const std::string what = options.join(' ').toStdString();
+        const ToolRun text = RunTool(options);
+        ASSERT_EQ(text.status, kExitSuccess) << what << ": " << text.err;
+        const QJsonObject r = Json(options)["results"].toObject();
+        const double landing = r["PhaseEndTime"][2].toDouble();
+        const double apex = r["PhaseEndTime"][1].toDouble();
+        const struct {
+            const char* caption;
+            double value;
+            double unit; // of the last shown digit
+        } lines[] = {{"opt. Füllung", r["OptimalFill"].toDouble() * 1000, 0.01},
+                     {"Höhe-max", r["MaxHeight"].toDouble(), 0.01},
+                     {"v-Brennschluss", r["BurnoutVelocity"].toDouble(), 0.1},
+                     {"Gesamtflugzeit", landing, 0.01},
+                     {"Steigzeit", apex, 0.01},
+                     {"Fallzeit", landing - apex, 0.01},
+                     {"v-Aufschlag", r["ImpactVelocity"].toDouble(), 0.01}};
+        const QStringList printed =
+            QString::fromStdString(text.out).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(printed.size(), 7) << text.out;
+        for (qsizetype i = 0; i < 7; ++i) {
+            const auto& line = lines[i];
+            EXPECT_EQ(printed[i].section('\t', 0, 0).toStdString(), line.caption) << what;
+            const double shown = printed[i]
+                                     .section('\t', 1)
+                                     .trimmed()
+                                     .section(' ', 0, 0)
+                                     .replace(',', '.')
+                                     .toDouble();
+            EXPECT_NEAR(shown, line.value, line.unit * 0.5000001)
+                << what << ", " << line.caption << ": " << printed[i].toStdString();
+        }
+    }
+}
+
 TEST(CliModelJson, ChosenFillHasNoSweep) {
     for (const char* model : {"--model=basic", "--model=extended"}) {
         const QJsonObject r = Json({model, "--fill=0,5"})["results"].toObject();
