@@ -263,6 +263,14 @@ const ChartCase kChartCases[] = {
      {"0", "0,2", "0,4", "0,6", "0,8", "1", "1,2", "1,4"},
      {"0", "0,5", "1", "1,5", "2"},
      {{"Grundmodell", kBlueText, true}, {"Erweitertes Modell", kRedText, false}}},
+    // Neither model lifts off: unit axes, no curves.
+    {"hebt nicht ab",
+     "0,01",
+     {},
+     {},
+     {"0", "0,2", "0,4", "0,6", "0,8", "1"},
+     {"0", "0,2", "0,4", "0,6", "0,8", "1"},
+     {{"Grundmodell", kBlueText, true}, {"Erweitertes Modell", kRedText, false}}},
     // The measurement lies beyond both models: the axes reach it, the time
     // axis exactly to its last tick (8 s in eight parts: steps of 1 s).
     {"Messung",
@@ -321,8 +329,8 @@ TEST_P(ComparisonChart, AxesCurvesMarksAndLegendShowTheFlights) {
     const std::size_t legend = FrameOfLegend(log);
     std::vector<Stroke> strokes = StrokesIn(log, axes.body, legend);
     std::erase_if(strokes, [](const Stroke& s) { return s.path.empty(); });
-    ASSERT_FALSE(strokes.empty());
     if (c.marks.landingTime || c.marks.apexHeight) {
+        ASSERT_FALSE(strokes.empty());
         ASSERT_EQ(strokes.front().pen, kGreenText);
         const std::vector<std::string> marks = strokes.front().path;
         strokes.erase(strokes.begin());
@@ -350,6 +358,8 @@ TEST_P(ComparisonChart, AxesCurvesMarksAndLegendShowTheFlights) {
         }
     }
 
+    // A rocket that does not lift off has no curve, only its legend entry.
+    std::erase_if(expected, [](const Expected& e) { return e.curve.samples.empty(); });
     ASSERT_EQ(strokes.size(), expected.size());
     for (std::size_t k = 0; k < expected.size(); ++k) {
         const Expected& e = expected[k];
