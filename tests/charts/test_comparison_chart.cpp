@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -27,7 +28,6 @@ using test::PointOf;
 using test::RecordingCanvas;
 
 constexpr int kSteps = 400; // time steps of each curve, as in the window
-constexpr Color kGreen = 0x008000;
 constexpr Color kKeptColors[] = {0x0080FF, 0x800080};
 
 ModelFlights Fly(const char* pressure) {
@@ -48,9 +48,12 @@ std::string TextOf(const std::string& entry) {
     return entry.substr(quote + 1, entry.size() - quote - 3);
 }
 
+// A tick label's value, whatever the C locale.
 double NumberOf(std::string label) {
     std::replace(label.begin(), label.end(), ',', '.');
-    return std::strtod(label.c_str(), nullptr);
+    double value = 0;
+    std::from_chars(label.data(), label.data() + label.size(), value);
+    return value;
 }
 
 struct Tick {
