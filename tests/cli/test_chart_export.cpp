@@ -142,6 +142,28 @@ TEST_F(ChartExport, EveryDashHoldsOnlyItsOutput) {
     EXPECT_FALSE(QFile::exists("-"));
 }
 
+// With --json the standard output holds the report alone, one line of JSON:
+// no fitted cw before it, no table beside it.
+TEST_F(ChartExport, JsonHoldsOnlyItsReport) {
+    const QStringList cases[] = {
+        {"--fill=0,5", "--measured-flight-time=5"},
+        {"--csv=" + Path("a.csv"), "--trajectory-csv=" + Path("t.csv")},
+        {"--model=extended", "--trajectory-csv=" + Path("t.csv")},
+    };
+    for (const QStringList& options : cases) {
+        const std::string what = options.join(' ').replace(dir_.path(), "DIR").toStdString();
+        const ToolRun run = RunTool(options + QStringList{"--json"});
+        ASSERT_EQ(run.status, kExitSuccess) << what << ": " << run.err;
+        EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << what << ":\n"
+                                                          << run.out.substr(0, 300);
+        QJsonParseError error;
+        const QJsonDocument doc =
+            QJsonDocument::fromJson(QByteArray::fromStdString(run.out), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << what << ":\n" << run.out.substr(0, 300);
+        EXPECT_TRUE(doc.isObject()) << what;
+    }
+}
+
 TEST_F(ChartExport, SizeOptionSetsThePicture) {
     const ToolRun run = RunTool({"--size=640x300", "--optimum-chart=" + Path("o.png")});
     ASSERT_EQ(run.status, kExitSuccess) << run.err;
