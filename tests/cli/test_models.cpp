@@ -173,7 +173,6 @@ TEST(CliModelJson, ExtendedReportHoldsTheModelsNumbers) {
     }
 }
 
-// A chosen fill: no sweep arrays, the chosen fill where the best one stood.
 // The seven lines a user reads are the JSON's numbers rounded to the shown
 // decimals, the fall time the landing's time after the apex; in either
 // model, with the best or a chosen fill.
@@ -219,6 +218,7 @@ TEST(CliModelText, LinesReadTheJsonNumbers) {
     }
 }
 
+// A chosen fill: no sweep arrays, the chosen fill where the best one stood.
 TEST(CliModelJson, ChosenFillHasNoSweep) {
     for (const char* model : {"--model=basic", "--model=extended"}) {
         const QJsonObject r = Json({model, "--fill=0,5"})["results"].toObject();
