@@ -101,6 +101,69 @@ TEST_F(ChartExport, DashWritesToStdout) {
                             "(Hilfe: druckflieger-cli --help)\n");
 }
 
+// Each output written as "-" puts onto the standard output exactly what the
+// same run writes into a file, and nothing else: no result lines, no cw.
+TEST_F(ChartExport, EveryDashHoldsOnlyItsOutput) {
+    struct DashCase {
+        QStringList options; // without the output
+        const char* output;  // the option that takes "-"
+        const char* file;    // the name it is written to for comparison
+    };
+    const QString table = "--study-csv=" + Path("s.csv");
+    const DashCase cases[] = {
+        {{}, "--csv", "a.csv"},
+        {{}, "--trajectory-csv", "a.csv"},
+        {{}, "--flight-chart", "a.png"},
+        {{}, "--optimum-chart", "a.png"},
+        {{"--measured-flight-time=5,82"}, "--csv", "a.csv"},
+        {{"--fill=0,5"}, "--trajectory-csv", "a.csv"},
+        {{"--model=extended"}, "--csv", "a.csv"},
+        {{"--model=extended"}, "--trajectory-csv", "a.csv"},
+        {{"--vary=pressure:4:6:2"}, "--study-csv", "a.csv"},
+        {{"--vary=pressure:4:6:2", table}, "--study-chart", "a.png"},
+    };
+    for (const DashCase& c : cases) {
+        const std::string what = (c.options + QStringList{QString(c.output) + "=-"})
+                                     .join(' ')
+                                     .replace(dir_.path(), "DIR")
+                                     .toStdString();
+        const ToolRun dash = RunTool(c.options + QStringList{QString(c.output) + "=-"});
+        ASSERT_EQ(dash.status, kExitSuccess) << what << ": " << dash.err;
+        const ToolRun file =
+            RunTool(c.options + QStringList{QString(c.output) + "=" + Path(c.file)});
+        ASSERT_EQ(file.status, kExitSuccess) << what << ": " << file.err;
+        const QByteArray written = Bytes(c.file);
+        EXPECT_FALSE(written.isEmpty()) << what;
+        EXPECT_TRUE(QByteArray::fromStdString(dash.out) == written) << what << ":\n"
+                                                                    << dash.out.substr(0, 300);
+        EXPECT_EQ(dash.out.find("Höhe-max\t"), std::string::npos) << what;
+        QFile::remove(Path(c.file));
+    }
+    EXPECT_FALSE(QFile::exists("-"));
+}
+
+// With --json the standard output holds the report alone, one line of JSON:
+// no fitted cw before it, no table beside it.
+TEST_F(ChartExport, JsonHoldsOnlyItsReport) {
+    const QStringList cases[] = {
+        {"--fill=0,5", "--measured-flight-time=5"},
+        {"--csv=" + Path("a.csv"), "--trajectory-csv=" + Path("t.csv")},
+        {"--model=extended", "--trajectory-csv=" + Path("t.csv")},
+    };
+    for (const QStringList& options : cases) {
+        const std::string what = options.join(' ').replace(dir_.path(), "DIR").toStdString();
+        const ToolRun run = RunTool(options + QStringList{"--json"});
+        ASSERT_EQ(run.status, kExitSuccess) << what << ": " << run.err;
+        EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << what << ":\n"
+                                                          << run.out.substr(0, 300);
+        QJsonParseError error;
+        const QJsonDocument doc =
+            QJsonDocument::fromJson(QByteArray::fromStdString(run.out), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << what << ":\n" << run.out.substr(0, 300);
+        EXPECT_TRUE(doc.isObject()) << what;
+    }
+}
+
 TEST_F(ChartExport, SizeOptionSetsThePicture) {
     const ToolRun run = RunTool({"--size=640x300", "--optimum-chart=" + Path("o.png")});
     ASSERT_EQ(run.status, kExitSuccess) << run.err;

@@ -173,6 +173,51 @@ TEST(CliModelJson, ExtendedReportHoldsTheModelsNumbers) {
     }
 }
 
+// The seven lines a user reads are the JSON's numbers rounded to the shown
+// decimals, the fall time the landing's time after the apex; in either
+// model, with the best or a chosen fill.
+TEST(CliModelText, LinesReadTheJsonNumbers) {
+    const QStringList cases[] = {{},
+                                 {"--pressure=3"},
+                                 {"--model=extended"},
+                                 {"--model=extended", "--launch-tube-length=20"},
+                                 {"--model=extended", "--fill=0,3", "--cw=0,4"}};
+    for (const QStringList& options : cases) {
+        const std::string what = options.join(' ').toStdString();
+        const ToolRun text = RunTool(options);
+        ASSERT_EQ(text.status, kExitSuccess) << what << ": " << text.err;
+        const QJsonObject r = Json(options)["results"].toObject();
+        const double landing = r["PhaseEndTime"][2].toDouble();
+        const double apex = r["PhaseEndTime"][1].toDouble();
+        const struct {
+            const char* caption;
+            double value;
+            double unit; // of the last shown digit
+        } lines[] = {{"opt. Füllung", r["OptimalFill"].toDouble() * 1000, 0.01},
+                     {"Höhe-max", r["MaxHeight"].toDouble(), 0.01},
+                     {"v-Brennschluss", r["BurnoutVelocity"].toDouble(), 0.1},
+                     {"Gesamtflugzeit", landing, 0.01},
+                     {"Steigzeit", apex, 0.01},
+                     {"Fallzeit", landing - apex, 0.01},
+                     {"v-Aufschlag", r["ImpactVelocity"].toDouble(), 0.01}};
+        const QStringList printed =
+            QString::fromStdString(text.out).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(printed.size(), 7) << text.out;
+        for (qsizetype i = 0; i < 7; ++i) {
+            const auto& line = lines[i];
+            EXPECT_EQ(printed[i].section('\t', 0, 0).toStdString(), line.caption) << what;
+            const double shown = printed[i]
+                                     .section('\t', 1)
+                                     .trimmed()
+                                     .section(' ', 0, 0)
+                                     .replace(',', '.')
+                                     .toDouble();
+            EXPECT_NEAR(shown, line.value, line.unit * 0.5000001)
+                << what << ", " << line.caption << ": " << printed[i].toStdString();
+        }
+    }
+}
+
 // A chosen fill: no sweep arrays, the chosen fill where the best one stood.
 TEST(CliModelJson, ChosenFillHasNoSweep) {
     for (const char* model : {"--model=basic", "--model=extended"}) {
@@ -209,10 +254,111 @@ TEST(CliModelJson, BasicFillOnTheGridEqualsItsSweepEntry) {
     }
 }
 
-TEST(CliModelJson, GroundedInTheFullerModel) {
-    const ToolRun run = RunTool({"--model=extended", "--mass=50000", "--pressure=0,1"});
-    EXPECT_EQ(run.status, kExitFailed);
-    EXPECT_EQ(run.err, kPrefix + std::string(kGroundedMessage) + "\n");
+// A rocket that does not lift off (5000 g at 0,5 bar), in either model: the
+// seven texts, the message, the exit status and every number of the JSON.
+// The basic model keeps the start-up's best fill and thrust time (0,74 l,
+// 0,0738637 s); the fuller model, whose apexes are all 0, names the smallest
+// fill of its sweep and no time at all.
+TEST(CliGrounded, EveryTextAndNumber) {
+    struct GroundedCase {
+        QStringList model;
+        const char* report;
+        double fill;      // m^3, OptimalFill
+        double time;      // s, BurnoutTime and each PhaseEndTime
+        double tolerance; // of `time`
+    };
+    const GroundedCase cases[] = {
+        {{},
+         "opt. Füllung\t 0,74 l\nHöhe-max\t   0,00 m\nv-Brennschluss\t  0,0 m/s\n"
+         "Gesamtflugzeit\t    0,07 s\nSteigzeit\t    0,07 s\nFallzeit\t    0,00 s\n"
+         "v-Aufschlag\t  0,00 m/s\n",
+         static_cast<double>(7.425e-4F),
+         0.0738637,
+         5e-8},
+        {{"--model=extended"},
+         "opt. Füllung\t 0,08 l\nHöhe-max\t   0,00 m\nv-Brennschluss\t  0,0 m/s\n"
+         "Gesamtflugzeit\t    0,00 s\nSteigzeit\t    0,00 s\nFallzeit\t    0,00 s\n"
+         "v-Aufschlag\t  0,00 m/s\n",
+         0.05 * 0.0015,
+         0,
+         0},
+        // A chosen fill: the basic model's water leaves while the rocket stands.
+        {{"--fill=0,5"},
+         "opt. Füllung\t 0,50 l\nHöhe-max\t   0,00 m\nv-Brennschluss\t  0,0 m/s\n"
+         "Gesamtflugzeit\t    0,15 s\nSteigzeit\t    0,15 s\nFallzeit\t    0,00 s\n"
+         "v-Aufschlag\t  0,00 m/s\n",
+         static_cast<double>(5e-4F),
+         0.15275,
+         5e-6},
+        {{"--model=extended", "--fill=0,5"},
+         "opt. Füllung\t 0,50 l\nHöhe-max\t   0,00 m\nv-Brennschluss\t  0,0 m/s\n"
+         "Gesamtflugzeit\t    0,00 s\nSteigzeit\t    0,00 s\nFallzeit\t    0,00 s\n"
+         "v-Aufschlag\t  0,00 m/s\n",
+         5e-4,
+         0,
+         0},
+    };
+    const std::string message = kPrefix + std::string(kGroundedMessage) + "\n";
+    for (const GroundedCase& c : cases) {
+        const QStringList options = c.model + QStringList{"--mass=5000", "--pressure=0,5"};
+        const std::string what = options.join(' ').toStdString();
+        const ToolRun text = RunTool(options);
+        EXPECT_EQ(text.status, kExitFailed) << what;
+        EXPECT_EQ(text.out, c.report) << what;
+        EXPECT_EQ(text.err, message) << what;
+
+        const ToolRun json = RunTool(options + QStringList{"--json"});
+        EXPECT_EQ(json.status, kExitFailed) << what;
+        EXPECT_EQ(json.err, message) << what;
+        const QJsonObject report =
+            QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
+        const QJsonObject r = report["results"].toObject();
+        for (const char* key :
+             {"MaxHeight", "BurnoutVelocity", "BurnoutHeight", "ImpactVelocity"}) {
+            EXPECT_EQ(r[key].toDouble(-1), 0) << what << " " << key;
+        }
+        EXPECT_DOUBLE_EQ(r["OptimalFill"].toDouble(), c.fill) << what;
+        EXPECT_NEAR(r["BurnoutTime"].toDouble(-1), c.time, c.tolerance) << what;
+        for (const QJsonValue end : r["PhaseEndTime"].toArray()) {
+            EXPECT_EQ(end.toDouble(-1), r["BurnoutTime"].toDouble()) << what;
+        }
+        EXPECT_EQ(r["PhaseEndTime"].toArray().size(), 3) << what;
+        // A chosen fill has no sweep.
+        const bool swept = !options.contains("--fill=0,5");
+        EXPECT_EQ(r.contains("ApexHeights"), swept) << what;
+        for (const char* sweep : {"ApexHeights", "BurnoutVelocities"}) {
+            const QJsonArray values = r[sweep].toArray();
+            EXPECT_EQ(values.size(), swept ? 171 : 0) << what << " " << sweep;
+            EXPECT_TRUE(std::all_of(values.begin(), values.end(),
+                                    [](const QJsonValue& v) { return v.toDouble(-1) == 0; }))
+                << what << " " << sweep;
+        }
+        // The JSON's texts are the printed ones.
+        QStringList printed;
+        for (const QString& line : QString::fromUtf8(c.report).split('\n', Qt::SkipEmptyParts)) {
+            printed << line.section('\t', 1);
+        }
+        QStringList texts;
+        for (const QJsonValue t : report["texts"].toArray()) {
+            texts << t.toString();
+        }
+        EXPECT_EQ(texts, printed) << what;
+        if (!c.model.contains("--model=extended")) {
+            // The empty rocket's terminal velocity (m/s), an impact of minus zero.
+            EXPECT_NEAR(r["TerminalVelocity"].toDouble(), 130.175, 5e-4);
+            EXPECT_NE(json.out.find("\"ImpactVelocity\":-0,"), std::string::npos) << json.out;
+        } else {
+            if (swept) {
+                EXPECT_EQ(r["OptimalFill"], r["SweepWater"][0]);
+            }
+            EXPECT_EQ(r["Phases"].toArray().size(), 0) << json.out;
+            const QJsonObject energy = r["Energy"].toObject();
+            EXPECT_EQ(energy.size(), 6);
+            for (const QString& key : energy.keys()) {
+                EXPECT_EQ(energy[key].toDouble(-1), 0) << key.toStdString();
+            }
+        }
+    }
 }
 
 struct Row {

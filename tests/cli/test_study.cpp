@@ -37,45 +37,89 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// Each row of a 2 x 2 study holds what a single run with those texts shows.
-TEST(Study, GridRowsAreTheSingleRuns) {
-    const ToolRun study = RunTool({"--vary=pressure:4:6:2", "--vary=mass:214:5000:4786"});
-    ASSERT_EQ(study.status, kExitSuccess) << study.err;
-    const std::vector<std::string> rows = Lines(study.out);
-    ASSERT_EQ(rows.size(), 5u) << study.out;
-    EXPECT_EQ(rows[0], "\xEF\xBB\xBFÜberdruck in bar;Leermasse in g;opt. Füllung in l;"
-                       "Höhe-max in m;v-Brennschluss in m/s;Gesamtflugzeit in s;Steigzeit in s;"
-                       "Fallzeit in s;v-Aufschlag in m/s;Status");
-    const char* pairs[][2] = {{"4", "214"}, {"4", "5000"}, {"6", "214"}, {"6", "5000"}};
-    for (int k = 0; k < 4; ++k) {
-        const std::string prefix = std::string(pairs[k][0]) + ";" + pairs[k][1] + ";";
-        ASSERT_EQ(rows[k + 1].rfind(prefix, 0), 0u) << rows[k + 1];
-        const ToolRun single = RunTool(
-            {QString("--pressure=") + pairs[k][0], QString("--mass=") + pairs[k][1], "--json"});
-        const QJsonObject r = QJsonDocument::fromJson(QByteArray::fromStdString(single.out))
-                                  .object()["results"]
-                                  .toObject();
-        const auto f = [&r](const char* name, int i = -1) {
-            const QJsonValue v = i < 0 ? r[name] : r[name][i];
-            return static_cast<long double>(v.toDouble());
-        };
-        // The seven results, as the study forms them from the single run's numbers.
-        const float expected[] = {static_cast<float>(f("OptimalFill") * 1000),
-                                  static_cast<float>(f("MaxHeight")),
-                                  static_cast<float>(f("BurnoutVelocity")),
-                                  static_cast<float>(f("PhaseEndTime", 2)),
-                                  static_cast<float>(f("PhaseEndTime", 1)),
-                                  static_cast<float>(f("PhaseEndTime", 2) - f("PhaseEndTime", 1)),
-                                  static_cast<float>(f("ImpactVelocity"))};
-        const std::string cells = rows[k + 1].substr(prefix.size());
-        std::size_t at = 0;
-        for (int c = 0; c < 7; ++c) {
-            const std::size_t end = cells.find(';', at);
-            EXPECT_EQ(cells.substr(at, end - at), CsvNumber(expected[c]))
-                << "row " << k << " column " << c;
-            at = end + 1;
+struct GridCase {
+    QStringList options; // the study's, without --vary
+    QStringList vary;
+    std::string header; // empty: not checked
+    // Each row's single run: the varied values as options, in the row's order.
+    std::vector<QStringList> runs;
+};
+
+// The value of an option "--name=value" as the study writes it.
+std::string ValueOf(const QString& option) {
+    return option.mid(option.indexOf('=') + 1).toStdString();
+}
+
+// Each row of a study holds, column by column, what a single run with those
+// texts gives in its JSON, in either model, with the best or a chosen fill.
+TEST(Study, RowsAreTheSingleRuns) {
+    const GridCase cases[] = {
+        {{},
+         {"--vary=pressure:4:6:2", "--vary=mass:214:5000:4786"},
+         "\xEF\xBB\xBFÜberdruck in bar;Leermasse in g;opt. Füllung in l;Höhe-max in m;"
+         "v-Brennschluss in m/s;Gesamtflugzeit in s;Steigzeit in s;Fallzeit in s;"
+         "v-Aufschlag in m/s;Status",
+         {{"--pressure=4", "--mass=214"},
+          {"--pressure=4", "--mass=5000"},
+          {"--pressure=6", "--mass=214"},
+          {"--pressure=6", "--mass=5000"}}},
+        {{"--model=extended", "--launch-tube-length=20"},
+         {"--vary=pressure:4:6:2", "--vary=cw:0,3:0,9:0,6"},
+         "",
+         {{"--pressure=4", "--cw=0,3"},
+          {"--pressure=4", "--cw=0,9"},
+          {"--pressure=6", "--cw=0,3"},
+          {"--pressure=6", "--cw=0,9"}}},
+        {{"--model=extended", "--fill=0,5"},
+         {"--vary=mass:100:300:200"},
+         "",
+         {{"--mass=100"}, {"--mass=300"}}},
+    };
+    for (const GridCase& c : cases) {
+        const std::string study = (c.options + c.vary).join(' ').toStdString();
+        const ToolRun run = RunTool(c.options + c.vary);
+        ASSERT_EQ(run.status, kExitSuccess) << study << ": " << run.err;
+        const std::vector<std::string> rows = Lines(run.out);
+        ASSERT_EQ(rows.size(), c.runs.size() + 1) << run.out;
+        if (!c.header.empty()) {
+            EXPECT_EQ(rows[0], c.header);
         }
-        EXPECT_EQ(cells.substr(at), "ok");
+        for (std::size_t k = 0; k < c.runs.size(); ++k) {
+            std::string prefix;
+            for (const QString& option : c.runs[k]) {
+                prefix += ValueOf(option) + ";";
+            }
+            ASSERT_EQ(rows[k + 1].rfind(prefix, 0), 0u) << study << ": " << rows[k + 1];
+            const ToolRun single = RunTool(c.options + c.runs[k] + QStringList{"--json"});
+            ASSERT_EQ(single.status, kExitSuccess) << single.err;
+            const QJsonObject r = QJsonDocument::fromJson(QByteArray::fromStdString(single.out))
+                                      .object()["results"]
+                                      .toObject();
+            const auto f = [&r](const char* name, int i = -1) {
+                return (i < 0 ? r[name] : r[name][i]).toDouble();
+            };
+            // The seven results in 32 bits; the fall time is the landing's
+            // time after the apex (exact for the basic model's 32-bit times).
+            const float expected[] = {
+                static_cast<float>(f("OptimalFill") * 1000),
+                static_cast<float>(f("MaxHeight")),
+                static_cast<float>(f("BurnoutVelocity")),
+                static_cast<float>(f("PhaseEndTime", 2)),
+                static_cast<float>(f("PhaseEndTime", 1)),
+                static_cast<float>(f("PhaseEndTime", 2) - f("PhaseEndTime", 1)),
+                static_cast<float>(f("ImpactVelocity"))};
+            const char* columns[] = {"opt. Füllung", "Höhe-max", "v-Brennschluss", "Gesamtflugzeit",
+                                     "Steigzeit",    "Fallzeit", "v-Aufschlag"};
+            const std::string cells = rows[k + 1].substr(prefix.size());
+            std::size_t at = 0;
+            for (int col = 0; col < 7; ++col) {
+                const std::size_t end = cells.find(';', at);
+                EXPECT_EQ(cells.substr(at, end - at), CsvNumber(expected[col]))
+                    << study << ", Zeile " << k + 1 << ", " << columns[col];
+                at = end + 1;
+            }
+            EXPECT_EQ(cells.substr(at), "ok");
+        }
     }
 }
 
@@ -101,6 +145,9 @@ TEST(Study, EveryRowSaysWhatHappened) {
         // The fill and the times the window shows are the start-up's: left out.
         {{"--pressure=0,5", "--vary=mass:2000:6000:2000"}, 2, "4000;;0;0;;;;;hebt nicht ab"},
         {{"--pressure=0,5", "--vary=mass:2000:6000:2000"}, 3, "6000;;0;0;;;;;hebt nicht ab"},
+        {{"--model=extended", "--pressure=0,5", "--vary=mass:2000:6000:2000"},
+         3,
+         "6000;;0;0;;;;;hebt nicht ab"},
     };
     for (const Case& c : cases) {
         const ToolRun study = RunTool(c.options);
