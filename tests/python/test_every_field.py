@@ -242,9 +242,11 @@ def test_a_process_pool_returns_results_and_errors(druckflieger):
 
 
 def test_ctrl_c_stops_a_study_at_once_and_keeps_its_rows(druckflieger):
-    pressures = [2 + n / 100 for n in range(400)]  # some seconds of runs
+    # The most runs a study takes: far longer than the half second before
+    # Ctrl-C, on any machine.
+    pressures = [2 + n / 10000 for n in range(10000)]
     interrupted = []
-    timer = threading.Timer(1.0, lambda: (interrupted.append(time.perf_counter()),
+    timer = threading.Timer(0.5, lambda: (interrupted.append(time.perf_counter()),
                                           _thread.interrupt_main()))
     timer.start()
     try:
