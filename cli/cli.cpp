@@ -130,6 +130,8 @@ std::string HelpText() {
     line("", "Farbkarte der Gipfelhöhe mit Skala");
     text += "\nStoppuhr:\n";
     line("--measured-flight-time=SEKUNDEN[:UNSICHERHEIT]", "");
+    line("", "SEKUNDEN: eine Stoppuhrzeit oder mehrere, durch");
+    line("", "»;« oder Leerzeichen getrennt (ihr Mittel);");
     line("", "sucht den Widerstandsbeiwert cw von 0,05 bis 2,");
     line("", "dessen Gesamtflugzeit der gemessenen am nächsten");
     line("", "kommt, und gibt ihn (vier Nachkommastellen) mit");

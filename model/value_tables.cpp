@@ -82,30 +82,30 @@ std::string SweepCsv(const TFlightResults& results, float volume) {
     return out;
 }
 
-std::string FlightCsv(const TFlightResults& results, int steps, bool phaseEnds) {
-    std::vector<FlightPoint> table;
-    if (phaseEnds) {
-        // The results themselves, not the laws evaluated there: the laws
-        // meet them only to the last bit. Ahead of the steps, so that a step
-        // at the same time (the landing) gives way to them.
-        table = {{results.PhaseEndTime[1], results.BurnoutHeight, results.BurnoutVelocity, 1},
-                 {results.PhaseEndTime[2], results.MaxHeight, 0, 2},
-                 {results.PhaseEndTime[3], 0, results.ImpactVelocity, 3}};
-    }
+std::vector<FlightPoint> FlightTableWithEnds(const TFlightResults& results, int steps) {
+    // The results themselves, not the laws evaluated there: the laws meet
+    // them only to the last bit. Ahead of the steps, so that a step at the
+    // same time (the landing) gives way to them.
+    std::vector<FlightPoint> table = {
+        {results.PhaseEndTime[1], results.BurnoutHeight, results.BurnoutVelocity, 1},
+        {results.PhaseEndTime[2], results.MaxHeight, 0, 2},
+        {results.PhaseEndTime[3], 0, results.ImpactVelocity, 3}};
     const std::vector<FlightPoint> stepped = FlightTable(results, steps);
     table.insert(table.end(), stepped.begin(), stepped.end());
-    if (phaseEnds) {
-        // std:: rather than std::ranges:: algorithms: clang 14 (the fuzzers')
-        // cannot compile libstdc++ 12's ranges.
-        std::stable_sort(
-            table.begin(), table.end(),
-            [](const FlightPoint& a, const FlightPoint& b) { return a.time < b.time; });
-        table.erase(std::unique(table.begin(), table.end(),
-                                [](const FlightPoint& a, const FlightPoint& b) {
-                                    return a.time == b.time;
-                                }),
-                    table.end());
-    }
+    // std:: rather than std::ranges:: algorithms: clang 14 (the fuzzers')
+    // cannot compile libstdc++ 12's ranges.
+    std::stable_sort(table.begin(), table.end(),
+                     [](const FlightPoint& a, const FlightPoint& b) { return a.time < b.time; });
+    table.erase(
+        std::unique(table.begin(), table.end(),
+                    [](const FlightPoint& a, const FlightPoint& b) { return a.time == b.time; }),
+        table.end());
+    return table;
+}
+
+std::string FlightCsv(const TFlightResults& results, int steps, bool phaseEnds) {
+    const std::vector<FlightPoint> table =
+        phaseEnds ? FlightTableWithEnds(results, steps) : FlightTable(results, steps);
     std::string out = kBom;
     AppendCsvRow(out, {"Zeit in s", "Höhe in m", "Geschwindigkeit in m/s", "Phase"});
     for (const FlightPoint& p : table) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/extended_model.h"
+#include "model/flight_laws.h"
 #include "model/records.h"
 
 namespace df {
@@ -37,6 +38,8 @@ std::string SweepCsv(const TFlightResults& results, float volume);
 // With `phaseEnds` the exact burnout, apex and landing stand among the steps
 // as rows of their own, in time order, each time once.
 std::string FlightCsv(const TFlightResults& results, int steps, bool phaseEnds = false);
+// The rows of FlightCsv with `phaseEnds`.
+std::vector<FlightPoint> FlightTableWithEnds(const TFlightResults& results, int steps);
 
 // The fuller model's sweep, as SweepCsv (water in l from its m^3).
 std::string ExtendedSweepCsv(const ExtendedResults& results);

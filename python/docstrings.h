@@ -36,7 +36,7 @@ Examples
 )";
 
 inline constexpr const char* kSimulateDoc =
-    R"(simulate(volume=1.5, mass=214, pressure=6.0, rocket_diameter=9.0, nozzle_diameter=2.2, cw=0.7, *, model="basic", fill=None, launch_tube_length=0.0, launch_tube_diameter=0.0, discharge_coefficient=1.0)
+    R"(simulate(volume=1.5, mass=214, pressure=6.0, rocket_diameter=9.0, nozzle_diameter=2.2, cw=0.7, *, model="basic", fill=None, launch_tube_length=0.0, launch_tube_diameter=2.0, discharge_coefficient=1.0)
 --
 
 Fly a water rocket: one click on the window's Start.
@@ -69,8 +69,9 @@ fill : float or str, optional
     Water filled in, in l: fly this fill instead of the best one.
 launch_tube_length : float or str, default 0.0
     Launch tube length in cm (fuller model only; 0: no tube).
-launch_tube_diameter : float or str, default 0.0
-    Launch tube outer diameter in cm (fuller model only).
+launch_tube_diameter : float or str, default 2.0
+    Launch tube outer diameter in cm (fuller model only; read only with a
+    tube), the tool's and the window's default.
 discharge_coefficient : float or str, default 1.0
     Nozzle discharge coefficient, 0 < mu <= 1 (fuller model only).
 
@@ -80,8 +81,8 @@ Result
     The seven results in SI units (``optimal_fill`` m^3, ``max_height`` m,
     ``burnout_velocity`` m/s, ``flight_time``, ``ascent_time``,
     ``fall_time`` s, ``impact_velocity`` m/s, negative), the seven German
-    ``texts``, the sweep arrays and the ``phases``; ``trajectory()`` gives
-    the flight over time.
+    ``texts`` (litres there), the sweep arrays and the ``phases``;
+    ``trajectory()`` gives the flight over time. It pickles.
 
 Raises
 ------
@@ -106,7 +107,8 @@ Examples
 33.76
 )";
 
-inline constexpr const char* kStudyDoc = R"(study(vary, **fixed)
+inline constexpr const char* kStudyDoc =
+    R"(study(vary, *, model="basic", fill=None, launch_tube_length=0.0, launch_tube_diameter=2.0, discharge_coefficient=1.0, **fixed)
 --
 
 A parameter study: the full optimisation of ``simulate`` for every value of
@@ -120,25 +122,33 @@ vary : dict
     ``pressure``, ``rocket_diameter``, ``nozzle_diameter``, ``cw``), each
     with its values (numbers or field texts, in the window's units); at most
     10 000 runs in all.
+model, fill, launch_tube_length, launch_tube_diameter, discharge_coefficient
+    As in ``simulate``, for every run (the tool's ``--model`` and ``--fill``).
 **fixed
-    The other inputs of ``simulate``, as there (default: the window's); the
-    basic model only.
+    The other inputs of ``simulate``, as there (default: the window's).
 
 Returns
 -------
-dict of numpy.ndarray, or pandas.DataFrame when pandas can be imported
-    One row per run: the varied inputs (float64, window units), ``status``
-    (``"ok"``, ``"hebt nicht ab"`` or the run's German error; the module
-    draws no charts, so a run whose chart the tool could not draw is
-    ``"ok"`` here), and the results of the run as
-    float32, NaN where the run failed: ``optimal_fill_l`` (l, as the window
-    shows it), ``max_height`` m, ``burnout_velocity`` m/s, ``flight_time``,
+StudyTable
+    Always this, with or without pandas: numpy columns by name
+    (``table["max_height"]``), one row per run; ``to_dataframe()`` gives a
+    pandas ``DataFrame``, ``columns`` the dict. The varied inputs (float64,
+    window units), ``status`` (``"ok"``, ``"hebt nicht ab"`` or the run's
+    German error; the module draws no charts, so a run whose chart the tool
+    could not draw is ``"ok"`` here), and the results of the run in SI units
+    as float32, NaN where the run failed: ``optimal_fill`` m^3 (the fill
+    flown, as ``simulate``'s; the column was ``optimal_fill_l`` in litres
+    before), ``max_height`` m, ``burnout_velocity`` m/s, ``flight_time``,
     ``ascent_time``, ``fall_time`` s, ``impact_velocity`` m/s.
 
 Raises
 ------
 InputError
-    A fixed input the window refuses.
+    A fixed input (or model option) the window refuses, before the first
+    run.
+KeyboardInterrupt
+    Ctrl-C: no further run starts; the exception's ``rows`` is the
+    ``StudyTable`` of the runs finished before, in order.
 TypeError, ValueError
     An unknown keyword, a keyword both varied and fixed, no values, or more
     than 10 000 runs.
@@ -150,7 +160,8 @@ Examples
 array([18.279743, 31.141909, 40.72306 , 48.296726], dtype=float32)
 )";
 
-inline constexpr const char* kFitCwDoc = R"(fit_cw(measured_flight_time, uncertainty=0.1, **inputs)
+inline constexpr const char* kFitCwDoc =
+    R"(fit_cw(measured_flight_time, uncertainty=0.1, *, model="basic", fill=None, launch_tube_length=0.0, launch_tube_diameter=2.0, discharge_coefficient=1.0, **inputs)
 --
 
 The stopwatch: the drag coefficient cw whose computed total flight time
@@ -160,10 +171,14 @@ four decimals.
 
 Parameters
 ----------
-measured_flight_time : float or str
-    Total flight time measured, in s, > 0.
+measured_flight_time : float, str or sequence
+    Total flight time measured, in s, > 0; several stopwatch times (a
+    sequence, or a text with ``;`` or blanks between, as the window's
+    stopwatch field) stand for their mean.
 uncertainty : float or str, default 0.1
     Uncertainty of the measured time in s, >= 0 (a hand-held stopwatch's).
+model, fill, launch_tube_length, launch_tube_diameter, discharge_coefficient
+    As in ``simulate``: the model whose flight time is fitted.
 **inputs
     The other inputs of ``simulate`` (not ``cw``).
 
@@ -172,7 +187,7 @@ Returns
 CwFit
     ``cw`` (float), ``cw_text`` (the field text, four decimals), the range
     of cw whose flight time lies within the uncertainty, and ``result``,
-    the ``Result`` of that cw.
+    the ``Result`` of that cw. It pickles.
 
 Raises
 ------
@@ -199,8 +214,20 @@ cw_range : tuple of float
     (hundredths of a second), lies within the measured time's uncertainty.
 cw_range_texts : tuple of str
     The same as field texts.
+measured_flight_time : float
+    The measured time fitted, s: the mean of the times given.
+uncertainty_text : str
+    The uncertainty as the tool writes it before the range (``"±0,1 s"``).
 result : Result
     The Start with the fitted cw.
+)";
+
+inline constexpr const char* kStudyTableDoc = R"(The table of a study: numpy columns by name.
+
+``table["max_height"]`` is a column, ``len(table)`` the number of rows,
+``list(table)`` the column names, ``columns`` the dict of columns and
+``to_dataframe()`` a pandas ``DataFrame`` of them (ImportError without
+pandas). It pickles.
 )";
 
 inline constexpr const char* kResultDoc = R"(The outcome of one Start, in SI units.
@@ -260,6 +287,9 @@ With ``fill`` the basic model flies that fill after the window's sweep (the
 sweep arrays stay those of the sweep); the fuller model then has no sweep
 (empty arrays). The fuller model reads its inputs from the same texts in
 extended precision; its arrays are float64.
+
+A pickled result holds its inputs and flies them again when unpickled: the
+same numbers, bit for bit, and a process pool returns results and errors.
 )";
 
 inline constexpr const char* kTrajectoryDoc = R"(trajectory($self, /, points=200)

@@ -8,7 +8,9 @@
 #include <pybind11/stl.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -77,6 +79,9 @@ struct Result {
     py::array apexHeights;
     py::array burnoutVelocities;
     std::vector<Phase> phases;
+    // What was flown: a pickled result holds these and flies them again.
+    InputTexts inputs;
+    ModelChoice choice;
     TFlightResults basic;                   // the basic model's results, for its flight laws
     std::optional<ExtendedFlight> extended; // the fuller model's flight
     py::object energy = py::none();
@@ -87,6 +92,8 @@ struct CwFitResult {
     std::string cwText;                // four decimals, decimal comma
     std::pair<double, double> cwRange; // the least and the greatest cw that fit
     std::pair<std::string, std::string> cwRangeTexts;
+    double measuredFlightTime = 0; // s, the mean of the times given
+    std::string uncertaintyText;   // "±0,1 s", as the tool writes it
     Result result;
 };
 
@@ -173,20 +180,6 @@ Result BasicResult(const WindowState& window, const ResultTextArray& texts) {
     return result;
 }
 
-// The basic model's flight in `steps` equal steps and at the phase ends.
-std::vector<FlightPoint> BasicTrajectory(const TFlightResults& results, int steps) {
-    std::vector<FlightPoint> points = FlightTable(results, steps);
-    for (int phase = 1; phase <= 3; ++phase) {
-        const float end = results.PhaseEndTime[phase];
-        const auto at = std::lower_bound(points.begin(), points.end(), end,
-                                         [](const FlightPoint& p, float t) { return p.time < t; });
-        if (at == points.end() || at->time != end) {
-            points.insert(at, FlightAt(results, end));
-        }
-    }
-    return points;
-}
-
 // The Trajectory tuple of `samples` (time s, height m, velocity m/s, phase),
 // the numbers in the model's `Value` type.
 template <typename Value, typename Samples> py::object TrajectoryOf(const Samples& samples) {
@@ -222,7 +215,7 @@ py::object Trajectory(const Result& result, int points) {
         py::gil_scoped_release release;
         try {
             ClearFpuFlags();
-            table = BasicTrajectory(result.basic, points);
+            table = FlightTableWithEnds(result.basic, points);
         } catch (const Error& e) {
             error = e.what();
         }
@@ -335,9 +328,8 @@ Result ExtendedResultOf(const ExtendedInputs& inputs, const ExtendedResults& com
     return result;
 }
 
-// The result of a Start, or the error the tool reports for it. A grounded
-// basic rocket carries what the window shows, with the earlier fill.
-Result ResultOf(const RoadRun& run, const InputTexts& texts) {
+// InputError for a field the Start refused, as the tool words it.
+void RaiseIfRefused(const RoadRun& run, const InputTexts& texts) {
     const StartOutcome& outcome = run.outcome;
     if (outcome.rejected) {
         RaiseRejected(*outcome.rejected, texts[Index(*outcome.rejected)], outcome.tooLarge);
@@ -347,11 +339,21 @@ Result ResultOf(const RoadRun& run, const InputTexts& texts) {
                      KeywordOf(refusal->field), run.window.choice.texts[Index(refusal->field)],
                      refusal->reason);
     }
+}
+
+// The result of a Start, or the error the tool reports for it; a grounded
+// basic rocket's result is what the window shows, with the earlier fill.
+Result ShownResult(const RoadRun& run, const InputTexts& texts) {
+    RaiseIfRefused(run, texts);
+    const StartOutcome& outcome = run.outcome;
     if (!outcome.texts) {
         RaiseFlightError(outcome.error.value_or(std::string(kAssertionFailed)));
     }
     if (outcome.flights && run.window.choice.model == Model::Extended) {
-        return ExtendedResultOf(outcome.flights->inputs, outcome.flights->extended);
+        Result result = ExtendedResultOf(outcome.flights->inputs, outcome.flights->extended);
+        result.inputs = texts;
+        result.choice = run.window.choice;
+        return result;
     }
     WindowState shown = run.window;
     if (outcome.flights) { // a chosen fill, flown after the window's sweep: its arrays stay
@@ -361,24 +363,36 @@ Result ResultOf(const RoadRun& run, const InputTexts& texts) {
         shown.results.BurnoutVelocities = run.window.results.BurnoutVelocities;
     }
     Result result = BasicResult(shown, *outcome.texts);
-    if (outcome.grounded) {
+    result.inputs = texts;
+    result.choice = run.window.choice;
+    return result;
+}
+
+// The result of a Start; FlightError with the shown result for a grounded rocket.
+Result ResultOf(const RoadRun& run, const InputTexts& texts) {
+    Result result = ShownResult(run, texts);
+    if (run.outcome.grounded) {
         RaiseFlightError(kGroundedMessage, true, py::cast(result));
     }
     return result;
 }
 
-Result Simulate(py::handle volume, py::handle mass, py::handle pressure, py::handle rocketDiameter,
-                py::handle nozzleDiameter, py::handle cw, py::handle model, py::handle fill,
-                py::handle tubeLength, py::handle tubeDiameter, py::handle discharge) {
+// The keyword arguments that choose the model, shared by simulate(), study()
+// and fit_cw(); their defaults are the tool's.
+struct ModelArguments {
+    py::handle model, fill, tubeLength, tubeDiameter, discharge;
+};
+
+// The model switch of `arguments`; ValueError for a fuller model's option
+// given to the basic model.
+ModelChoice ChoiceOf(const ModelArguments& arguments) {
     ModelChoice choice;
-    choice.model = ModelOf(model);
-    const InputTexts texts =
-        TextsOf(Arguments{volume, mass, pressure, rocketDiameter, nozzleDiameter, cw});
+    choice.model = ModelOf(arguments.model);
     // The fuller model's options and the values their keywords default to.
     const std::array<std::tuple<py::handle, ExtraField, long double>, 3> options = {{
-        {tubeLength, ExtraField::TubeLength, 0},
-        {tubeDiameter, ExtraField::TubeDiameter, 0},
-        {discharge, ExtraField::Discharge, 1},
+        {arguments.tubeLength, ExtraField::TubeLength, 0},
+        {arguments.tubeDiameter, ExtraField::TubeDiameter, 2},
+        {arguments.discharge, ExtraField::Discharge, 1},
     }};
     for (const auto& [value, field, byDefault] : options) {
         std::string text = FieldText(value, KeywordOf(field));
@@ -389,16 +403,91 @@ Result Simulate(py::handle volume, py::handle mass, py::handle pressure, py::han
                                   "discharge_coefficient nur mit model=\"extended\"");
         }
     }
-    if (!fill.is_none()) {
-        choice.texts[Index(ExtraField::Fill)] = FieldText(fill, KeywordOf(ExtraField::Fill));
+    if (!arguments.fill.is_none()) {
+        choice.texts[Index(ExtraField::Fill)] =
+            FieldText(arguments.fill, KeywordOf(ExtraField::Fill));
         choice.chosenFill = true;
     }
+    return choice;
+}
+
+Result Simulate(py::handle volume, py::handle mass, py::handle pressure, py::handle rocketDiameter,
+                py::handle nozzleDiameter, py::handle cw, py::handle model, py::handle fill,
+                py::handle tubeLength, py::handle tubeDiameter, py::handle discharge) {
+    const ModelChoice choice = ChoiceOf({model, fill, tubeLength, tubeDiameter, discharge});
+    const InputTexts texts =
+        TextsOf(Arguments{volume, mass, pressure, rocketDiameter, nozzleDiameter, cw});
     return ResultOf(RunRoad(texts, choice), texts);
+}
+
+// A pickled result: its inputs and model switch, flown again when unpickled.
+py::tuple ResultState(const Result& result) {
+    return py::make_tuple(result.inputs, result.choice.model == Model::Extended,
+                          result.choice.texts, result.choice.chosenFill);
+}
+
+Result ResultFromState(const py::tuple& state) {
+    if (state.size() != 4) {
+        throw std::runtime_error("druckflieger.Result: unbekannter Zustand");
+    }
+    const auto inputs = state[0].cast<InputTexts>();
+    ModelChoice choice;
+    choice.model = state[1].cast<bool>() ? Model::Extended : Model::Basic;
+    choice.texts = state[2].cast<ExtraTexts>();
+    choice.chosenFill = state[3].cast<bool>();
+    return ShownResult(RunRoad(inputs, choice), inputs);
 }
 
 // ---- study
 
-py::object Study(py::handle vary, const py::kwargs& fixed) {
+// A study's table: numpy columns by name, one row per run.
+struct StudyTable {
+    py::dict columns;
+    std::size_t runs = 0;
+};
+
+StudyTable TableOf(const std::vector<Variation>& variations,
+                   const std::vector<std::string>& keywords, const std::vector<StudyRow>& rows) {
+    constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+    StudyTable table;
+    table.runs = rows.size();
+    py::dict& columns = table.columns;
+    for (std::size_t k = 0; k < variations.size(); ++k) {
+        std::vector<double> values;
+        for (const StudyRow& row : rows) {
+            values.push_back(
+                static_cast<double>(ParseNumber(row.values[k])
+                                        .value_or(std::numeric_limits<long double>::quiet_NaN())));
+        }
+        columns[py::str(keywords[k])] = ArrayOf<double>(values);
+    }
+    py::list status;
+    for (const StudyRow& row : rows) {
+        status.append(StatusText(row));
+    }
+    columns["status"] = py::module_::import("numpy").attr("array")(status, "object");
+    // The results in SI units: the fill in m^3 as the model holds it, not the
+    // litres of the window's text.
+    std::vector<float> fill;
+    for (const StudyRow& row : rows) {
+        fill.push_back(row.fill ? static_cast<float>(*row.fill) : kNone);
+    }
+    columns["optimal_fill"] = ArrayOf<float>(fill);
+    constexpr std::array<const char*, kResultFieldCount> kNames = {
+        nullptr,       "max_height", "burnout_velocity", "flight_time",
+        "ascent_time", "fall_time",  "impact_velocity"};
+    for (std::size_t i = 1; i < kResultFieldCount; ++i) {
+        std::vector<float> values;
+        for (const StudyRow& row : rows) {
+            values.push_back(row.results[i].value_or(kNone));
+        }
+        columns[kNames[i]] = ArrayOf<float>(values);
+    }
+    return table;
+}
+
+StudyTable Study(py::handle vary, py::handle model, py::handle fill, py::handle tubeLength,
+                 py::handle tubeDiameter, py::handle discharge, const py::kwargs& fixed) {
     if (!py::isinstance<py::dict>(vary)) {
         throw py::type_error("vary: dict erwartet, z. B. {\"pressure\": [2, 4, 6]}");
     }
@@ -434,62 +523,73 @@ py::object Study(py::handle vary, const py::kwargs& fixed) {
         variations.push_back(std::move(variation));
         keywords.push_back(keyword);
     }
-    py::kwargs inputs;
-    for (const auto& [key, value] : fixed) {
-        const std::string keyword = py::str(key);
-        if (keyword == "model") {
-            if (ModelOf(value) != Model::Basic) {
-                throw py::value_error("study: nur das Grundmodell (model=\"basic\")");
-            }
-        } else {
-            inputs[key] = value;
-        }
-    }
-    const InputTexts texts = TextsOf(inputs, keywords);
+    const InputTexts texts = TextsOf(fixed, keywords);
+    WindowState started = Started();
+    started.choice = ChoiceOf({model, fill, tubeLength, tubeDiameter, discharge});
 
+    // A fixed input the window refuses stops the study before its first run
+    // (the varied inputs at their defaults), as in the tool.
+    InputTexts probe = texts;
+    for (const Variation& variation : variations) {
+        probe[Index(variation.field)] = DefaultInputTexts()[Index(variation.field)];
+    }
+    RaiseIfRefused(RunRoad(probe, started.choice), probe);
+
+    // Ctrl-C: the calling thread looks for signals between its polls; a
+    // handler that raises (KeyboardInterrupt) stops the study, no new run
+    // starts, and the rows done so far go with the exception.
+    std::atomic<bool> stop{false};
+    PyObject* type = nullptr;
+    PyObject* value = nullptr;
+    PyObject* traceback = nullptr;
+    StudyHooks hooks;
+    hooks.stop = &stop;
+    hooks.progress = [&](std::size_t, std::size_t) {
+        if (stop) {
+            return;
+        }
+        const py::gil_scoped_acquire hold;
+        if (PyErr_CheckSignals() != 0) {
+            stop = true;
+            PyErr_Fetch(&type, &value, &traceback);
+        }
+    };
     std::vector<StudyRow> rows;
     {
-        py::gil_scoped_release release;
-        rows = RunStudy(variations, texts, Started(), StudyHooks{});
+        const py::gil_scoped_release release;
+        rows = RunStudy(variations, texts, started, hooks);
     }
-
-    py::dict columns;
-    for (std::size_t k = 0; k < variations.size(); ++k) {
-        std::vector<double> values;
-        for (const StudyRow& row : rows) {
-            values.push_back(
-                static_cast<double>(ParseNumber(row.values[k])
-                                        .value_or(std::numeric_limits<long double>::quiet_NaN())));
+    StudyTable table = TableOf(variations, keywords, rows);
+    if (type != nullptr) {
+        PyErr_NormalizeException(&type, &value, &traceback);
+        if (value != nullptr) {
+            PyObject_SetAttrString(value, "rows", py::cast(std::move(table)).ptr());
         }
-        columns[py::str(keywords[k])] =
-            py::array_t<double>(static_cast<py::ssize_t>(values.size()), values.data());
+        PyErr_Restore(type, value, traceback);
+        throw py::error_already_set();
     }
-    py::list status;
-    for (const StudyRow& row : rows) {
-        status.append(StatusText(row));
-    }
-    columns["status"] = py::module_::import("numpy").attr("array")(status, "object");
-    constexpr std::array<const char*, kResultFieldCount> kNames = {
-        "optimal_fill_l", "max_height", "burnout_velocity", "flight_time",
-        "ascent_time",    "fall_time",  "impact_velocity"};
-    for (std::size_t i = 0; i < kResultFieldCount; ++i) {
-        std::vector<float> values;
-        for (const StudyRow& row : rows) {
-            values.push_back(row.results[i].value_or(std::numeric_limits<float>::quiet_NaN()));
-        }
-        columns[kNames[i]] = ArrayOf<float>(values);
-    }
-    try {
-        return py::module_::import("pandas").attr("DataFrame")(columns);
-    } catch (const py::error_already_set& e) {
-        if (!e.matches(PyExc_ImportError)) {
-            throw;
-        }
-        return columns;
-    }
+    return table;
 }
 
 // ---- the stopwatch
+
+// The text of the measured times: one time, or a sequence of them with ';'
+// between, as the window's stopwatch field takes them.
+std::string TimesText(py::handle seconds) {
+    constexpr const char* kArgument = "measured_flight_time";
+    if (py::isinstance<py::str>(seconds) || py::isinstance<py::bytes>(seconds) ||
+        !py::isinstance<py::iterable>(seconds)) {
+        return FieldText(seconds, kArgument);
+    }
+    std::string text;
+    for (const py::handle time : seconds) {
+        text += (text.empty() ? "" : ";") + FieldText(time, kArgument);
+    }
+    if (text.empty()) {
+        throw py::value_error("measured_flight_time: keine Zeiten");
+    }
+    return text;
+}
 
 // The measured time as the tool's --measured-flight-time=SECONDS:UNCERTAINTY
 // reads it; InputError naming the argument that it refuses.
@@ -498,7 +598,7 @@ MeasuredTime MeasuredTimeOf(py::handle seconds, py::handle uncertainty) {
     for (const bool isSeconds : {true, false}) {
         // Each part on its own, so that a refusal names its argument.
         const char* argument = isSeconds ? "measured_flight_time" : "uncertainty";
-        const std::string text = FieldText(isSeconds ? seconds : uncertainty, argument);
+        const std::string text = isSeconds ? TimesText(seconds) : FieldText(uncertainty, argument);
         try {
             if (text.find(':') != std::string::npos) {
                 throw UsageError("Ungültige Flugzeit " + Quoted(text) +
@@ -520,16 +620,20 @@ MeasuredTime MeasuredTimeOf(py::handle seconds, py::handle uncertainty) {
     return measured;
 }
 
-CwFitResult FitCwOf(py::handle seconds, py::handle uncertainty, const py::kwargs& inputs) {
+CwFitResult FitCwOf(py::handle seconds, py::handle uncertainty, py::handle model, py::handle fill,
+                    py::handle tubeLength, py::handle tubeDiameter, py::handle discharge,
+                    const py::kwargs& inputs) {
     const MeasuredTime measured = MeasuredTimeOf(seconds, uncertainty);
     InputTexts texts = TextsOf(inputs, {KeywordOf(InputField::Cw)});
+    WindowState started = Started();
+    started.choice = ChoiceOf({model, fill, tubeLength, tubeDiameter, discharge});
     CwFit fit;
     {
         py::gil_scoped_release release;
-        fit = FitCw(texts, measured, Started());
+        fit = FitCw(texts, measured, started);
     }
     if (fit.failure) {
-        (void)ResultOf(RoadRun{Started(), *fit.failure}, texts);
+        (void)ResultOf(RoadRun{started, *fit.failure}, texts);
     }
     if (fit.grounded) {
         RaiseFlightError(kGroundedMessage, true);
@@ -545,7 +649,9 @@ CwFitResult FitCwOf(py::handle seconds, py::handle uncertainty, const py::kwargs
             *fit.cw,
             {number(fit.lowest), number(fit.highest)},
             {fit.lowest, fit.highest},
-            ResultOf(RunRoad(texts), texts)};
+            static_cast<double>(measured.seconds),
+            UncertaintyText(measured),
+            ResultOf(RunRoad(texts, started.choice), texts)};
 }
 
 } // namespace
@@ -593,6 +699,14 @@ PYBIND11_MODULE(druckflieger, m) {
     m.attr("Trajectory") = py::handle(gTrajectory);
 
     py::class_<Phase>(m, "Phase", "One flight phase: its German name and where it ends.")
+        .def(py::pickle(
+            [](const Phase& p) {
+                return py::make_tuple(p.name, p.endTime, p.endHeight, p.endVelocity);
+            },
+            [](const py::tuple& t) {
+                return Phase{t[0].cast<std::string>(), t[1].cast<double>(), t[2].cast<double>(),
+                             t[3].cast<double>()};
+            }))
         .def_readonly("name", &Phase::name, "German name (\"Antrieb\", \"Steigflug\", \"Fall\").")
         .def_readonly("end_time", &Phase::endTime, "s since launch")
         .def_readonly("end_height", &Phase::endHeight, "m")
@@ -622,6 +736,7 @@ PYBIND11_MODULE(druckflieger, m) {
         .def_readonly("phases", &Result::phases)
         .def_readonly("energy", &Result::energy)
         .def("trajectory", &Trajectory, kTrajectoryDoc, py::arg("points") = 200)
+        .def(py::pickle(&ResultState, &ResultFromState))
         .def("__repr__", [](const Result& r) {
             std::string text =
                 "druckflieger.Result(model=" + std::string(py::repr(py::str(r.model)));
@@ -636,15 +751,58 @@ PYBIND11_MODULE(druckflieger, m) {
         .def_readonly("cw_text", &CwFitResult::cwText)
         .def_readonly("cw_range", &CwFitResult::cwRange)
         .def_readonly("cw_range_texts", &CwFitResult::cwRangeTexts)
-        .def_readonly("result", &CwFitResult::result);
+        .def_readonly("measured_flight_time", &CwFitResult::measuredFlightTime, "s")
+        .def_readonly("uncertainty_text", &CwFitResult::uncertaintyText)
+        .def_readonly("result", &CwFitResult::result)
+        .def(py::pickle(
+            [](const CwFitResult& f) {
+                return py::make_tuple(f.cw, f.cwText, f.cwRange, f.cwRangeTexts,
+                                      f.measuredFlightTime, f.uncertaintyText, f.result);
+            },
+            [](const py::tuple& t) {
+                return CwFitResult{t[0].cast<double>(),
+                                   t[1].cast<std::string>(),
+                                   t[2].cast<std::pair<double, double>>(),
+                                   t[3].cast<std::pair<std::string, std::string>>(),
+                                   t[4].cast<double>(),
+                                   t[5].cast<std::string>(),
+                                   t[6].cast<Result>()};
+            }));
 
-    m.def("simulate", &Simulate, kSimulateDoc, py::arg("volume") = 1.5, py::arg("mass") = 214,
-          py::arg("pressure") = 6.0, py::arg("rocket_diameter") = 9.0,
-          py::arg("nozzle_diameter") = 2.2, py::arg("cw") = 0.7, py::kw_only(),
-          py::arg("model") = "basic", py::arg("fill") = py::none(),
-          py::arg("launch_tube_length") = 0.0, py::arg("launch_tube_diameter") = 0.0,
-          py::arg("discharge_coefficient") = 1.0);
-    m.def("study", &Study, kStudyDoc, py::arg("vary"));
-    m.def("fit_cw", &FitCwOf, kFitCwDoc, py::arg("measured_flight_time"),
-          py::arg("uncertainty") = 0.1);
+    py::class_<StudyTable>(m, "StudyTable", kStudyTableDoc)
+        .def("__getitem__",
+             [](const StudyTable& t, const py::str& name) { return t.columns[name]; })
+        .def("__len__", [](const StudyTable& t) { return t.runs; })
+        .def("__iter__", [](const StudyTable& t) { return py::iter(t.columns); })
+        .def("__contains__",
+             [](const StudyTable& t, const py::handle& name) { return t.columns.contains(name); })
+        .def("keys", [](const StudyTable& t) { return t.columns.attr("keys")(); })
+        .def_readonly("columns", &StudyTable::columns)
+        .def("to_dataframe",
+             [](const StudyTable& t) {
+                 return py::module_::import("pandas").attr("DataFrame")(t.columns);
+             })
+        .def("__repr__",
+             [](const StudyTable& t) {
+                 return "druckflieger.StudyTable(" + std::to_string(t.runs) + " Läufe, " +
+                        std::string(py::repr(py::list(t.columns))) + ")";
+             })
+        .def(py::pickle([](const StudyTable& t) { return py::make_tuple(t.columns, t.runs); },
+                        [](const py::tuple& s) {
+                            return StudyTable{s[0].cast<py::dict>(), s[1].cast<std::size_t>()};
+                        }));
+
+    // The model's keywords, keyword-only after the leading arguments, in each of
+    // the three functions.
+    const auto define = [&m](const char* name, auto function, const char* doc, auto... leading) {
+        m.def(name, function, doc, leading..., py::kw_only(), py::arg("model") = "basic",
+              py::arg("fill") = py::none(), py::arg("launch_tube_length") = 0.0,
+              py::arg("launch_tube_diameter") = 2.0, py::arg("discharge_coefficient") = 1.0);
+    };
+    define("simulate", &Simulate, kSimulateDoc, py::arg("volume") = 1.5, py::arg("mass") = 214,
+           py::arg("pressure") = 6.0, py::arg("rocket_diameter") = 9.0,
+           py::arg("nozzle_diameter") = 2.2, py::arg("cw") = 0.7);
+    define("study", &Study, kStudyDoc, py::arg("vary"));
+    define("fit_cw", &FitCwOf, kFitCwDoc, py::arg("measured_flight_time"),
+           py::arg("uncertainty") = 0.1);
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "road/options.h"
 
+#include "model/extra_fields.h"
 #include "model/input_reasons.h"
 #include "platform/numtext.h"
 #include "road/messages.h"
@@ -26,6 +27,37 @@ long double Seconds(std::string_view text, const char* what, bool zeroAllowed) {
     }
     throw UsageError(std::string(what) + " " + Quoted(Utf16Of(text)) +
                      " bei --measured-flight-time: " + reason);
+}
+
+// Whether `text` holds several stopwatch times: a ';' or a blank between its
+// first and last character that is not a blank.
+bool SeveralTimes(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::size_t last = text.find_last_not_of(' ');
+    return first != std::string_view::npos &&
+           text.substr(first, last - first + 1).find_first_of("; ") != std::string_view::npos;
+}
+
+// s, the mean of the stopwatch times in `text`, read as the window's stopwatch
+// field reads them (';' or blanks between); one time alone as the other
+// numbers, in extended precision.
+long double MeanSeconds(std::string_view text) {
+    if (!SeveralTimes(text)) {
+        return Seconds(text, "Ungültige Flugzeit", false);
+    }
+    ExtraTexts texts = DefaultExtraTexts();
+    texts[Index(ExtraField::Times)] = std::string(text);
+    MeasuredFlight flight;
+    const std::optional<Refusal> refusal = ReadMeasuredFlight(texts, flight);
+    const std::string what =
+        "Ungültige Flugzeit " + Quoted(Utf16Of(text)) + " bei --measured-flight-time: ";
+    if (refusal) {
+        throw UsageError(what + refusal->reason);
+    }
+    if (!(*flight.flightTime < kMostSeconds)) {
+        throw UsageError(what + kTooLarge);
+    }
+    return *flight.flightTime;
 }
 
 } // namespace
@@ -54,7 +86,7 @@ MeasuredTime ParseMeasuredTime(std::string_view text) {
                          ": erwartet SEKUNDEN oder SEKUNDEN:UNSICHERHEIT, z. B. 5,2:0,2");
     }
     MeasuredTime measured;
-    measured.seconds = Seconds(parts[0], "Ungültige Flugzeit", false);
+    measured.seconds = MeanSeconds(parts[0]);
     if (parts.size() == 2) {
         measured.uncertainty = Seconds(parts[1], "Ungültige Messunsicherheit", true);
     }

@@ -79,7 +79,9 @@ struct MeasuredTime {
 };
 
 // Reads "SECONDS" or "SECONDS:UNCERTAINTY" (the UTF-8 of its characters) as
-// the tool's --measured-flight-time; UsageError with the German reason.
+// the tool's --measured-flight-time; SECONDS may be several stopwatch times
+// with ';' or blanks between, as the window's stopwatch field takes them, and
+// stands for their mean. UsageError with the German reason.
 MeasuredTime ParseMeasuredTime(std::string_view text);
 
 } // namespace df

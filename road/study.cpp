@@ -98,8 +98,11 @@ void RunRow(const std::vector<Variation>& variations, InputTexts texts, const Wi
         return;
     }
     // A chart that fails leaves the texts standing, as in the window.
-    row.results =
-        outcome.flights ? CellsOf(*outcome.flights, started.choice.model) : CellsOf(window.results);
+    const Model model = started.choice.model;
+    row.results = outcome.flights ? CellsOf(*outcome.flights, model) : CellsOf(window.results);
+    row.fill = !outcome.flights           ? window.results.OptimalFill
+               : model == Model::Extended ? outcome.flights->extended.flight.water
+                                          : outcome.flights->basic.OptimalFill;
     if (outcome.error) {
         row.error = *outcome.error;
         return;
@@ -155,7 +158,7 @@ std::vector<StudyRow> RunStudy(const std::vector<Variation>& variations, const I
                                const WindowState& started, const StudyHooks& hooks) {
     std::vector<StudyRow> rows;
     for (auto& values : Combinations(variations)) {
-        rows.push_back({std::move(values), {}, RunStatus::Ok, {}});
+        rows.push_back({std::move(values), {}, {}, RunStatus::Ok, {}});
     }
     const std::size_t total = rows.size();
     const auto done = std::make_unique<std::atomic<bool>[]>(total);

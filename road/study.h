@@ -29,6 +29,9 @@ enum class RunStatus { Ok, Grounded, Failed };
 struct StudyRow {
     std::vector<std::string> values; // the field texts of the varied inputs
     ResultCells results{};
+    // m^3, the water flown as the model holds it (the basic model's 32 bits,
+    // the fuller model's 64), where the results hold the fill.
+    std::optional<double> fill;
     RunStatus status = RunStatus::Ok;
     std::string error; // the German error text of a failed run
 };

@@ -89,7 +89,12 @@ BAD_CALLS = [
     (lambda d: d.study(vary={"pressure": range(10001)}), ValueError),
     (lambda d: d.study(vary={"pressure": [1], "mass": [1], "cw": [1]}), ValueError),
     (lambda d: d.study(vary={"pressure": [None]}), TypeError),
-    (lambda d: d.study(vary={"pressure": [2]}, mass="0"), None),
+    # A bad fixed input stops a study before its first run (InputError is a ValueError).
+    (lambda d: d.study(vary={"pressure": [2]}, mass="0"), ValueError),
+    (lambda d: d.study(vary={"pressure": [2]}, model="extended", discharge_coefficient=2), ValueError),
+    (lambda d: d.study(vary={"pressure": [2]}, launch_tube_length=20), ValueError),
+    (lambda d: d.fit_cw([]), ValueError),
+    (lambda d: d.fit_cw([5, None]), TypeError),
     (lambda d: d.fit_cw(None), TypeError),
     (lambda d: d.fit_cw(5, cw=0.5), TypeError),
     (lambda d: d.fit_cw(1000), RuntimeError),
@@ -101,11 +106,8 @@ BAD_CALLS = [
 
 @pytest.mark.parametrize("call, expected", BAD_CALLS, ids=range(len(BAD_CALLS)))
 def test_bad_arguments_raise_and_never_crash(druckflieger, call, expected):
-    if expected is None:
-        call(druckflieger)  # a study reports a bad run in its status column
-    else:
-        with pytest.raises(expected):
-            call(druckflieger)
+    with pytest.raises(expected):
+        call(druckflieger)
 
 
 def test_numpy_numbers_read_as_python_numbers(druckflieger):
@@ -124,6 +126,11 @@ MEASURED = [
     ("1E40", 0.1, "1E40", "measured_flight_time"),
     (5, -0.1, "5:-0,1", "uncertainty"),
     (5, "x", "5:x", "uncertainty"),
+    # Several stopwatch times: the one refused is named.
+    ([5, "x"], 0.1, "5;x", "measured_flight_time"),
+    ("5,2 0", 0.1, "5,2 0", "measured_flight_time"),
+    ([5.1, "5.3"], 0.1, "5,1;5.3", "measured_flight_time"),
+    ([1e30, 1e30], 0.1, "1e+30;1e+30", "measured_flight_time"),
 ]
 
 

@@ -82,7 +82,7 @@ REFUSED = [
      "Wert muss größer als 0 sein", ["--model=extended", "--discharge-coefficient=0"]),
     ({"model": "extended", "launch_tube_length": -1}, "launch_tube_length",
      "Wert darf nicht negativ sein", ["--model=extended", "--launch-tube-length=-1"]),
-    ({"model": "extended", "launch_tube_length": 20}, "launch_tube_diameter",
+    ({"model": "extended", "launch_tube_length": 20, "launch_tube_diameter": 0}, "launch_tube_diameter",
      "Wert muss größer als 0 sein", ["--model=extended", "--launch-tube-length=20",
                                      "--launch-tube-diameter=0"]),
     ({"model": "extended", "launch_tube_length": 20, "launch_tube_diameter": 3}, "launch_tube_diameter",

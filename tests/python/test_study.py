@@ -11,7 +11,7 @@ import pytest
 
 from conftest import run_tool
 
-RESULTS = ["optimal_fill_l", "max_height", "burnout_velocity", "flight_time", "ascent_time",
+RESULTS = ["optimal_fill", "max_height", "burnout_velocity", "flight_time", "ascent_time",
            "fall_time", "impact_velocity"]
 
 
@@ -39,31 +39,55 @@ def test_a_study_equals_the_tools_rows(druckflieger, vary, options):
                                **fixed)
     assert len(table["status"]) == len(rows)
     for n, row in enumerate(rows):
-        for i, name in enumerate(RESULTS):
+        # The tool's fill in l, from the model's m^3 in extended precision as it forms it.
+        litres = np.float32(np.longdouble(table["optimal_fill"][n]) * 1000)
+        assert litres == number(row[len(keys)]), f"row {n} fill: {litres!r} l, the tool: {row[len(keys)]}"
+        for i, name in enumerate(RESULTS[1:], start=1):
             expected = number(row[len(keys) + i])
             assert table[name][n].tobytes() == expected.tobytes(), f"row {n} {name}: {table[name][n]!r}, the tool: {expected!r}"
         assert table["status"][n] == "ok"
 
 
-def test_a_study_row_equals_a_single_run(druckflieger):
-    table = druckflieger.study(vary={"pressure": [2, "3,5", 6.25, 0]}, cw=0.5)
-    for n, pressure in enumerate([2, "3,5", 6.25]):
-        single = druckflieger.simulate(pressure=pressure, cw=0.5)
+# Study keywords beside `vary`: the model switch and the fixed inputs.
+STUDIES = [
+    {"cw": 0.5},
+    {"model": "extended"},
+    {"model": "extended", "fill": "0,4", "launch_tube_length": 20, "mass": 150},
+    {"fill": 0.6, "volume": 2},
+    {"model": "extended", "discharge_coefficient": "0,8"},
+]
+
+
+@pytest.mark.parametrize("fixed", STUDIES, ids=[str(f) for f in STUDIES])
+def test_a_study_row_equals_a_single_run_column_by_column(druckflieger, fixed):
+    pressures = [2, "3,5", 6.25, 0]
+    table = druckflieger.study(vary={"pressure": pressures}, **fixed)
+    assert len(table) == len(pressures) and list(table) == ["pressure", "status", *RESULTS]
+    for n, pressure in enumerate(pressures[:-1]):
+        single = druckflieger.simulate(pressure=pressure, **fixed)
         assert table["pressure"][n] == float(str(pressure).replace(",", "."))
-        assert table["max_height"][n] == np.float32(single.max_height)
-        assert table["flight_time"][n] == np.float32(single.flight_time)
-        assert table["optimal_fill_l"][n] == np.float32(float(single.texts[0].split()[0].replace(",", "."))) or \
-            abs(table["optimal_fill_l"][n] - single.optimal_fill * 1000) < 1e-4
+        assert table["status"][n] == "ok"
+        for name in RESULTS:
+            expected = np.float32(getattr(single, name))
+            assert table[name][n].tobytes() == expected.tobytes(), \
+                f"{pressure} bar, {name}: {table[name][n]!r}, simulate(): {expected!r}"
     assert "Überdruck" in table["status"][3] and np.isnan(table["max_height"][3])
-    assert table["max_height"].dtype == np.float32
+    assert all(table[name].dtype == np.float32 for name in RESULTS)
 
 
-def test_a_study_is_a_data_frame_when_pandas_is_there(druckflieger, monkeypatch):
+def test_a_study_is_one_table_with_or_without_pandas(druckflieger, monkeypatch):
+    table = druckflieger.study(vary={"cw": [0.5, 0.7]})
+    monkeypatch.setitem(sys.modules, "pandas", None)  # import pandas fails
+    assert isinstance(druckflieger.study(vary={"cw": [0.5, 0.7]}), druckflieger.StudyTable)
+    with pytest.raises(ImportError):
+        table.to_dataframe()
     pandas = types.ModuleType("pandas")
     pandas.DataFrame = lambda columns: ("DataFrame", columns)
     monkeypatch.setitem(sys.modules, "pandas", pandas)
-    kind, columns = druckflieger.study(vary={"cw": [0.5, 0.7]})
+    assert isinstance(druckflieger.study(vary={"cw": [0.5, 0.7]}), druckflieger.StudyTable)
+    kind, columns = table.to_dataframe()
     assert kind == "DataFrame" and list(columns) == ["cw", "status", *RESULTS]
+    assert all(columns[k] is table[k] for k in table)
 
 
 def test_the_trajectory_holds_the_exact_phase_ends(druckflieger):

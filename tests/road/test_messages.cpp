@@ -65,6 +65,12 @@ TEST(MeasuredTime, ReadsSecondsAndUncertainty) {
     const MeasuredTime both = ParseMeasuredTime("5,2:0");
     EXPECT_EQ(both.seconds, 5.2L);
     EXPECT_EQ(both.uncertainty, 0.0L);
+    // Several stopwatch times, as the window's stopwatch field takes them: their mean.
+    const MeasuredTime several = ParseMeasuredTime("5;5,2  5,4");
+    EXPECT_EQ(several.seconds, static_cast<long double>((5.0 + 5.2 + 5.4) / 3)) << several.seconds;
+    const MeasuredTime spaced = ParseMeasuredTime(" 4,9 ; 5,3 :0,2");
+    EXPECT_EQ(spaced.seconds, static_cast<long double>((4.9 + 5.3) / 2)) << spaced.seconds;
+    EXPECT_EQ(spaced.uncertainty, 0.2L);
     const struct {
         const char* text;
         const char* message;
@@ -80,6 +86,12 @@ TEST(MeasuredTime, ReadsSecondsAndUncertainty) {
         {":1", "Ungültige Flugzeit »« bei --measured-flight-time: Zahl erwartet"},
         // A byte order mark is a character here, as in the tool's argument.
         {"\uFEFF5", "Ungültige Flugzeit »\uFEFF5« bei --measured-flight-time: Zahl erwartet"},
+        {"5;x", "Ungültige Flugzeit »5;x« bei --measured-flight-time: Zahl erwartet: »x«"},
+        {"5 0:1", "Ungültige Flugzeit »5 0« bei --measured-flight-time: Wert muss größer als 0 "
+                  "sein: »0«"},
+        {"5;5.2", "Ungültige Flugzeit »5;5.2« bei --measured-flight-time: Dezimalkomma statt "
+                  "Punkt verwenden: »5.2«"},
+        {"1E30 1E30", "Ungültige Flugzeit »1E30 1E30« bei --measured-flight-time: Wert zu groß"},
     };
     for (const auto& c : refused) {
         try {
