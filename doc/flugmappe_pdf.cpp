@@ -309,6 +309,8 @@ void LayOut(QTextDocument& document, const QString& html, const QSizeF& page) {
     SetHtml(document, html);
     document.setPageSize(page);
     while (KeepCodeWhole(document) || KeepCaptionsWithDrawings(document, page.height())) {
+        // Qt lays out again only part of a document that changed.
+        document.markContentsDirty(0, document.characterCount());
     }
 }
 

@@ -382,7 +382,7 @@ QString ComparisonRows(const Measurable& basic, const Measurable& extended) {
         {"Steigzeit <i>t</i><sub>G</sub> in s", basic.riseTime, extended.riseTime, 2},
         {"Fallzeit <i>t</i><sub>F</sub> in s", basic.fallTime, extended.fallTime, 2},
         {"Gipfelhöhe <i>h</i><sub>max</sub> in m", basic.maxHeight, extended.maxHeight, 1},
-        {"Ende des Wasserstrahls in ms (Video)", basic.burnMs, extended.burnMs, 0},
+        {"Ende Wasserstrahl in ms (Video)", basic.burnMs, extended.burnMs, 0},
     };
     QString text;
     for (const Row& row : rows) {
@@ -477,14 +477,12 @@ Values Fill(const DocumentRuns& runs, const QStringList& sectionPages) {
         {"Grundmodell", water, r.MaxHeight, r.PhaseEndTime[3]},
         {"absoluter Druck, ohne Luftstoß", runs.withoutPulse.water, runs.withoutPulse.maxHeight,
          runs.withoutPulse.flightTime},
-        {"erweitertes Modell: absoluter Druck und Luftstoß", ext.water, ext.maxHeight,
-         ext.landingTime},
-        {"erweitertes Modell, Strahl eingeschnürt, <i>μ</i> = 0,9", runs.nozzleLosses.flight.water,
+        {"erweitert: absoluter Druck und Luftstoß", ext.water, ext.maxHeight, ext.landingTime},
+        {"erweitert, Strahl eingeschnürt, <i>μ</i> = 0,9", runs.nozzleLosses.flight.water,
          runs.nozzleLosses.flight.maxHeight, runs.nozzleLosses.flight.landingTime},
-        {"erweitertes Modell, Startrohr 20&#8239;cm lang, 2,0&#8239;cm dick",
-         runs.launchTube.flight.water, runs.launchTube.flight.maxHeight,
-         runs.launchTube.flight.landingTime},
-        {"erweitertes Modell, Startrohr und <i>μ</i> = 0,9", runs.allEffects.flight.water,
+        {"erweitert, Startrohr 20&#8239;cm, 2,0&#8239;cm dick", runs.launchTube.flight.water,
+         runs.launchTube.flight.maxHeight, runs.launchTube.flight.landingTime},
+        {"erweitert, Startrohr und <i>μ</i> = 0,9", runs.allEffects.flight.water,
          runs.allEffects.flight.maxHeight, runs.allEffects.flight.landingTime},
     };
     const double pulseGain = ext.maxHeight - runs.withoutPulse.maxHeight;          // m
@@ -769,7 +767,7 @@ Values Fill(const DocumentRuns& runs, const QStringList& sectionPages) {
     const QString msUnit = QStringLiteral("ms");
     const QString burnVideo =
         QStringLiteral(
-            "Die Zeile „Ende des Wasserstrahls“ ist das, was ein Zeitlupenvideo als "
+            "Die Zeile „Ende Wasserstrahl“ ist das, was ein Zeitlupenvideo als "
             "Brennschluss zeigt: Im erweiterten Modell reißt der Wasserstrahl nach %1 ab (%2 "
             "Bilder zu je %3). Danach strömt noch Luft aus; der Luftstoß endet erst nach %4, "
             "ist im Video aber nur als kurzer Nebel zu sehen und kein Brennschluss, den man "
