@@ -74,13 +74,17 @@ std::string DocumentText() {
     return std::regex_replace(Blanked(RawText()), std::regex("\\s+"), " ");
 }
 
+// The document's text line by line across the columns as the page shows
+// it; unlike RawText(), no word that a line break split at a hyphen is joined.
+std::string LayoutText() {
+    return Output("pdftotext -enc UTF-8 -layout " + Quoted(DF_INFO_PDF) + " - 2>&1");
+}
+
 // The document's text as the page shows it, line by line across the columns,
 // white space as one blank: a table row reads as one line, whatever order
 // its cells were drawn in.
 std::string RowText() {
-    return std::regex_replace(
-        Blanked(Output("pdftotext -enc UTF-8 -layout " + Quoted(DF_INFO_PDF) + " - 2>&1")),
-        std::regex("\\s+"), " ");
+    return std::regex_replace(Blanked(LayoutText()), std::regex("\\s+"), " ");
 }
 
 std::string Trimmed(const std::string& text) {
@@ -485,8 +489,8 @@ TEST(Flugmappe, CommandsRunAsPrinted) {
             << printed << " exits with " << WEXITSTATUS(status);
     }
     // A line that ends inside a command or an option: "druckflieger-", "--".
-    std::istringstream lines(RawText());
-    const std::regex broken("(^|\\s)(-\\S*|\\S*druckflieger)-$");
+    std::istringstream lines(LayoutText());
+    const std::regex broken("(^|\\s)(-\\S*|\\S*druckflieger)-\\s*$");
     for (std::string line; std::getline(lines, line);) {
         EXPECT_FALSE(std::regex_search(line, broken)) << "a command broken after: " << line;
     }
