@@ -742,8 +742,7 @@ Values Fill(const DocumentRuns& runs, const QStringList& sectionPages) {
             "<i>c</i><sub>w</sub>, die innerhalb von ±0,1&#8239;s passen. Zwischen "
             "<i>c</i><sub>w</sub> = %5 und %6 sucht es; damit kann das Grundmodell für diese "
             "Füllung jede Flugzeit zwischen %7 und %8 erklären. Liegt die gemessene Zeit "
-            "außerhalb, sagt es das. Das Fenster „Modell und Messung“ (8.7) zeigt dieselben "
-            "angepassten Werte für beide Modelle unter seiner Tabelle.")
+            "außerhalb, sagt es das. Dieselben Werte zeigt das Fenster „Modell und Messung“.")
             .arg(Qty(chosenBasic.flightTime, 2, s), Qty(chosenExtended.flightTime, 2, s), cw,
                  cwExtended, Field(runs.cwRange.front(), InputField::Cw),
                  Field(runs.cwRange.back(), InputField::Cw),
@@ -770,8 +769,7 @@ Values Fill(const DocumentRuns& runs, const QStringList& sectionPages) {
             "Die Zeile „Ende Wasserstrahl“ ist das, was ein Zeitlupenvideo als "
             "Brennschluss zeigt: Im erweiterten Modell reißt der Wasserstrahl nach %1 ab (%2 "
             "Bilder zu je %3). Danach strömt noch Luft aus; der Luftstoß endet erst nach %4, "
-            "ist im Video aber nur als kurzer Nebel zu sehen und kein Brennschluss, den man "
-            "stoppen kann.")
+            "ist im Video nur als kurzer Nebel zu sehen.")
             .arg(Qty(chosenExtended.burnMs, 0, msUnit), Num(chosenExtended.burnMs / kVideoFrame, 0),
                  Qty(kVideoFrame, 1, msUnit),
                  Qty(1000 * chosenFlight.airPulseEndTime.value_or(chosenFlight.waterEndTime), 0,
