@@ -97,7 +97,7 @@ PrintChart FillsChartOf(const RocketRun& basic, const ExtendedResults& extended,
         {QStringLiteral("Grundmodell"), BasicSweep(basic, basic.results.ApexHeights), kBasic,
          Qt::SolidLine},
         {QStringLiteral("erweitertes Modell"), ExtendedApexes(extended), kExtended, Qt::DashLine},
-        {QStringLiteral("mit Startrohr und Düsenverlusten"), ExtendedApexes(losses), kLosses,
+        {QStringLiteral("mit Startrohr und Einschnürung"), ExtendedApexes(losses), kLosses,
          Qt::DashDotLine},
     };
     chart.marks = {{basic.results.OptimalFill * 1000, QStringLiteral("Grundmodell")},

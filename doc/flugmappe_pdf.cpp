@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextObjectInterface>
 #include <cmath>
 #include <exception>
@@ -77,6 +78,8 @@ table.plain { margin-bottom: 8px; }
 table.eq { margin-bottom: 8px; }
 tr.head td { background-color: #dde6f5; }
 span.code { font-family: 'Liberation Mono'; font-size: 9.5pt; white-space: nowrap; }
+p.cmd { font-family: 'Liberation Mono'; font-size: 9.5pt; white-space: pre; text-align: left;
+        margin-left: 19px; background-color: #f1f1f1; }
 )";
 
 // A sketch of a water rocket on its nozzle: air above the water, the jet
@@ -245,6 +248,72 @@ void SetHtml(QTextDocument& document, QString html) {
     }
 }
 
+// Qt breaks a line after any hyphen, and its rich text knows no inline
+// "white-space: nowrap": a command or option in the running text that the
+// layout would split starts a new line instead. True when it moved one.
+bool KeepCodeWhole(QTextDocument& document) {
+    const QString kCodeFont = QStringLiteral("Liberation Mono"); // of span.code
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        document.documentLayout()->blockBoundingRect(block); // lays the block out
+        const QTextLayout* layout = block.layout();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            // A command block (p.cmd) has its own lines.
+            if (!format.fontFamilies().toStringList().contains(kCodeFont) ||
+                fragment.position() == block.position() ||
+                fragment.text().contains(QChar::LineSeparator)) {
+                continue;
+            }
+            const int first = fragment.position() - block.position();
+            const int last = first + fragment.length() - 1;
+            if (layout->lineForTextPosition(first).lineNumber() !=
+                layout->lineForTextPosition(last).lineNumber()) {
+                QTextCursor cursor(&document);
+                cursor.setPosition(fragment.position());
+                cursor.insertText(QString(QChar::LineSeparator));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A drawing and its caption ("Bild N: ...", the block after it) share a page:
+// a drawing whose caption would start or end on the next page moves there with
+// it. True when it moved one.
+bool KeepCaptionsWithDrawings(QTextDocument& document, double pageHeight) {
+    const QAbstractTextDocumentLayout* layout = document.documentLayout();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextBlock drawing = block.previous();
+        if (!block.text().startsWith(QStringLiteral("Bild ")) || !drawing.isValid() ||
+            !drawing.text().contains(QChar::ObjectReplacementCharacter) ||
+            drawing.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
+            continue;
+        }
+        const auto page = [&](double y) { return int(y / pageHeight); };
+        const QRectF caption = layout->blockBoundingRect(block);
+        if (page(layout->blockBoundingRect(drawing).top()) != page(caption.bottom() - 1)) {
+            QTextBlockFormat format;
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(drawing).mergeBlockFormat(format);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The text of `html` laid out on pages of `page`, commands whole and every
+// drawing with its caption.
+void LayOut(QTextDocument& document, const QString& html, const QSizeF& page) {
+    SetHtml(document, html);
+    document.setPageSize(page);
+    while (KeepCodeWhole(document) || KeepCaptionsWithDrawings(document, page.height())) {
+        // Qt lays out again only part of a document that changed.
+        document.markContentsDirty(0, document.characterCount());
+    }
+}
+
 } // namespace
 
 void WriteFlugmappe(QIODevice& out, const std::string& tool) {
@@ -273,11 +342,9 @@ void WriteFlugmappe(QIODevice& out, const std::string& tool) {
     // The contents name the pages of the sections: a first layout finds them.
     // A page number takes the place of a "0" of the same width, so the second
     // layout keeps the pages of the first.
-    SetHtml(document, FlugmappeHtml(runs, {}));
-    document.setPageSize(page);
+    LayOut(document, FlugmappeHtml(runs, {}), page);
     const QStringList sectionPages = SectionPages(document, page.height());
-    SetHtml(document, FlugmappeHtml(runs, sectionPages));
-    document.setPageSize(page);
+    LayOut(document, FlugmappeHtml(runs, sectionPages), page);
     if (SectionPages(document, page.height()) != sectionPages) {
         throw std::runtime_error("Die Seitenzahlen des Inhaltsverzeichnisses verschieben sich");
     }

@@ -135,13 +135,19 @@ QString ResultRows(const RocketRun& run) {
     return rows;
 }
 
+QString Metres(double value) {
+    return Qty(value, 2, QStringLiteral("m"));
+}
+
 QString Cell(const QString& text) {
     return QStringLiteral("<td align=\"center\">%1</td>").arg(text);
 }
 
-QString PressureRows(const std::vector<RocketRun>& runs) {
+QString PressureRows(const std::vector<RocketRun>& runs,
+                     const std::vector<ExtendedResults>& extended) {
     QString rows;
-    for (const RocketRun& run : runs) {
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const RocketRun& run = runs[i];
         const TFlightResults& r = run.results;
         rows += QStringLiteral("<tr>") + Cell(Field(run, InputField::Pressure)) +
                 Cell(Num(Litres(r.OptimalFill), 2)) +
@@ -149,9 +155,35 @@ QString PressureRows(const std::vector<RocketRun>& runs) {
                 Cell(Num(r.BurnoutVelocity, 1)) + Cell(Num(r.MaxHeight, 2)) +
                 Cell(Num(r.PhaseEndTime[2], 2)) +
                 Cell(Num(double(r.PhaseEndTime[3]) - r.PhaseEndTime[2], 2)) +
-                Cell(Num(r.PhaseEndTime[3], 2)) + QStringLiteral("</tr>");
+                Cell(Num(r.PhaseEndTime[3], 2)) + Cell(Num(extended[i].flight.maxHeight, 2)) +
+                QStringLiteral("</tr>");
     }
     return rows;
+}
+
+// The basic model's apex against the fuller model's at the lowest and the
+// highest pressure of the study: far too high at a low pressure.
+QString LowPressureWarning(const std::vector<RocketRun>& runs,
+                           const std::vector<ExtendedResults>& extended) {
+    const QString m = QStringLiteral("m");
+    const auto bar = [](const RocketRun& run) {
+        return Field(run, InputField::Pressure) + kNb + QStringLiteral("bar");
+    };
+    const double lowBasic = runs.front().results.MaxHeight;     // m
+    const double lowFuller = extended.front().flight.maxHeight; // m
+    const double highBasic = runs.back().results.MaxHeight;     // m
+    const double highFuller = extended.back().flight.maxHeight; // m
+    return QStringLiteral(
+               "<b>Bei kleinem Überdruck sind die Gipfelhöhen des Grundmodells viel zu hoch.</b> "
+               "Bei %1 rechnet es %2, das erweiterte Modell nur %3: %4. Bei %5 sind es %6 gegen "
+               "%7 (%8). Der Grund ist die Hauptvereinfachung aus Abschnitt 2: Das Grundmodell "
+               "treibt das Wasser bis zuletzt mit dem vollen Überdruck hinaus, während nach dem "
+               "richtigen Gasgesetz der Umgebungsdruck abzieht, und das wiegt umso schwerer, je "
+               "kleiner der Überdruck ist. Wer bei kleinem Druck misst, vergleicht mit dem "
+               "erweiterten Modell.")
+        .arg(bar(runs.front()), Metres(lowBasic), Metres(lowFuller),
+             Percent(lowBasic / lowFuller - 1), bar(runs.back()), Metres(highBasic),
+             Metres(highFuller), Percent(highBasic / highFuller - 1));
 }
 
 QString NozzleRows(const std::vector<RocketRun>& runs) {
@@ -325,7 +357,7 @@ struct Measurable {
     double riseTime;   // s, launch to apex
     double fallTime;   // s
     double maxHeight;  // m
-    double burnMs;     // ms, thrust phase (the fuller model: until the air pulse ends)
+    double burnMs;     // ms, until the water jet ends, as a camera sees the burnout
 };
 
 Measurable Of(const TFlightResults& r) {
@@ -335,7 +367,7 @@ Measurable Of(const TFlightResults& r) {
 
 Measurable Of(const ExtendedFlight& f) {
     return {f.landingTime, f.apexTime, f.landingTime - f.apexTime, f.maxHeight,
-            1000 * f.burnoutTime};
+            1000 * f.waterEndTime};
 }
 
 QString ComparisonRows(const Measurable& basic, const Measurable& extended) {
@@ -350,7 +382,7 @@ QString ComparisonRows(const Measurable& basic, const Measurable& extended) {
         {"Steigzeit <i>t</i><sub>G</sub> in s", basic.riseTime, extended.riseTime, 2},
         {"Fallzeit <i>t</i><sub>F</sub> in s", basic.fallTime, extended.fallTime, 2},
         {"Gipfelhöhe <i>h</i><sub>max</sub> in m", basic.maxHeight, extended.maxHeight, 1},
-        {"Brenndauer <i>t</i><sub>B</sub> in ms (Video)", basic.burnMs, extended.burnMs, 0},
+        {"Ende Wasserstrahl in ms (Video)", basic.burnMs, extended.burnMs, 0},
     };
     QString text;
     for (const Row& row : rows) {
@@ -411,10 +443,6 @@ QString PushRow(const char* simplification, const QString& direction, const QStr
         .arg(QString::fromUtf8(simplification), direction, amount);
 }
 
-QString Metres(double value) {
-    return Qty(value, 2, QStringLiteral("m"));
-}
-
 // A change of height with its sign: "+4,28 m".
 QString MetresChange(double value) {
     return (value > 0 ? QStringLiteral("+") : QString()) + Metres(value);
@@ -449,30 +477,35 @@ Values Fill(const DocumentRuns& runs, const QStringList& sectionPages) {
         {"Grundmodell", water, r.MaxHeight, r.PhaseEndTime[3]},
         {"absoluter Druck, ohne Luftstoß", runs.withoutPulse.water, runs.withoutPulse.maxHeight,
          runs.withoutPulse.flightTime},
-        {"erweitertes Modell: absoluter Druck und Luftstoß", ext.water, ext.maxHeight,
-         ext.landingTime},
-        {"erweitertes Modell, Düse mit <i>μ</i> = 0,9", runs.nozzleLosses.flight.water,
+        {"erweitert: absoluter Druck und Luftstoß", ext.water, ext.maxHeight, ext.landingTime},
+        {"erweitert, Strahl eingeschnürt, <i>μ</i> = 0,9", runs.nozzleLosses.flight.water,
          runs.nozzleLosses.flight.maxHeight, runs.nozzleLosses.flight.landingTime},
-        {"erweitertes Modell, Startrohr 20&#8239;cm lang, 2,0&#8239;cm dick",
-         runs.launchTube.flight.water, runs.launchTube.flight.maxHeight,
-         runs.launchTube.flight.landingTime},
-        {"erweitertes Modell, Startrohr und <i>μ</i> = 0,9", runs.allEffects.flight.water,
+        {"erweitert, Startrohr 20&#8239;cm, 2,0&#8239;cm dick", runs.launchTube.flight.water,
+         runs.launchTube.flight.maxHeight, runs.launchTube.flight.landingTime},
+        {"erweitert, Startrohr und <i>μ</i> = 0,9", runs.allEffects.flight.water,
          runs.allEffects.flight.maxHeight, runs.allEffects.flight.landingTime},
     };
-    const double pulseGain = ext.maxHeight - runs.withoutPulse.maxHeight; // m
+    const double pulseGain = ext.maxHeight - runs.withoutPulse.maxHeight;          // m
+    const double contraction = runs.nozzleLosses.flight.maxHeight - ext.maxHeight; // m
+    // The contraction costs no energy, only time under gravity: a fuller model
+    // that flies higher with it has a fault, which the text must not teach.
+    if (contraction >= 0) {
+        throw std::runtime_error("Das erweiterte Modell steigt mit eingeschnürtem Strahl höher");
+    }
     const QString effectsText =
         QStringLiteral(
             "Der absolute Druck allein ändert die Gipfelhöhe um %1 und verschiebt die beste "
             "Füllung von %2 auf %3. Der Luftstoß bringt dann %4 Höhe dazu. Das erweiterte Modell "
-            "mit verlustfreier Düse und ohne Startrohr kommt so auf %5 statt %6: Die beiden "
-            "größten Vereinfachungen des Grundmodells heben sich zum Teil auf. Düsenverluste mit "
-            "<i>μ</i> = 0,9 ändern die Gipfelhöhe um %7 (die Antriebsphase dauert länger, die "
-            "Rakete ist dabei langsamer und verliert weniger an den Luftwiderstand), ein "
-            "Startrohr von 20&#8239;cm ändert sie um %8.")
+            "mit ungehindertem Strahl und ohne Startrohr kommt so auf %5 statt %6: Die beiden "
+            "größten Vereinfachungen des Grundmodells heben sich zum Teil auf. Ein auf "
+            "<i>μ</i> = 0,9 eingeschnürter Strahl ändert die Gipfelhöhe um %7: Er trägt jedes "
+            "Kilogramm Wasser und Luft mit derselben Geschwindigkeit hinaus, aber langsamer, und "
+            "so lange die Antriebsphase dauert, zehrt die Schwerkraft an der Geschwindigkeit. "
+            "Reibung in einer echten Düse kostet außerdem Energie und senkt die Gipfelhöhe "
+            "weiter. Ein Startrohr von 20&#8239;cm ändert sie um %8.")
             .arg(Percent(runs.withoutPulse.maxHeight / r.MaxHeight - 1), FillText(water, volume),
                  FillText(runs.withoutPulse.water, volume), MetresChange(pulseGain),
-                 Metres(ext.maxHeight), Metres(r.MaxHeight),
-                 MetresChange(runs.nozzleLosses.flight.maxHeight - ext.maxHeight),
+                 Metres(ext.maxHeight), Metres(r.MaxHeight), MetresChange(contraction),
                  MetresChange(runs.launchTube.flight.maxHeight - ext.maxHeight));
 
     // Above this fill the air's pressure reaches the ambient one before the
@@ -509,9 +542,11 @@ Values Fill(const DocumentRuns& runs, const QStringList& sectionPages) {
                 MetresChange(runs.withoutPulse.maxHeight - ext.maxHeight)) +
         PushRow("kein Startrohr", Direction(ext.maxHeight, runs.launchTube.flight.maxHeight),
                 MetresChange(ext.maxHeight - runs.launchTube.flight.maxHeight)) +
-        PushRow("verlustfreie Düse (<i>μ</i> = 1)",
+        PushRow("Strahl nicht eingeschnürt (<i>μ</i> = 1 statt 0,9)",
                 Direction(ext.maxHeight, runs.nozzleLosses.flight.maxHeight),
-                MetresChange(ext.maxHeight - runs.nozzleLosses.flight.maxHeight)) +
+                MetresChange(-contraction)) +
+        PushRow("keine Reibung in der Düse", QStringLiteral("zu hoch"),
+                QStringLiteral("nicht gerechnet")) +
         PushRow("Luftdichte von 0&#8239;°C statt 20&#8239;°C",
                 Direction(r.MaxHeight, runs.warmAir.results.MaxHeight),
                 MetresChange(r.MaxHeight - runs.warmAir.results.MaxHeight)) +
@@ -524,6 +559,9 @@ Values Fill(const DocumentRuns& runs, const QStringList& sectionPages) {
                     .arg(Qty(100 * (287.0 / 285 - 1), 1, QStringLiteral("%")))) +
         PushRow("Wasser ohne Trägheit", QStringLiteral("zu hoch"),
                 QStringLiteral("nicht gerechnet")) +
+        PushRow("trockene Luft: kein Wasserdampf, der im Luftstoß kondensiert",
+                QStringLiteral("etwas zu niedrig"),
+                QStringLiteral("nicht gerechnet: die Kondensationswärme hält den Druck höher")) +
         PushRow("starre Flasche", QStringLiteral("zu niedrig"),
                 QStringLiteral("gedehnt hält sie mehr Luft")) +
         PushRow("senkrecht, ohne Wind, <i>c</i><sub>w</sub> stets gleich",
@@ -692,29 +730,73 @@ Values Fill(const DocumentRuns& runs, const QStringList& sectionPages) {
                  Qty(HeightPerFallTime(chosenBasic.fallTime, r.TerminalVelocity) * kReactionTime, 0,
                      m));
 
-    // Task 6: the tool's stopwatch fit for an example time, and the flight
-    // times at the ends of the range it searches.
+    // Task 6: the tool's stopwatch fit of the chosen fill for an example
+    // time, and the flight times at the ends of the range it searches.
     const QString cw = QString::fromStdString(runs.toolCw);
+    const QString cwExtended = QString::fromStdString(runs.toolCwExtended);
     const QString cwFit =
         QStringLiteral(
-            "Misst eine Klasse für die Standardrakete zum Beispiel %1 statt der berechneten %2, "
-            "antwortet das Werkzeug mit „Widerstandsbeiwert cw %3“. Zwischen <i>c</i><sub>w</sub> "
-            "= %4 und %5 sucht es; damit kann es jede Flugzeit zwischen %6 und %7 erklären. Liegt "
-            "die gemessene Zeit außerhalb, sagt es das.")
-            .arg(Qty(kExampleFlightTime, 2, s), Qty(r.PhaseEndTime[3], 2, s), cw,
-                 Field(runs.cwRange.front(), InputField::Cw),
+            "Die Modelle sagen für diesen Flug %1 (Grundmodell) und %2 (erweitertes Modell) "
+            "voraus. Das Werkzeug antwortet mit „Widerstandsbeiwert cw %3“ im Grundmodell und "
+            "„Widerstandsbeiwert cw %4“ im erweiterten Modell, dazu mit dem Bereich der "
+            "<i>c</i><sub>w</sub>, die innerhalb von ±0,1&#8239;s passen. Zwischen "
+            "<i>c</i><sub>w</sub> = %5 und %6 sucht es; damit kann das Grundmodell für diese "
+            "Füllung jede Flugzeit zwischen %7 und %8 erklären. Liegt die gemessene Zeit "
+            "außerhalb, sagt es das. Dieselben Werte zeigt das Fenster „Modell und Messung“.")
+            .arg(Qty(chosenBasic.flightTime, 2, s), Qty(chosenExtended.flightTime, 2, s), cw,
+                 cwExtended, Field(runs.cwRange.front(), InputField::Cw),
                  Field(runs.cwRange.back(), InputField::Cw),
                  Qty(runs.cwRange.back().results.PhaseEndTime[3], 2, s),
                  Qty(runs.cwRange.front().results.PhaseEndTime[3], 2, s));
     const QString solution6 =
         QStringLiteral(
-            "Für die gemessenen %1 der Standardrakete liefert das Werkzeug <i>c</i><sub>w</sub> = "
-            "%2 statt 0,7. Für eine schlanke Rakete mit Spitze ist das zu groß: Der angepasste "
-            "Wert nimmt alle Unterschiede zwischen Modell und Flug auf, einen schrägen oder "
-            "taumelnden Flug, Wind, ein Leck, die Reaktionszeit und die Vereinfachungen des "
-            "Modells (Abschnitt 6). Ein angepasster <i>c</i><sub>w</sub> beschreibt diese Rakete "
+            "Für die gemessenen %1 der Standardrakete mit %2 Wasser liefert das Werkzeug "
+            "<i>c</i><sub>w</sub> = %3 im Grundmodell und %4 im erweiterten Modell statt 0,7. "
+            "Für eine schlanke Rakete mit Spitze ist das zu groß: Der angepasste Wert nimmt alle "
+            "Unterschiede zwischen Modell und Flug auf, einen schrägen oder taumelnden Flug, "
+            "Wind, ein Leck, die Reaktionszeit und die Vereinfachungen des Modells (Abschnitt "
+            "6); darum unterscheiden sich auch die Werte der beiden Modelle. Wer die Füllung "
+            "nicht angibt, passt den <i>c</i><sub>w</sub> an die beste Füllung an, einen Flug, "
+            "der nicht stattfand. Ein angepasster <i>c</i><sub>w</sub> beschreibt diese Rakete "
             "an diesem Tag in diesem Modell, keine Eigenschaft ihrer Form.")
-            .arg(Qty(kExampleFlightTime, 2, s), cw);
+            .arg(Qty(kExampleFlightTime, 2, s), Qty(Litres(kChosenFill), 2, l), cw, cwExtended);
+
+    // What a slow-motion video of the chosen fill shows.
+    const ExtendedFlight& chosenFlight = runs.chosenExtended.flight;
+    const QString msUnit = QStringLiteral("ms");
+    const QString burnVideo =
+        QStringLiteral(
+            "Die Zeile „Ende Wasserstrahl“ ist das, was ein Zeitlupenvideo als "
+            "Brennschluss zeigt: Im erweiterten Modell reißt der Wasserstrahl nach %1 ab (%2 "
+            "Bilder zu je %3). Danach strömt noch Luft aus; der Luftstoß endet erst nach %4, "
+            "ist im Video nur als kurzer Nebel zu sehen.")
+            .arg(Qty(chosenExtended.burnMs, 0, msUnit), Num(chosenExtended.burnMs / kVideoFrame, 0),
+                 Qty(kVideoFrame, 1, msUnit),
+                 Qty(1000 * chosenFlight.airPulseEndTime.value_or(chosenFlight.waterEndTime), 0,
+                     msUnit));
+
+    // Entering a rocket on a launch tube: the model's air at launch is the
+    // bottle volume less the water; the tube takes none of it.
+    const double tubeWall = M_PI / 4 * (kTubeDiameter * kTubeDiameter - kTubeBore * kTubeBore) *
+                            kTubeLength; // m^3, of the wall inside the bottle
+    const QString cm = QStringLiteral("cm");
+    const QString tubeInputs =
+        QStringLiteral(
+            "Das erweiterte Modell nimmt an: Beim Start steckt das Rohr mit seiner ganzen Länge "
+            "<i>L</i> in der Flasche und dichtet die Düse ab, so dass kein Wasser ausströmt, "
+            "solange die Rakete auf dem Rohr gleitet. Die Luft drückt auf den Querschnitt des "
+            "Rohres (sein <b>Außendurchmesser</b> ist einzugeben, höchstens so groß wie die "
+            "Düse), und gleitet die Rakete um <i>h</i> hinauf, gewinnt ihre Luft das Volumen "
+            "π·(<i>d</i><sub>R</sub>/2)²·<i>h</i>. Beim Start rechnet es mit der Luft <i>V</i> − "
+            "<i>V</i><sub>W</sub>. Darum: Als <b>Volumen</b> gebt ihr den Raum ein, den Luft "
+            "und Wasser beim Start wirklich haben, das Flaschenvolumen abzüglich der Wand des "
+            "Rohres in der Flasche; die Luft im Innern des Rohres gehört zur Luft. Für ein Rohr "
+            "von %1 Länge, %2 außen und %3 innen sind das %4 weniger. Als <b>Füllung</b> gebt ihr "
+            "das eingefüllte Wasser ein; es steht um das Rohr herum und darf sein oberes Ende "
+            "nicht erreichen. Die Länge <i>L</i> ist der Weg, den die Rakete auf dem Rohr "
+            "gleitet.")
+            .arg(Qty(kTubeLength * 100, 0, cm), Qty(kTubeDiameter * 100, 1, cm),
+                 Qty(kTubeBore * 100, 1, cm), Qty(tubeWall * 1e6, 0, QStringLiteral("ml")));
 
     Values values{
         {"version", QStringLiteral(DF_VERSION)},
@@ -765,7 +847,8 @@ Values Fill(const DocumentRuns& runs, const QStringList& sectionPages) {
         {"leftinair", Num(gas.storedEnergy - gas.airWorkRight, 0)},
         {"impactspeed", Num(-r.ImpactVelocity, 0)},
         {"impactkmh", Num(-r.ImpactVelocity * 3.6, 0)},
-        {"pressurestudy", PressureRows(runs.pressures)},
+        {"pressurestudy", PressureRows(runs.pressures, runs.pressuresExtended)},
+        {"lowpressure", LowPressureWarning(runs.pressures, runs.pressuresExtended)},
         {"pressuretrend", PressureTrend(runs.pressures)},
         {"effects", EffectRows(effects, volume)},
         {"effectstext", effectsText},
@@ -779,6 +862,10 @@ Values Fill(const DocumentRuns& runs, const QStringList& sectionPages) {
         {"chosenfillarg", Num(Litres(kChosenFill), 1)},
         {"comparison", ComparisonRows(chosenBasic, chosenExtended)},
         {"cwfit", cwFit},
+        {"burnvideo", burnVideo},
+        {"tubeinputs", tubeInputs},
+        {"examplemeasured", Qty(kExampleFlightTime, 2, s)},
+        {"exampletime", Num(kExampleFlightTime, 0)},
         {"stopwatch", Num(kReactionTime, 1)},
         {"fillheads",
          QStringLiteral("<td><b><i>t</i><sub>ges</sub> in s, Grundmodell</b></td>"
@@ -826,13 +913,6 @@ QString FlugmappeHtml(const DocumentRuns& runs, const QStringList& sectionPages)
         last = match.capturedEnd();
     }
     filled += html.mid(last);
-    // A command must not break at its hyphens: they become non-breaking ones.
-    static const QRegularExpression kCode(QStringLiteral("<span class=\"code\">[^<]*</span>"));
-    for (auto it = kCode.globalMatch(filled); it.hasNext();) {
-        const QRegularExpressionMatch code = it.next();
-        filled.replace(code.capturedStart(), code.capturedLength(),
-                       code.captured().replace('-', QChar(0x2011)));
-    }
     return filled.replace(QStringLiteral("&#8239;"), kNb);
 }
 

@@ -105,11 +105,14 @@ WithoutPulse FlightWithoutPulse(const ExtendedInputs& inputs, const ExtendedFlig
     return result;
 }
 
-// The cw that the tool's stopwatch fits to `seconds` for the default rocket:
-// its line "Widerstandsbeiwert cw 1,4202".
-std::string ToolCw(const std::string& tool, double seconds) {
-    const std::string command =
-        "'" + tool + "' --measured-flight-time=" + FormatFixed(seconds, 0, 2) + " 2>&1";
+// The cw that the tool's stopwatch fits to `seconds` for the default rocket
+// with the fill `water` (m^3), in the model that `options` choose: its line
+// "Widerstandsbeiwert cw 1,1502".
+std::string ToolCw(const std::string& tool, const std::string& options, double water,
+                   double seconds) {
+    const std::string command = "'" + tool + "' " + options +
+                                " --fill=" + FormatFixed(water * 1000, 0, 2) +
+                                " --measured-flight-time=" + FormatFixed(seconds, 0, 2) + " 2>&1";
     const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     if (!pipe) {
         throw std::runtime_error("Kann " + tool + " nicht starten");
@@ -134,6 +137,9 @@ DocumentRuns MakeDocumentRuns(const std::string& tool) {
     runs.standard = RunRocket(defaults);
     runs.pressures = Vary(InputField::Pressure, {"1,0", "1,5", "2,0", "2,5", "3,0", "3,5", "4,0",
                                                  "4,5", "5,0", "5,5", "6,0"});
+    for (const RocketRun& run : runs.pressures) {
+        runs.pressuresExtended.push_back(SimulateExtended(ExtendedOf(run.inputs)));
+    }
     runs.nozzles = Vary(InputField::NozzleDiameter, {"1,0", "1,5", "2,2"});
     runs.chosen = RunFill(defaults, kChosenFill);
     runs.extendedInputs = ExtendedOf(defaults);
@@ -166,8 +172,13 @@ DocumentRuns MakeDocumentRuns(const std::string& tool) {
     warm[Index(InputField::Cw)] =
         FormatFixed(TextToFloat(defaults[Index(InputField::Cw)]) * WarmAirDensity() / 1.3L, 0, 4);
     runs.warmAir = RunRocket(warm);
-    runs.cwRange = Vary(InputField::Cw, {"0,05", "2"});
-    runs.toolCw = ToolCw(tool, kExampleFlightTime);
+    for (const char* cw : {"0,05", "2"}) {
+        InputTexts inputs = defaults;
+        inputs[Index(InputField::Cw)] = cw;
+        runs.cwRange.push_back(RunFill(inputs, kChosenFill));
+    }
+    runs.toolCw = ToolCw(tool, "", kChosenFill, kExampleFlightTime);
+    runs.toolCwExtended = ToolCw(tool, "--model=extended", kChosenFill, kExampleFlightTime);
     return runs;
 }
 

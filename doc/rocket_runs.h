@@ -41,6 +41,7 @@ ExtendedInputs ExtendedOf(const InputTexts& inputs);
 inline constexpr double kDischargeCoefficient = 0.9; // of a plain bottle mouth, no unit
 inline constexpr double kTubeLength = 0.2;           // m, launch tube
 inline constexpr double kTubeDiameter = 0.02;        // m, outer diameter of the launch tube
+inline constexpr double kTubeBore = 0.016;           // m, inner diameter of that tube
 inline constexpr double kChosenFill = 0.5e-3;        // m^3, the fill of the first task
 inline constexpr double kExampleFlightTime = 5;      // s, a measured flight time for the stopwatch
 
@@ -56,22 +57,26 @@ WithoutPulse FlightWithoutPulse(const ExtendedInputs& inputs, const ExtendedFlig
 // Everything the document reports, each run once.
 struct DocumentRuns {
     RocketRun standard;
-    std::vector<RocketRun> pressures; // 1,0 to 6,0 bar in steps of 0,5 bar
-    std::vector<RocketRun> nozzles;   // 1,0, 1,5 and 2,2 cm
-    RocketRun chosen;                 // basic model, kChosenFill
-    ExtendedInputs extendedInputs;    // the standard rocket
-    ExtendedResults extended;         // best fill
-    ExtendedResults chosenExtended;   // kChosenFill
-    WithoutPulse withoutPulse;        // best fill of the fuller model without air pulse
-    ExtendedResults nozzleLosses;     // kDischargeCoefficient
-    ExtendedResults launchTube;       // kTubeLength, kTubeDiameter
-    ExtendedResults allEffects;       // both
-    std::vector<double> tableFills;   // m^3, of the fill task
+    std::vector<RocketRun> pressures;               // 1,0 to 6,0 bar in steps of 0,5 bar
+    std::vector<ExtendedResults> pressuresExtended; // the same pressures, fuller model
+    std::vector<RocketRun> nozzles;                 // 1,0, 1,5 and 2,2 cm
+    RocketRun chosen;                               // basic model, kChosenFill
+    ExtendedInputs extendedInputs;                  // the standard rocket
+    ExtendedResults extended;                       // best fill
+    ExtendedResults chosenExtended;                 // kChosenFill
+    WithoutPulse withoutPulse;      // best fill of the fuller model without air pulse
+    ExtendedResults nozzleLosses;   // kDischargeCoefficient
+    ExtendedResults launchTube;     // kTubeLength, kTubeDiameter
+    ExtendedResults allEffects;     // both
+    std::vector<double> tableFills; // m^3, of the fill task
     std::vector<RocketRun> tableBasic;
     std::vector<ExtendedResults> tableExtended;
-    RocketRun warmAir;              // cw scaled to the air density at 20 °C
-    std::vector<RocketRun> cwRange; // the ends of the stopwatch's search, cw 0,05 and 2
-    std::string toolCw;             // the cw text the tool fits to kExampleFlightTime
+    RocketRun warmAir; // cw scaled to the air density at 20 °C
+    std::vector<RocketRun>
+        cwRange; // kChosenFill at the ends of the stopwatch's search, cw 0,05 and 2
+    // The cw texts the tool fits to kExampleFlightTime for kChosenFill.
+    std::string toolCw;         // basic model
+    std::string toolCwExtended; // fuller model
 };
 // `tool`: the program druckflieger-cli, whose stopwatch fit the document shows.
 DocumentRuns MakeDocumentRuns(const std::string& tool);

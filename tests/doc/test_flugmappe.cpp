@@ -2,19 +2,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The teaching document as a reader gets it, its text read back from the PDF:
 // the default rocket's results as the window shows them, the fuller model's
-// numbers as the model computes them, the stopwatch fit as the tool prints
-// it, none of the first edition's wrong statements, a solution for every
-// task, minus signs and joined quantities.
+// numbers as the model computes them, the stopwatch fit of the flown fill as
+// the tool prints it, none of the earlier editions' wrong statements, a
+// solution for every task on a page of its own, commands that run as printed,
+// drawings with their captions, minus signs and joined quantities.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +72,19 @@ std::string RawText() {
 // cells and line breaks then read like running text.
 std::string DocumentText() {
     return std::regex_replace(Blanked(RawText()), std::regex("\\s+"), " ");
+}
+
+// The document's text line by line across the columns as the page shows
+// it; unlike RawText(), no word that a line break split at a hyphen is joined.
+std::string LayoutText() {
+    return Output("pdftotext -enc UTF-8 -layout " + Quoted(DF_INFO_PDF) + " - 2>&1");
+}
+
+// The document's text as the page shows it, line by line across the columns,
+// white space as one blank: a table row reads as one line, whatever order
+// its cells were drawn in.
+std::string RowText() {
+    return std::regex_replace(Blanked(LayoutText()), std::regex("\\s+"), " ");
 }
 
 std::string Trimmed(const std::string& text) {
@@ -144,6 +163,8 @@ TEST(Flugmappe, HoldsTheTitleAndEverySection) {
         "8.3 Die Gipfelhöhe aus der Fallzeit",
         "8.4 Messprotokoll",
         "8.5 Vergleich: Grundmodell, erweitertes Modell, Messung",
+        "8.7 Das Fenster „Modell und Messung“ im Unterricht",
+        "Dritte Auflage",
         "9 Arbeitsaufträge",
         "10 Hinweise und Lösungen für Lehrkräfte",
         "Schutzbrille",
@@ -187,10 +208,100 @@ TEST(Flugmappe, HoldsNoneOfTheWrongStatements) {
         "in [",                  // units in brackets
         "[m",
         "[s]",
+        "verlustfreie Düse", // the jet's contraction taught as a loss
+        "Düsenverlust",
+        "+0,11 m",
+        "\u2011", // non-breaking hyphens, which a shell does not take
     };
     for (const char* wrong : kWrong) {
         const std::size_t at = text.find(wrong);
         EXPECT_EQ(at, std::string::npos) << "still there: " << wrong << "\n" << Context(text, at);
+    }
+}
+
+// The fuller model's standard rocket in SI units, as the document flies it.
+df::ExtendedInputs StandardExtended() {
+    df::ExtendedInputs inputs;
+    inputs.volume = 1.5e-3;        // m^3
+    inputs.emptyMass = 0.214;      // kg
+    inputs.overpressure = 6e5;     // Pa
+    inputs.rocketDiameter = 0.09;  // m
+    inputs.nozzleDiameter = 0.022; // m
+    inputs.cw = 0.7;
+    return inputs;
+}
+
+// The basic model's flight of the default rocket with one input text changed
+// to `text`, with its best fill or with the fill `water` (m^3).
+df::TFlightResults Basic(df::InputField field, const std::string& text,
+                         std::optional<double> water = {}) {
+    auto texts = df::DefaultInputTexts();
+    texts[df::Index(field)] = text;
+    df::TRocketParameters params;
+    df::TFlightResults results;
+    struct NoWarning : df::FieldWarner {
+        void Warn(df::InputField f) override { ADD_FAILURE() << df::Index(f); }
+    } warner;
+    EXPECT_TRUE(df::ReadParameters(texts, warner, params));
+    if (water) {
+        df::SimulateFill(params, *water, results);
+    } else {
+        df::Simulate(params, results);
+    }
+    return results;
+}
+
+// The sentences the third edition adds, each with the number the program
+// computes for it.
+TEST(Flugmappe, StatesTheModelsNumbersInItsNewSentences) {
+    const std::string text = DocumentText();
+    const df::ExtendedInputs standard = StandardExtended();
+    const df::ExtendedFlight fuller = df::SimulateExtended(standard).flight;
+    df::ExtendedInputs contracted = standard;
+    contracted.dischargeCoefficient = 0.9;
+    const df::ExtendedFlight narrow = df::SimulateExtended(contracted).flight;
+    df::ExtendedInputs low = standard;
+    low.overpressure = 1e5; // Pa
+    const df::ExtendedFlight lowFuller = df::SimulateExtended(low).flight;
+    const df::TFlightResults lowBasic = Basic(df::InputField::Pressure, "1,0");
+    const df::ExtendedFlight chosen = df::SimulateExtended(standard, 0.5e-3).flight;
+    const df::TFlightResults chosenBasic = Basic(df::InputField::Pressure, "6,0", 0.5e-3);
+    const double tubeWall = M_PI / 4 * (0.02 * 0.02 - 0.016 * 0.016) * 0.2; // m^3
+    const std::string wanted[] = {
+        // The basic model's 1-bar apex far above the fuller model's.
+        "Bei 1,0 bar rechnet es " + Printed(lowBasic.MaxHeight, 2) +
+            " m, das erweiterte Modell nur " + Printed(lowFuller.maxHeight, 2) + " m",
+        // The contraction's change of apex.
+        "ändert die Gipfelhöhe um " + Printed(narrow.maxHeight - fuller.maxHeight, 2) + " m",
+        // A camera sees the water jet end, not the air pulse.
+        "reißt der Wasserstrahl nach " + Printed(1000 * chosen.waterEndTime, 0) + " ms ab",
+        "der Luftstoß endet erst nach " + Printed(1000 * chosen.airPulseEndTime.value_or(0), 0) +
+            " ms",
+        // The tube's inputs: the bottle less the tube's wall inside it.
+        "sind das " + Printed(tubeWall * 1e6, 0) + " ml weniger",
+        "Als Volumen gebt ihr den Raum ein",
+        // Condensation among the simplifications.
+        "kondensiert ihr Wasserdampf",
+    };
+    for (const std::string& sentence : wanted) {
+        ExpectHolds(text, sentence);
+    }
+    const std::string rows = RowText();
+    const std::string wantedRows[] = {
+        // The study's 1,0-bar row ends with both models' apexes.
+        Printed(lowBasic.MaxHeight, 2) + " " + Printed(lowBasic.PhaseEndTime[2], 2) + " " +
+            Printed(lowBasic.PhaseEndTime[3] - lowBasic.PhaseEndTime[2], 2) + " " +
+            Printed(lowBasic.PhaseEndTime[3], 2) + " " + Printed(lowFuller.maxHeight, 2),
+        // The contraction's row.
+        "Strahl eingeschnürt, μ = 0,9 " + Printed(narrow.water * 1000, 3) + " " +
+            Printed(100 * narrow.water / standard.volume, 1) + " % " +
+            Printed(narrow.maxHeight, 2) + " " + Printed(narrow.landingTime, 2),
+        // A camera sees the water jet end, not the air pulse.
+        "Ende Wasserstrahl in ms (Video) " + Printed(chosenBasic.BurnoutTime * 1000, 0) + " " +
+            Printed(1000 * chosen.waterEndTime, 0) + " % %",
+    };
+    for (const std::string& row : wantedRows) {
+        ExpectHolds(rows, row);
     }
 }
 
@@ -294,16 +405,10 @@ TEST(Flugmappe, JoinsEveryNumberToItsUnit) {
 // --model=extended: the chapter "Modell und Wirklichkeit" and the comparison
 // table report these numbers.
 TEST(Flugmappe, ReportsTheFullerModelsNumbers) {
-    df::ExtendedInputs inputs;
-    inputs.volume = 1.5e-3;        // m^3
-    inputs.emptyMass = 0.214;      // kg
-    inputs.overpressure = 6e5;     // Pa
-    inputs.rocketDiameter = 0.09;  // m
-    inputs.nozzleDiameter = 0.022; // m
-    inputs.cw = 0.7;
+    const df::ExtendedInputs inputs = StandardExtended();
     const df::ExtendedResults best = df::SimulateExtended(inputs);
     const df::ExtendedResults chosen = df::SimulateExtended(inputs, 0.5e-3);
-    const std::string text = DocumentText();
+    const std::string text = RowText();
     ExpectHolds(text, "absoluter Druck und Luftstoß " + Printed(best.flight.water * 1000, 3) + " " +
                           Printed(100 * best.flight.water / inputs.volume, 1) + " % " +
                           Printed(best.flight.maxHeight, 2) + " " +
@@ -335,17 +440,119 @@ TEST(Flugmappe, ComparisonTableIsWhatTheToolAnswers) {
     std::smatch e;
     ASSERT_TRUE(std::regex_search(basic, b, time)) << basic;
     ASSERT_TRUE(std::regex_search(extended, e, time)) << extended;
-    ExpectHolds(DocumentText(), "Gesamtflugzeit tges in s " + b[1].str() + " " + e[1].str() + " %");
+    ExpectHolds(RowText(), "Gesamtflugzeit tges in s " + b[1].str() + " " + e[1].str() + " %");
 }
 
-// The worked example of the stopwatch fit is what the tool answers.
-TEST(Flugmappe, ShowsTheToolsStopwatchFit) {
-    const std::string answer =
-        Output(std::string(Quoted(DF_CLI)) + " --measured-flight-time=5 2>&1");
-    std::smatch cw;
-    ASSERT_TRUE(std::regex_search(answer, cw, std::regex("Widerstandsbeiwert cw\\s+([0-9,]+)")))
-        << answer;
-    ExpectHolds(DocumentText(), "„Widerstandsbeiwert cw " + cw[1].str() + "“");
+// The worked example of the stopwatch fit is what the tool answers for the
+// fill that was flown, in both models.
+TEST(Flugmappe, ShowsTheToolsStopwatchFitOfTheFlownFill) {
+    const std::string text = DocumentText();
+    const struct {
+        std::string options;
+        std::string model;
+    } fits[] = {{"", "im Grundmodell"}, {"--model=extended ", "im erweiterten Modell"}};
+    for (const auto& fit : fits) {
+        const std::string command =
+            "druckflieger-cli " + fit.options + "--fill=0,5 --measured-flight-time=5";
+        ExpectHolds(text, command);
+        const std::string answer =
+            Output(Quoted(DF_CLI) + command.substr(command.find(' ')) + " 2>&1");
+        std::smatch cw;
+        ASSERT_TRUE(std::regex_search(answer, cw, std::regex("Widerstandsbeiwert cw\\s+([0-9,]+)")))
+            << answer;
+        ExpectHolds(text, "„Widerstandsbeiwert cw " + cw[1].str() + "“ " + fit.model);
+    }
+}
+
+// Every command printed runs when copied: "druckflieger-cli" and its options
+// in plain ASCII, accepted by the tool (exit status 0); and no command or
+// option is broken across two lines.
+TEST(Flugmappe, CommandsRunAsPrinted) {
+    const std::string text = DocumentText();
+    // A command: the tool's name with any hyphen, then the words that start
+    // with any hyphen.
+    const std::string hyphen = "(?:-|\u2010|\u2011|\u2012|\u2013|\u2212)";
+    const std::regex command("druckflieger" + hyphen + "cli((?: " + hyphen + "[^ ]+)*)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), command);
+         it != std::sregex_iterator(); ++it) {
+        std::string printed = it->str();
+        printed.erase(printed.find_last_not_of(".,;:)") + 1);
+        const bool ascii = std::all_of(printed.begin(), printed.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        EXPECT_TRUE(ascii) << "not plain ASCII: " << printed;
+        if (!ascii || printed.find(' ') == std::string::npos) {
+            continue; // the tool named, no command
+        }
+        const int status = std::system(
+            (Quoted(DF_CLI) + printed.substr(printed.find(' ')) + " >/dev/null 2>&1").c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << printed << " exits with " << WEXITSTATUS(status);
+    }
+    // A line that ends inside a command or an option: "druckflieger-", "--".
+    std::istringstream lines(LayoutText());
+    const std::regex broken("(^|\\s)(-\\S*|\\S*druckflieger)-\\s*$");
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_FALSE(std::regex_search(line, broken)) << "a command broken after: " << line;
+    }
+}
+
+// The text of each page, white space as one blank.
+std::vector<std::string> PageTexts() {
+    std::vector<std::string> pages;
+    const std::string text = Blanked(RawText());
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find('\f', from)) != std::string::npos; from = at + 1) {
+        pages.push_back(std::regex_replace(text.substr(from, at - from), std::regex("\\s+"), " "));
+    }
+    return pages;
+}
+
+// A solution never stands on a page with a task, so that the tasks can be
+// handed out without them, and each solution comes after its task.
+TEST(Flugmappe, PrintsTheSolutionsOnPagesOfTheirOwnAfterTheTasks) {
+    const std::vector<std::string> pages = PageTexts();
+    std::map<std::string, std::size_t> taskPage;
+    std::map<std::string, std::size_t> solutionPage;
+    const std::regex task("Aufgabe (\\d+):");
+    const std::regex solution("Lösung (\\d+)");
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        for (auto it = std::sregex_iterator(pages[page].begin(), pages[page].end(), task);
+             it != std::sregex_iterator(); ++it) {
+            taskPage.emplace((*it)[1], page);
+        }
+        for (auto it = std::sregex_iterator(pages[page].begin(), pages[page].end(), solution);
+             it != std::sregex_iterator(); ++it) {
+            solutionPage.emplace((*it)[1], page);
+        }
+    }
+    ASSERT_FALSE(taskPage.empty());
+    for (const auto& [n, page] : taskPage) {
+        for (const auto& [m, other] : solutionPage) {
+            EXPECT_NE(page, other)
+                << "Aufgabe " << n << " and Lösung " << m << " on page " << page + 1;
+        }
+        ASSERT_TRUE(solutionPage.count(n)) << "no Lösung " << n;
+        EXPECT_GT(solutionPage[n], page) << "Lösung " << n << " before its task";
+    }
+}
+
+// Each drawing stands on the page of its caption "Bild N:", right above it:
+// the caption lies at least a drawing's height below the top of its page.
+TEST(Flugmappe, KeepsEachDrawingWithItsCaption) {
+    const std::string layout =
+        Output("pdftotext -enc UTF-8 -bbox-layout " + Quoted(DF_INFO_PDF) + " - 2>&1");
+    constexpr double kTopMargin = 18 / 25.4 * 72;          // pt
+    constexpr double kLowestDrawing = 55 / 25.4 * 72 - 10; // pt, the flattest chart, less slack
+    const std::regex caption("<line [^>]*>\\s*<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\"[^>]*>"
+                             "Bild</word>\\s*<word [^>]*>([0-9]+):</word>");
+    std::set<std::string> found;
+    for (auto it = std::sregex_iterator(layout.begin(), layout.end(), caption);
+         it != std::sregex_iterator(); ++it) {
+        found.insert((*it)[2]);
+        EXPECT_GT(std::stod((*it)[1]), kTopMargin + kLowestDrawing)
+            << "Bild " << (*it)[2] << ": caption at the top of a page, its drawing before it";
+    }
+    EXPECT_EQ(found, (std::set<std::string>{"1", "2", "3", "4"}));
 }
 
 // Every font is embedded, so the document reads the same on every machine.
