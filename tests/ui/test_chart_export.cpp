@@ -287,3 +287,26 @@ void UiTest::crosshairReadout() {
     QTest::mouseMove(&image, QPoint(5, 150));
     QTRY_COMPARE(QToolTip::text(), QString());
 }
+
+// "Bild kopieren" from a chart's menu copies that chart; Ctrl+C later copies
+// the chart in front, whichever menu was used or dismissed before. Each copy
+// is compared with the picture the window shows.
+void UiTest::copiedChartIsTheOneInFront() {
+    const ExportFixture fixture;
+    const auto copied = [] { return Rgb(QGuiApplication::clipboard()->image()); };
+    const auto shown = [&](const char* chart) { return Rgb(fixture.started.Picture(chart)); };
+    QVERIFY(shown("ImageF") != shown("ImageO"));
+    QGuiApplication::clipboard()->clear();
+
+    fixture.Show("TabSheetO");
+    QVERIFY(ChooseInContextMenu(fixture.started.Get("ImageO"), QStringLiteral("Bild kopieren")));
+    QVERIFY(copied() == shown("ImageO"));
+    fixture.Show("TabSheetF");
+    QCOMPARE(fixture.Trigger("ActCopyChart"), QStringList());
+    QVERIFY(copied() == shown("ImageF"));
+
+    QVERIFY(ChooseInContextMenu(fixture.started.Get("ImageF"), QString()));
+    fixture.Show("TabSheetO");
+    QCOMPARE(fixture.Trigger("ActCopyChart"), QStringList());
+    QVERIFY(copied() == shown("ImageO"));
+}
