@@ -505,52 +505,81 @@ void UiTest::brokenRocketSetChangesNothing() {
     QCOMPARE(fixture.Written(QStringLiteral("Satz.json")), bytes);
 }
 
+// Every file of both charts, the height chart's by its keys, the energy
+// chart's from its menu; the dialogs leave flags raised as Qt's do.
 void UiTest::modelWindowChartFiles_data() {
+    QTest::addColumn<QString>("chart");
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("how"); // clipboard, or the filter picked for the file
     QTest::addColumn<QByteArray>("start");
-    QTest::newRow("copy") << "MwActCopyChart"
-                          << "clipboard" << QByteArray();
-    QTest::newRow("PNG") << "MwActSaveChartPicture"
-                         << "PNG-Bild (*.png)" << QByteArray("\x89PNG");
-    QTest::newRow("PDF") << "MwActSaveChartPicture"
-                         << "PDF-Dokument (*.pdf)" << QByteArray("%PDF-");
-    QTest::newRow("SVG") << "MwActSaveChartPicture"
-                         << "SVG-Grafik (*.svg)" << QByteArray("<?xml");
-    QTest::newRow("values") << "MwActSaveChartValues"
-                            << "CSV-Tabelle (*.csv)"
-                            << QByteArray("\xEF\xBB\xBFZeit in s;Höhe Grundmodell in m;Höhe "
-                                          "erweitertes Modell in m;Erste: Höhe Grundmodell in m");
-    QTest::newRow("report") << "MwActSaveReportPdf"
-                            << "PDF-Dokument (*.pdf)" << QByteArray("%PDF-");
-    QTest::newRow("report printed") << "MwActPrintReport"
-                                    << "PDF-Dokument (*.pdf)" << QByteArray("%PDF-");
+    const QByteArray bom("\xEF\xBB\xBF");
+    for (const char* chart : {"ChartHeights", "ChartEnergy"}) {
+        const QString name = QString::fromUtf8(chart);
+        const auto row = [&](const char* what) -> QTestData& {
+            return QTest::addRow("%s %s", chart + 5, what) << name;
+        };
+        row("copy") << "MwActCopyChart"
+                    << "clipboard" << QByteArray();
+        row("PNG") << "MwActSaveChartPicture"
+                   << "PNG-Bild (*.png)" << QByteArray("\x89PNG");
+        row("PDF") << "MwActSaveChartPicture"
+                   << "PDF-Dokument (*.pdf)" << QByteArray("%PDF-");
+        row("SVG") << "MwActSaveChartPicture"
+                   << "SVG-Grafik (*.svg)" << QByteArray("<?xml");
+        row("values") << "MwActSaveChartValues"
+                      << "CSV-Tabelle (*.csv)"
+                      << bom +
+                             (name == QLatin1String("ChartHeights")
+                                  ? QByteArray("Zeit in s;Höhe Grundmodell in m;Höhe erweitertes "
+                                               "Modell in m;Erste: Höhe Grundmodell in m")
+                                  : QByteArray("Energie;Grundmodell in J;Erweitertes Modell in J"));
+        row("report") << "MwActSaveReportPdf"
+                      << "PDF-Dokument (*.pdf)" << QByteArray("%PDF-");
+        row("report printed") << "MwActPrintReport"
+                              << "PDF-Dokument (*.pdf)" << QByteArray("%PDF-");
+    }
 }
 
 void UiTest::modelWindowChartFiles() {
+    QFETCH(QString, chart);
     QFETCH(QString, action);
     QFETCH(QString, how);
     QFETCH(QByteArray, start);
     ModelFixture fixture;
     fixture.Keep(QStringLiteral("Erste"), QStringLiteral("0,6"));
-    const QImage chart = fixture.Get<df::ChartView>("ChartHeights").Picture().copy();
-    if (how == QLatin1String("clipboard")) {
-        QCOMPARE(fixture.Trigger("MwActCopyChart"), QStringList());
-        QVERIFY(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32) ==
-                chart);
-        return;
-    }
+    auto& view = fixture.Get<df::ChartView>(chart.toUtf8().constData());
+    fixture.Get<QTabWidget>("TabDetails").setCurrentIndex(1); // the energy chart in front
+    const QImage shown = view.Picture().convertToFormat(QImage::Format_RGB32);
     const QString suffix = how.section(QStringLiteral("*."), 1).chopped(1);
     fixture.filter = how;
     // The printer is given the whole name; the file dialog adds the suffix.
     fixture.answer = fixture.folder.filePath(action == QLatin1String("MwActPrintReport")
                                                  ? QStringLiteral("Datei.pdf")
                                                  : QStringLiteral("Datei"));
-    QCOMPARE(fixture.Trigger(action.toUtf8().constData()).join(QLatin1Char('\n')), QString());
+    const QStringList messages = MessagesOf([&] {
+        auto* act = fixture.window->findChild<QAction*>(action);
+        if (chart == QLatin1String("ChartHeights")) {
+            act->trigger();
+        } else {
+            QVERIFY(ChooseInContextMenu(view, act->text().remove(QLatin1Char('&'))));
+        }
+    });
+    QCOMPARE(messages.join(QLatin1Char('\n')), QString());
+    if (how == QLatin1String("clipboard")) {
+        QVERIFY(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32) ==
+                shown);
+        return;
+    }
     const QByteArray bytes = fixture.Written(QStringLiteral("Datei.") + suffix);
     QVERIFY2(bytes.startsWith(start), bytes.left(80).constData());
     if (suffix == QLatin1String("png")) {
-        QVERIFY(QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_RGB32) == chart);
+        QVERIFY(QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_RGB32) == shown);
+    }
+    if (suffix == QLatin1String("svg")) { // the drawing is titled with its chart
+        const QByteArray title = chart == QLatin1String("ChartHeights")
+                                     ? QByteArray("<title>Modell und Messung</title>")
+                                     : QByteArray("<title>Energie beim Antrieb</title>");
+        QVERIFY2(bytes.contains(title), bytes.left(400).constData());
     }
 }
 
@@ -692,29 +721,33 @@ void UiTest::modelWindowCopiesTheChartAsked() {
     auto& energy = fixture.Get<df::ChartView>("ChartEnergy");
     auto& heights = fixture.Get<df::ChartView>("ChartHeights");
     details.setCurrentWidget(&energy);
-    const auto copied = [] {
-        return QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    const QImage energyShown = energy.Picture().convertToFormat(QImage::Format_RGB32);
+    const QImage heightsShown = heights.Picture().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(energyShown.size() != heightsShown.size());
+    // Which chart a picture is, as the user would tell.
+    const auto which = [&](const QImage& picture) {
+        const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+        return image == energyShown    ? QStringLiteral("ChartEnergy")
+               : image == heightsShown ? QStringLiteral("ChartHeights")
+                                       : QStringLiteral("another picture");
     };
-    const auto shown = [](const df::ChartView& chart) {
-        return chart.Picture().convertToFormat(QImage::Format_RGB32);
-    };
-    QVERIFY(shown(energy).size() != shown(heights).size());
+    const auto copied = [&] { return which(QGuiApplication::clipboard()->image()); };
 
     QVERIFY(ChooseInContextMenu(energy, QStringLiteral("Bild kopieren")));
-    QVERIFY(copied() == shown(energy));
+    QCOMPARE(copied(), QStringLiteral("ChartEnergy"));
     QCOMPARE(fixture.Trigger("MwActCopyChart"), QStringList());
-    QVERIFY(copied() == shown(heights));
+    QCOMPARE(copied(), QStringLiteral("ChartHeights"));
 
     QVERIFY(ChooseInContextMenu(energy, QString()));
     QCOMPARE(fixture.Trigger("MwActCopyChart"), QStringList());
-    QVERIFY(copied() == shown(heights));
+    QCOMPARE(copied(), QStringLiteral("ChartHeights"));
 
     fixture.answer = fixture.folder.filePath(QStringLiteral("Energie.png"));
     QVERIFY(ChooseInContextMenu(energy, QStringLiteral("Bild speichern unter …")));
-    QCOMPARE(QImage(fixture.answer).convertToFormat(QImage::Format_RGB32), shown(energy));
+    QCOMPARE(which(QImage(fixture.answer)), QStringLiteral("ChartEnergy"));
     QVERIFY(ChooseInContextMenu(heights, QStringLiteral("Bild kopieren")));
-    QVERIFY(copied() == shown(heights));
+    QCOMPARE(copied(), QStringLiteral("ChartHeights"));
     fixture.answer = fixture.folder.filePath(QStringLiteral("Höhen.png"));
     QCOMPARE(fixture.Trigger("MwActSaveChartPicture"), QStringList());
-    QCOMPARE(QImage(fixture.answer).convertToFormat(QImage::Format_RGB32), shown(heights));
+    QCOMPARE(which(QImage(fixture.answer)), QStringLiteral("ChartHeights"));
 }
