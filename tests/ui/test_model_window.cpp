@@ -584,8 +584,8 @@ void UiTest::modelWindowChartFiles() {
 }
 
 // The window's geometry at each step, written down at 100 % (px) and grown
-// with the step, fractions of a px cut off: the inputs' column, every field,
-// the list of kept rockets, the least chart and the font.
+// with the step: the inputs' column, every field and the list of kept rockets
+// with fractions of a px cut off, the least chart, and the font rounded.
 void UiTest::modelWindowZoomGeometry_data() {
     QTest::addColumn<int>("percent");
     QTest::addColumn<int>("column");   // px, the inputs' column
@@ -613,7 +613,8 @@ void UiTest::modelWindowZoomGeometry() {
     df::ModelWindow& window = *fixture.window;
     window.ZoomTo(percent);
     if (window.Zoom() != percent) {
-        // The test's screen of 1920 x 1080 px holds the window up to 200 %.
+        // The test's screen of 1920 x 1080 px holds the window up to 200 %:
+        // a larger step is refused.
         QVERIFY2(percent > 200, qPrintable(QString::number(window.Zoom())));
         QCOMPARE(window.Zoom(), 200);
         return;
