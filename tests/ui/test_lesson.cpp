@@ -65,9 +65,9 @@ const QString kLiftOff = QStringLiteral("Die Rakete hebt nicht ab: Ihr Schub ist
 constexpr const char* kResults[] = {"EdOptFill", "EdHmax",  "EdVel",   "EdTtot",
                                     "EdTasc",    "EdTdesc", "EdVtouch"};
 
-// `px` at 100 % on the screen at `percent` %, rounded half away from zero.
+// `px` (>= 0) at 100 % on the screen at `percent` %, halves rounded up.
 int Scaled(int px, int percent) {
-    return (2 * px * percent + (px < 0 ? -100 : 100)) / 200;
+    return (2 * px * percent + 100) / 200;
 }
 
 // A control at `percent` %: each of its edges where the zoom takes that edge
