@@ -79,6 +79,7 @@ void ChartView::resizeEvent(QResizeEvent* /*event*/) {
 void ChartView::contextMenuEvent(QContextMenuEvent* event) {
     emit MenuAsked();
     QMenu::exec(actions(), event->globalPos(), nullptr, this);
+    emit MenuClosed();
 }
 
 } // namespace df

@@ -31,6 +31,8 @@ public:
 signals:
     // The context menu is about to open on this chart.
     void MenuAsked();
+    // The context menu has closed; the item chosen in it, if any, has acted.
+    void MenuClosed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 #include "canvas/fonts.h"
@@ -486,6 +487,9 @@ void ModelWindow::DrawCharts() {
 }
 
 DrawFunction ModelWindow::ChartDrawing(Chart chart) const {
+    // The curves come from checked arithmetic, often right after a file or
+    // printer dialog whose own arithmetic may have left flags raised.
+    ClearFpuFlags();
     if (chart == Chart::Energy) {
         std::vector<EnergyGroup> groups;
         if (shown_) {
@@ -535,7 +539,15 @@ void ModelWindow::KeepRocket() {
     }
     QString name = keptName_->text().trimmed();
     if (name.isEmpty()) {
-        name = QStringLiteral("Rakete %1").arg(kept_.size() + 1);
+        // Counted on from the kept ones, past the names already taken.
+        const auto taken = [this](const QString& candidate) {
+            return std::ranges::any_of(
+                kept_, [&](const KeptRocket& kept) { return kept.rocket.name == candidate; });
+        };
+        std::size_t number = kept_.size();
+        do {
+            name = QStringLiteral("Rakete %1").arg(++number);
+        } while (taken(name));
     }
     RocketTexts texts = shown_->texts;
     std::fill(texts.extra.begin() + Index(ExtraField::Times), texts.extra.end(), std::string());

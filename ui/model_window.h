@@ -126,7 +126,7 @@ private:
 
     std::optional<Shown> shown_;
     std::vector<KeptRocket> kept_;
-    Chart menuChart_ = Chart::Heights; // the chart whose menu was opened last
+    Chart menuChart_ = Chart::Heights; // the chart whose menu is open, else the heights
     QString lastFolder_;
     // The stopwatch fits take a sweep per try: they run beside the window. A
     // newer computation stops the older search; only the newest is shown.

@@ -51,9 +51,13 @@ void ModelWindow::CreateChartActions() {
         &ModelWindow::PrintReport);
     add("MwActSaveReportPdf", QStringLiteral("Bericht als &PDF speichern …"), {},
         &ModelWindow::SaveReportPdf);
-    // A shortcut acts on the height chart; a menu on the chart it was opened on.
+    // A shortcut acts on the height chart; a menu on the chart it was opened
+    // on, while it is open (also when it closes unchosen).
     connect(heights_, &ChartView::MenuAsked, this, [this] { menuChart_ = Chart::Heights; });
     connect(energy_, &ChartView::MenuAsked, this, [this] { menuChart_ = Chart::Energy; });
+    for (const ChartView* view : {heights_, energy_}) {
+        connect(view, &ChartView::MenuClosed, this, [this] { menuChart_ = Chart::Heights; });
+    }
 }
 
 QString ModelWindow::ChartTitle(Chart chart) const {
@@ -72,14 +76,14 @@ const ModelWindow::Shown* ModelWindow::ShownOrTell() const {
 }
 
 void ModelWindow::CopyChart() {
-    const Chart chart = std::exchange(menuChart_, Chart::Heights);
+    const Chart chart = menuChart_;
     const ChartView* view = chart == Chart::Heights ? heights_ : energy_;
     QGuiApplication::clipboard()->setImage(
         DrawnPicture(view->ChartSize(), view->PixelRatio(), ChartDrawing(chart)));
 }
 
 void ModelWindow::SaveChartPicture() {
-    const Chart chart = std::exchange(menuChart_, Chart::Heights);
+    const Chart chart = menuChart_;
     const ChartView* view = chart == Chart::Heights ? heights_ : energy_;
     QString suffix;
     const QString path = AskFileName(
@@ -93,7 +97,7 @@ void ModelWindow::SaveChartPicture() {
 }
 
 void ModelWindow::SaveChartValues() {
-    const Chart chart = std::exchange(menuChart_, Chart::Heights);
+    const Chart chart = menuChart_;
     const Shown* shown = ShownOrTell();
     if (shown == nullptr) {
         return;

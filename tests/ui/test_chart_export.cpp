@@ -18,6 +18,7 @@
 #include "model/records.h"
 #include "model/result_texts.h"
 #include "model/value_tables.h"
+#include "platform/checked.h"
 #include "platform/numtext.h"
 #include "ui/image_control.h"
 #include "ui/report.h"
@@ -42,14 +43,21 @@ struct ExportFixture {
             if (!filter.isEmpty() && filters.contains(filter)) {
                 *chosen = filter;
             }
+            // As Qt's dialog: a floating-point flag of its own arithmetic left raised.
+            df::RaiseFpuFlag(df::FpuFlag::Invalid);
             return answer;
         };
     }
     void Show(const char* page) const {
         started.Get<QTabWidget>("PageControl1").setCurrentWidget(&started.Get(page));
     }
+    // The messages of `action`; the flags a dialog left raised are cleared
+    // after it, as the next event handler does.
     QStringList Trigger(const char* action) const {
-        return MessagesOf([&] { started.form.findChild<QAction*>(action)->trigger(); });
+        const QStringList messages =
+            MessagesOf([&] { started.form.findChild<QAction*>(action)->trigger(); });
+        df::ClearFpuFlags();
+        return messages;
     }
     QByteArray Written(const QString& name) const {
         QFile file(folder.filePath(name));
@@ -286,4 +294,34 @@ void UiTest::crosshairReadout() {
     // Left of the time axis' origin there is nothing to read.
     QTest::mouseMove(&image, QPoint(5, 150));
     QTRY_COMPARE(QToolTip::text(), QString());
+}
+
+// "Bild kopieren" from a chart's menu copies that chart; Ctrl+C later copies
+// the chart in front, whichever menu was used or dismissed before. Each copy
+// is compared with the picture the window shows.
+void UiTest::copiedChartIsTheOneInFront() {
+    const ExportFixture fixture;
+    const QImage flight = Rgb(fixture.started.Picture("ImageF"));
+    const QImage optimum = Rgb(fixture.started.Picture("ImageO"));
+    QVERIFY(flight != optimum);
+    // Which chart the clipboard holds, as the user would tell.
+    const auto copied = [&] {
+        const QImage image = Rgb(QGuiApplication::clipboard()->image());
+        return image == flight    ? QStringLiteral("ImageF")
+               : image == optimum ? QStringLiteral("ImageO")
+                                  : QStringLiteral("another picture");
+    };
+    QGuiApplication::clipboard()->clear();
+
+    fixture.Show("TabSheetO");
+    QVERIFY(ChooseInContextMenu(fixture.started.Get("ImageO"), QStringLiteral("Bild kopieren")));
+    QCOMPARE(copied(), QStringLiteral("ImageO"));
+    fixture.Show("TabSheetF");
+    QCOMPARE(fixture.Trigger("ActCopyChart"), QStringList());
+    QCOMPARE(copied(), QStringLiteral("ImageF"));
+
+    QVERIFY(ChooseInContextMenu(fixture.started.Get("ImageF"), QString()));
+    fixture.Show("TabSheetO");
+    QCOMPARE(fixture.Trigger("ActCopyChart"), QStringList());
+    QCOMPARE(copied(), QStringLiteral("ImageO"));
 }

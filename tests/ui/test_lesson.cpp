@@ -65,9 +65,31 @@ const QString kLiftOff = QStringLiteral("Die Rakete hebt nicht ab: Ihr Schub ist
 constexpr const char* kResults[] = {"EdOptFill", "EdHmax",  "EdVel",   "EdTtot",
                                     "EdTasc",    "EdTdesc", "EdVtouch"};
 
+// `px` (>= 0) at 100 % on the screen at `percent` %, halves rounded up.
 int Scaled(int px, int percent) {
-    return static_cast<int>(std::lround(px * percent / 100.0));
+    return (2 * px * percent + 100) / 200;
 }
+
+// A control at `percent` %: each of its edges where the zoom takes that edge
+// of its 100 % geometry, so that neighbours stay neighbours.
+QRect Zoomed(const QRect& at100, int percent) {
+    return QRect(
+        QPoint(Scaled(at100.left(), percent), Scaled(at100.top(), percent)),
+        QPoint(Scaled(at100.right() + 1, percent) - 1, Scaled(at100.bottom() + 1, percent) - 1));
+}
+
+// Controls of each kind the zoom places, as the window lays them out at 100 %
+// (px in their parent): panels, buttons, input and result fields, steppers
+// and their arrows, the tab control and a chart.
+const std::pair<const char*, QRect> kPlacedAt100[] = {
+    {"Panel1", {0, 0, 133, 520}},         {"Panel2", {626, 0, 117, 520}},
+    {"PageControl1", {125, 1, 500, 520}}, {"BtnStart", {28, 388, 75, 25}},
+    {"BtnInfo", {28, 437, 75, 33}},       {"BtnAbout", {21, 432, 75, 25}},
+    {"BtnClose", {17, 481, 82, 25}},      {"EdVol", {28, 39, 58, 21}},
+    {"EdCw", {28, 350, 58, 21}},          {"EdHmax", {29, 82, 58, 21}},
+    {"EdVtouch", {30, 376, 58, 21}},      {"UpDMass", {86, 98, 16, 21}},
+    {"UpDDü", {85, 284, 17, 25}},
+};
 
 // The form in front with the keyboard focus, as a user has it.
 void Activate(QWidget& form) {
@@ -149,12 +171,37 @@ void UiTest::zoomScalesTheWholeWindow() {
     started.form.SetZoom(percent);
     QCOMPARE(started.form.Zoom(), percent);
     QCOMPARE(started.form.size(), QSize(Scaled(743, percent), Scaled(524, percent)));
-    QCOMPARE(started.Get("BtnStart").geometry(), df::ScaledRect(QRect(28, 388, 75, 25), percent));
-    QCOMPARE(started.Get("EdCw").geometry(), df::ScaledRect(QRect(28, 350, 58, 21), percent));
-    QCOMPARE(started.Get("Panel2").geometry(), df::ScaledRect(QRect(626, 0, 117, 520), percent));
-    QCOMPARE(started.Get("UpDDü").geometry(), df::ScaledRect(QRect(85, 284, 17, 25), percent));
-    QCOMPARE(started.Get("PageControl1").geometry(),
-             df::ScaledRect(QRect(125, 1, 500, 520), percent));
+    const auto* lowerArrow = started.Get("UpDDü").findChild<QWidget*>(QStringLiteral("btPrev"));
+    QVERIFY(lowerArrow != nullptr);
+    QStringList misplaced;
+    const auto check = [&](const char* name, const QWidget& control, const QRect& at100) {
+        const QRect shown = control.geometry();
+        const QRect expected = Zoomed(at100, percent);
+        if (shown != expected) {
+            misplaced << QStringLiteral("%1 at %2,%3 %4x%5 instead of %6,%7 %8x%9")
+                             .arg(QString::fromUtf8(name))
+                             .arg(shown.x())
+                             .arg(shown.y())
+                             .arg(shown.width())
+                             .arg(shown.height())
+                             .arg(expected.x())
+                             .arg(expected.y())
+                             .arg(expected.width())
+                             .arg(expected.height());
+        }
+    };
+    for (const auto& [name, at100] : kPlacedAt100) {
+        check(name, started.Get(name), at100);
+    }
+    check("lower arrow of UpDDü", *lowerArrow, QRect(0, 12, 17, 13));
+    QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(QStringLiteral("; "))));
+    // The caption above a field: at its left edge, a scaled 3 px above it.
+    for (const char* name : {"EdVol", "EdCw", "EdHmax"}) {
+        const QRect edit = started.Get(name).geometry();
+        const QRect label = started.Get((std::string(name) + "Label").c_str()).geometry();
+        QCOMPARE(label.left(), edit.left());
+        QCOMPARE(edit.top() - (label.bottom() + 1), Scaled(3, percent));
+    }
     // Fonts: the window's and a bold one of its own.
     QCOMPARE(started.form.font().pixelSize(), Scaled(11, percent));
     QCOMPARE(started.Get("BtnStart").font().pixelSize(), Scaled(11, percent));

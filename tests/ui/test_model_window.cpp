@@ -13,8 +13,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,7 +26,9 @@
 #include "model/comparison.h"
 #include "model/extra_fields.h"
 #include "model/records.h"
+#include "platform/checked.h"
 #include "platform/numtext.h"
+#include "tests/support/recording_canvas.h"
 #include "ui/model_window.h"
 #include "ui/rocket_set.h"
 #include "ui/zoom.h"
@@ -54,15 +58,28 @@ struct ModelFixture {
         if (window == nullptr) {
             throw std::runtime_error("no window Modell und Messung");
         }
+        // Each answers as Qt's dialogs do: with a floating-point flag of their
+        // own arithmetic left raised.
         window->dialogs.SaveFileName = [this](QWidget*, const QString&, const QString&,
                                               const QStringList& filters, QString* chosen) {
             if (!filter.isEmpty() && filters.contains(filter)) {
                 *chosen = filter;
             }
+            df::RaiseFpuFlag(df::FpuFlag::Invalid);
             return answer;
         };
         window->dialogs.OpenFileName = [this](QWidget*, const QString&, const QString&,
-                                              const QStringList&) { return answer; };
+                                              const QStringList&) {
+            df::RaiseFpuFlag(df::FpuFlag::Invalid);
+            return answer;
+        };
+        // A printer that writes the PDF file `answer`.
+        window->dialogs.SetUpPrinter = [this](QWidget*, QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(answer);
+            df::RaiseFpuFlag(df::FpuFlag::Invalid);
+            return true;
+        };
     }
     template <typename T = QWidget> T& Get(const char* name) const {
         T* control = window->findChild<T*>(QString::fromUtf8(name));
@@ -488,46 +505,250 @@ void UiTest::brokenRocketSetChangesNothing() {
     QCOMPARE(fixture.Written(QStringLiteral("Satz.json")), bytes);
 }
 
+// Every file of both charts, the height chart's by its keys, the energy
+// chart's from its menu; the dialogs leave flags raised as Qt's do.
 void UiTest::modelWindowChartFiles_data() {
+    QTest::addColumn<QString>("chart");
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("how"); // clipboard, or the filter picked for the file
     QTest::addColumn<QByteArray>("start");
-    QTest::newRow("copy") << "MwActCopyChart"
-                          << "clipboard" << QByteArray();
-    QTest::newRow("PNG") << "MwActSaveChartPicture"
-                         << "PNG-Bild (*.png)" << QByteArray("\x89PNG");
-    QTest::newRow("PDF") << "MwActSaveChartPicture"
-                         << "PDF-Dokument (*.pdf)" << QByteArray("%PDF-");
-    QTest::newRow("SVG") << "MwActSaveChartPicture"
-                         << "SVG-Grafik (*.svg)" << QByteArray("<?xml");
-    QTest::newRow("values") << "MwActSaveChartValues"
-                            << "CSV-Tabelle (*.csv)"
-                            << QByteArray("\xEF\xBB\xBFZeit in s;Höhe Grundmodell in m;Höhe "
-                                          "erweitertes Modell in m;Erste: Höhe Grundmodell in m");
-    QTest::newRow("report") << "MwActSaveReportPdf"
-                            << "PDF-Dokument (*.pdf)" << QByteArray("%PDF-");
+    const QByteArray bom("\xEF\xBB\xBF");
+    for (const char* chart : {"ChartHeights", "ChartEnergy"}) {
+        const QString name = QString::fromUtf8(chart);
+        const auto row = [&](const char* what) -> QTestData& {
+            return QTest::addRow("%s %s", chart + 5, what) << name;
+        };
+        row("copy") << "MwActCopyChart"
+                    << "clipboard" << QByteArray();
+        row("PNG") << "MwActSaveChartPicture"
+                   << "PNG-Bild (*.png)" << QByteArray("\x89PNG");
+        row("PDF") << "MwActSaveChartPicture"
+                   << "PDF-Dokument (*.pdf)" << QByteArray("%PDF-");
+        row("SVG") << "MwActSaveChartPicture"
+                   << "SVG-Grafik (*.svg)" << QByteArray("<?xml");
+        row("values") << "MwActSaveChartValues"
+                      << "CSV-Tabelle (*.csv)"
+                      << bom +
+                             (name == QLatin1String("ChartHeights")
+                                  ? QByteArray("Zeit in s;Höhe Grundmodell in m;Höhe erweitertes "
+                                               "Modell in m;Erste: Höhe Grundmodell in m")
+                                  : QByteArray("Energie;Grundmodell in J;Erweitertes Modell in J"));
+        row("report") << "MwActSaveReportPdf"
+                      << "PDF-Dokument (*.pdf)" << QByteArray("%PDF-");
+        row("report printed") << "MwActPrintReport"
+                              << "PDF-Dokument (*.pdf)" << QByteArray("%PDF-");
+    }
 }
 
 void UiTest::modelWindowChartFiles() {
+    QFETCH(QString, chart);
     QFETCH(QString, action);
     QFETCH(QString, how);
     QFETCH(QByteArray, start);
     ModelFixture fixture;
     fixture.Keep(QStringLiteral("Erste"), QStringLiteral("0,6"));
-    const QImage chart = fixture.Get<df::ChartView>("ChartHeights").Picture().copy();
+    auto& view = fixture.Get<df::ChartView>(chart.toUtf8().constData());
+    fixture.Get<QTabWidget>("TabDetails").setCurrentIndex(1); // the energy chart in front
+    const QImage shown = view.Picture().convertToFormat(QImage::Format_RGB32);
+    const QString suffix = how.section(QStringLiteral("*."), 1).chopped(1);
+    fixture.filter = how;
+    // The printer is given the whole name; the file dialog adds the suffix.
+    fixture.answer = fixture.folder.filePath(action == QLatin1String("MwActPrintReport")
+                                                 ? QStringLiteral("Datei.pdf")
+                                                 : QStringLiteral("Datei"));
+    const QStringList messages = MessagesOf([&] {
+        auto* act = fixture.window->findChild<QAction*>(action);
+        if (chart == QLatin1String("ChartHeights")) {
+            act->trigger();
+        } else {
+            QVERIFY(ChooseInContextMenu(view, act->text().remove(QLatin1Char('&'))));
+        }
+    });
+    QCOMPARE(messages.join(QLatin1Char('\n')), QString());
     if (how == QLatin1String("clipboard")) {
-        QCOMPARE(fixture.Trigger("MwActCopyChart"), QStringList());
         QVERIFY(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32) ==
-                chart);
+                shown);
         return;
     }
-    fixture.filter = how;
-    fixture.answer = fixture.folder.filePath(QStringLiteral("Datei"));
-    QCOMPARE(fixture.Trigger(action.toUtf8().constData()), QStringList());
-    const QString suffix = how.section(QStringLiteral("*."), 1).chopped(1);
     const QByteArray bytes = fixture.Written(QStringLiteral("Datei.") + suffix);
     QVERIFY2(bytes.startsWith(start), bytes.left(80).constData());
     if (suffix == QLatin1String("png")) {
-        QVERIFY(QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_RGB32) == chart);
+        QVERIFY(QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_RGB32) == shown);
     }
+    if (suffix == QLatin1String("svg")) { // the drawing is titled with its chart
+        const QByteArray title = chart == QLatin1String("ChartHeights")
+                                     ? QByteArray("<title>Modell und Messung</title>")
+                                     : QByteArray("<title>Energie beim Antrieb</title>");
+        QVERIFY2(bytes.contains(title), bytes.left(400).constData());
+    }
+}
+
+// The window's geometry at each step, written down at 100 % (px) and grown
+// with the step: the inputs' column, every field and the list of kept rockets
+// with fractions of a px cut off, the least chart, and the font rounded.
+void UiTest::modelWindowZoomGeometry_data() {
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<int>("column");   // px, the inputs' column
+    QTest::addColumn<int>("field");    // px, every field's width
+    QTest::addColumn<int>("list");     // px, the kept rockets' list at the most
+    QTest::addColumn<QSize>("chart");  // px, a chart at the least
+    QTest::addColumn<int>("fontSize"); // px, the window's font
+    QTest::newRow("100 %") << 100 << 360 << 110 << 110 << QSize(320, 220) << 11;
+    QTest::newRow("125 %") << 125 << 450 << 137 << 137 << QSize(400, 275) << 14;
+    QTest::newRow("150 %") << 150 << 540 << 165 << 165 << QSize(480, 330) << 17;
+    QTest::newRow("175 %") << 175 << 630 << 192 << 192 << QSize(560, 385) << 19;
+    QTest::newRow("200 %") << 200 << 720 << 220 << 220 << QSize(640, 440) << 22;
+    QTest::newRow("250 %") << 250 << 900 << 275 << 275 << QSize(800, 550) << 28;
+    QTest::newRow("300 %") << 300 << 1080 << 330 << 330 << QSize(960, 660) << 33;
+}
+
+void UiTest::modelWindowZoomGeometry() {
+    QFETCH(int, percent);
+    QFETCH(int, column);
+    QFETCH(int, field);
+    QFETCH(int, list);
+    QFETCH(QSize, chart);
+    QFETCH(int, fontSize);
+    const ModelFixture fixture;
+    df::ModelWindow& window = *fixture.window;
+    window.ZoomTo(percent);
+    if (window.Zoom() != percent) {
+        // The test's screen of 1920 x 1080 px holds the window up to 200 %:
+        // a larger step is refused.
+        QVERIFY2(percent > 200, qPrintable(QString::number(window.Zoom())));
+        QCOMPARE(window.Zoom(), 200);
+        return;
+    }
+    QCOMPARE(fixture.Get("MwEdVol").parentWidget()->parentWidget()->width(), column);
+    for (const char* name : {"MwEdVol", "MwEdCw", "EdFill", "EdTimes", "EdEyeHeight"}) {
+        QCOMPARE(fixture.Get(name).width(), field);
+    }
+    QCOMPARE(fixture.Get("LstKept").maximumHeight(), list);
+    for (const char* name : {"ChartHeights", "ChartEnergy"}) {
+        QCOMPARE(fixture.Get(name).minimumSize(), chart);
+    }
+    QCOMPARE(window.font().pixelSize(), fontSize);
+    QCOMPARE(fixture.Get("BtnCompute").font().pixelSize(), fontSize);
+}
+
+// Nothing kept, one, six; a seventh is refused; each set goes to its file and
+// comes back as it was kept.
+void UiTest::keptRocketsAtTheirLimits() {
+    ModelFixture fixture;
+    fixture.answer = fixture.folder.filePath(QStringLiteral("Keiner.json"));
+    QCOMPARE(fixture.Click("BtnSaveSet"), QStringList());
+    fixture.Keep(QStringLiteral("Eine"), QStringLiteral("0,6"));
+    fixture.answer = fixture.folder.filePath(QStringLiteral("Eine.json"));
+    QCOMPARE(fixture.Click("BtnSaveSet"), QStringList());
+    const QImage one = fixture.Get<df::ChartView>("ChartHeights").Picture().copy();
+
+    QStringList six{"Eine"};
+    for (const char* cw : {"0,5", "0,4", "0,3", "0,2", "0,8"}) {
+        six << QStringLiteral("cw ") + QString::fromUtf8(cw);
+        fixture.Keep(six.back(), QString::fromUtf8(cw));
+    }
+    QCOMPARE(fixture.Kept(), six);
+    // The chart holds the rocket in the fields too: the first one again.
+    fixture.Set("MwEdCw", QStringLiteral("0,6"));
+    fixture.Click("BtnCompute");
+    const QImage chartOfSix = fixture.Get<df::ChartView>("ChartHeights").Picture().copy();
+    fixture.Set("EdKeptName", QStringLiteral("Siebte"));
+    QCOMPARE(fixture.Click("BtnKeep"),
+             QStringList{"Es lassen sich höchstens sechs Raketen behalten. Bitte erst eine "
+                         "entfernen."});
+    QCOMPARE(fixture.Kept(), six);
+    QVERIFY(fixture.Get<df::ChartView>("ChartHeights").Picture() == chartOfSix);
+    fixture.answer = fixture.folder.filePath(QStringLiteral("Sechs.json"));
+    QCOMPARE(fixture.Click("BtnSaveSet"), QStringList());
+
+    const struct {
+        const char* file;
+        QStringList names;
+        QImage chart;
+    } sets[] = {
+        {"Keiner.json", {}, {}}, {"Eine.json", {"Eine"}, one}, {"Sechs.json", six, chartOfSix}};
+    for (const auto& set : sets) {
+        fixture.answer = fixture.folder.filePath(QString::fromUtf8(set.file));
+        QCOMPARE(fixture.Click("BtnLoadSet").join(QLatin1Char('\n')), QString());
+        QCOMPARE(fixture.Kept(), set.names);
+        if (!set.chart.isNull()) {
+            QVERIFY2(fixture.Get<df::ChartView>("ChartHeights").Picture() == set.chart, set.file);
+        }
+    }
+    // Six loaded: still no seventh.
+    QCOMPARE(fixture.Click("BtnKeep").size(), 1);
+    QCOMPARE(fixture.Kept(), six);
+}
+
+// A rocket kept without a name gets "Rakete n", a name that no kept rocket
+// has, in the list and in the chart's legend.
+void UiTest::keptRocketsGetFreeDefaultNames() {
+    const ModelFixture fixture;
+    for (int i = 0; i < 3; ++i) {
+        fixture.Click("BtnKeep");
+    }
+    QCOMPARE(fixture.Kept(), (QStringList{"Rakete 1", "Rakete 2", "Rakete 3"}));
+    fixture.Get<QListWidget>("LstKept").setCurrentRow(0);
+    fixture.Click("BtnRemoveKept");
+    fixture.Click("BtnKeep");
+    fixture.Set("EdKeptName", QStringLiteral("  Rakete 5 "));
+    fixture.Click("BtnKeep");
+    fixture.Click("BtnKeep");
+    const QStringList names{"Rakete 2", "Rakete 3", "Rakete 4", "Rakete 5", "Rakete 6"};
+    QCOMPARE(fixture.Kept(), names);
+
+    df::test::RecordingCanvas canvas;
+    fixture.Get<df::ChartView>("ChartHeights").Drawing()(canvas);
+    QStringList legend;
+    for (const std::string& entry : canvas.Log()) {
+        const QString text = QString::fromStdString(entry);
+        if (text.startsWith(QStringLiteral("TextOut(")) && !text.endsWith(QStringLiteral("'')"))) {
+            const QString shown = text.section(QLatin1Char('\''), 1, -2);
+            if (shown.startsWith(QStringLiteral("Rakete")) ||
+                shown.contains(QStringLiteral("modell"), Qt::CaseInsensitive)) {
+                legend << shown;
+            }
+        }
+    }
+    QCOMPARE(legend, names + QStringList({"Grundmodell", "Erweitertes Modell"}));
+}
+
+// "Bild kopieren" and "Bild speichern" from a chart's menu act on that chart;
+// the keys act on the height chart, also after the other chart's menu was
+// used or closed unchosen. Each copy is compared with the picture shown.
+void UiTest::modelWindowCopiesTheChartAsked() {
+    ModelFixture fixture;
+    auto& details = fixture.Get<QTabWidget>("TabDetails");
+    auto& energy = fixture.Get<df::ChartView>("ChartEnergy");
+    auto& heights = fixture.Get<df::ChartView>("ChartHeights");
+    details.setCurrentWidget(&energy);
+    const QImage energyShown = energy.Picture().convertToFormat(QImage::Format_RGB32);
+    const QImage heightsShown = heights.Picture().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(energyShown.size() != heightsShown.size());
+    // Which chart a picture is, as the user would tell.
+    const auto which = [&](const QImage& picture) {
+        const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+        return image == energyShown    ? QStringLiteral("ChartEnergy")
+               : image == heightsShown ? QStringLiteral("ChartHeights")
+                                       : QStringLiteral("another picture");
+    };
+    const auto copied = [&] { return which(QGuiApplication::clipboard()->image()); };
+
+    QVERIFY(ChooseInContextMenu(energy, QStringLiteral("Bild kopieren")));
+    QCOMPARE(copied(), QStringLiteral("ChartEnergy"));
+    QCOMPARE(fixture.Trigger("MwActCopyChart"), QStringList());
+    QCOMPARE(copied(), QStringLiteral("ChartHeights"));
+
+    QVERIFY(ChooseInContextMenu(energy, QString()));
+    QCOMPARE(fixture.Trigger("MwActCopyChart"), QStringList());
+    QCOMPARE(copied(), QStringLiteral("ChartHeights"));
+
+    fixture.answer = fixture.folder.filePath(QStringLiteral("Energie.png"));
+    QVERIFY(ChooseInContextMenu(energy, QStringLiteral("Bild speichern unter …")));
+    QCOMPARE(which(QImage(fixture.answer)), QStringLiteral("ChartEnergy"));
+    QVERIFY(ChooseInContextMenu(heights, QStringLiteral("Bild kopieren")));
+    QCOMPARE(copied(), QStringLiteral("ChartHeights"));
+    fixture.answer = fixture.folder.filePath(QStringLiteral("Höhen.png"));
+    QCOMPARE(fixture.Trigger("MwActSaveChartPicture"), QStringList());
+    QCOMPARE(which(QImage(fixture.answer)), QStringLiteral("ChartHeights"));
 }

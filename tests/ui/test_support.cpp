@@ -1,9 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSettings>
@@ -149,6 +151,36 @@ QStringList MessagesOf(const std::function<void()>& action) {
         }
     });
     return messages;
+}
+
+bool ChooseInContextMenu(QWidget& control, const QString& item) {
+    bool found = item.isEmpty();
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            return;
+        }
+        poll.stop();
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (!item.isEmpty() && action->text().remove(QLatin1Char('&')) == item) {
+                chosen = action;
+            }
+        }
+        // As a click does: the menu closes, then its item acts.
+        menu->close();
+        if (chosen != nullptr) {
+            found = true;
+            chosen->trigger();
+        }
+    });
+    poll.start();
+    const QPoint at(control.width() / 2, control.height() / 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, control.mapToGlobal(at));
+    QCoreApplication::sendEvent(&control, &event);
+    return found;
 }
 
 int main(int argc, char** argv) {

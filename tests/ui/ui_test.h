@@ -75,6 +75,7 @@ private slots:
     void invalidChartIsNotWritten();
     void reportHoldsInputsResultsAndDate();
     void crosshairReadout();
+    void copiedChartIsTheOneInFront();
 
     // test_lesson.cpp
     void cleanup();
@@ -117,6 +118,11 @@ private slots:
     void brokenRocketSetChangesNothing();
     void modelWindowChartFiles_data();
     void modelWindowChartFiles();
+    void modelWindowZoomGeometry_data();
+    void modelWindowZoomGeometry();
+    void keptRocketsAtTheirLimits();
+    void keptRocketsGetFreeDefaultNames();
+    void modelWindowCopiesTheChartAsked();
 };
 
 // The input fields, top to bottom.
@@ -163,3 +169,8 @@ int WithModals(const std::function<void()>& action,
 
 // The texts of the message boxes that `action` shows.
 QStringList MessagesOf(const std::function<void()>& action);
+
+// Opens the context menu of `control` as a right click does and chooses the
+// item of text `item` (without its '&'), or closes the menu unchosen when
+// `item` is empty. False when the menu has no such item.
+bool ChooseInContextMenu(QWidget& control, const QString& item);
