@@ -182,6 +182,37 @@ TEST(Start, ChosenModelFliesAsTheComparisonDoes) {
     }
 }
 
+// A fill that leaves the basic model's slices too small to divide by: the
+// fuller model's Start shows the fuller model's flight all the same and keeps
+// the basic model's error aside; a Start of the basic model ends on its error.
+TEST(Start, BasicModelsErrorStopsOnlyTheBasicModel) {
+    ExtraTexts brim = DefaultExtraTexts();
+    brim[Index(ExtraField::Fill)] = "1,4999";
+    const struct {
+        Model model;
+        bool flies; // the chosen model's texts and flights, no error
+    } cases[] = {{Model::Extended, true}, {Model::Basic, false}};
+    for (const auto& c : cases) {
+        NoCharts none;
+        WindowState window = StartedWindow(none);
+        window.choice = {c.model, brim, true};
+        const StartOutcome outcome = RunStart(DefaultInputTexts(), window, none);
+        const std::string model = c.model == Model::Extended ? "extended" : "basic";
+        EXPECT_EQ(outcome.error.has_value(), !c.flies)
+            << model << ": " << outcome.error.value_or("no error");
+        ASSERT_EQ(outcome.flights.has_value(), c.flies) << model;
+        if (!c.flies) {
+            continue;
+        }
+        const ExtendedFlight& flight = outcome.flights->extended.flight;
+        EXPECT_TRUE(flight.liftsOff);
+        EXPECT_TRUE(outcome.flights->basicError) << "the basic model did fail here";
+        ASSERT_TRUE(outcome.texts);
+        EXPECT_EQ(*outcome.texts, ExtendedResultTexts(flight));
+        EXPECT_FALSE(outcome.grounded);
+    }
+}
+
 TEST(Start, RefusedModelFieldHasNoTexts) {
     NoCharts none;
     WindowState window = StartedWindow(none);
