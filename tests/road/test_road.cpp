@@ -182,34 +182,44 @@ TEST(Start, ChosenModelFliesAsTheComparisonDoes) {
     }
 }
 
-// A fill that leaves the basic model's slices too small to divide by: the
-// fuller model's Start shows the fuller model's flight all the same and keeps
-// the basic model's error aside; a Start of the basic model ends on its error.
+// Where the basic model fails, a Start of the fuller model shows the fuller
+// model's flight all the same and keeps the basic model's error aside; a
+// Start of the basic model ends on its error. A fill that leaves the basic
+// model's slices too small to divide by fails its chosen fill; a nozzle of
+// 1E-30 cm fails its whole sweep, and the fuller model's rocket does not lift off.
 TEST(Start, BasicModelsErrorStopsOnlyTheBasicModel) {
-    ExtraTexts brim = DefaultExtraTexts();
-    brim[Index(ExtraField::Fill)] = "1,4999";
     const struct {
+        const char* name;
         Model model;
-        bool flies; // the chosen model's texts and flights, no error
-    } cases[] = {{Model::Extended, true}, {Model::Basic, false}};
+        InputTexts six;
+        const char* fill; // l, or "optimal"
+        bool flies;       // the chosen model's texts and flights, no error
+        bool grounded;
+    } cases[] = {
+        {"fuller, full bottle", Model::Extended, DefaultInputTexts(), "1,4999", true, false},
+        {"basic, full bottle", Model::Basic, DefaultInputTexts(), "1,4999", false, false},
+        {"fuller, no nozzle", Model::Extended, With(InputField::NozzleDiameter, "1E-30"), "optimal",
+         true, true},
+    };
     for (const auto& c : cases) {
         NoCharts none;
         WindowState window = StartedWindow(none);
-        window.choice = {c.model, brim, true};
-        const StartOutcome outcome = RunStart(DefaultInputTexts(), window, none);
-        const std::string model = c.model == Model::Extended ? "extended" : "basic";
+        ExtraTexts extra = DefaultExtraTexts();
+        extra[Index(ExtraField::Fill)] = c.fill;
+        window.choice = {c.model, extra, c.model == Model::Basic};
+        const StartOutcome outcome = RunStart(c.six, window, none);
         EXPECT_EQ(outcome.error.has_value(), !c.flies)
-            << model << ": " << outcome.error.value_or("no error");
-        ASSERT_EQ(outcome.flights.has_value(), c.flies) << model;
+            << c.name << ": " << outcome.error.value_or("no error");
+        ASSERT_EQ(outcome.flights.has_value(), c.flies) << c.name;
         if (!c.flies) {
             continue;
         }
         const ExtendedFlight& flight = outcome.flights->extended.flight;
-        EXPECT_TRUE(flight.liftsOff);
-        EXPECT_TRUE(outcome.flights->basicError) << "the basic model did fail here";
-        ASSERT_TRUE(outcome.texts);
-        EXPECT_EQ(*outcome.texts, ExtendedResultTexts(flight));
-        EXPECT_FALSE(outcome.grounded);
+        EXPECT_TRUE(outcome.flights->basicError) << c.name << ": the basic model did fail here";
+        ASSERT_TRUE(outcome.texts) << c.name;
+        EXPECT_EQ(*outcome.texts, ExtendedResultTexts(flight)) << c.name;
+        EXPECT_EQ(outcome.grounded, c.grounded) << c.name;
+        EXPECT_EQ(flight.liftsOff, !c.grounded) << c.name;
     }
 }
 
