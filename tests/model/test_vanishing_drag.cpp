@@ -39,30 +39,39 @@ Flight Basic(const ModelFlights& f) {
             r.MaxHeight,
             r.PhaseEndTime[3],
             r.ImpactVelocity,
-            [](const ModelFlights& g, double t) {
-                return static_cast<double>(FlightAt(g.basic, static_cast<float>(t)).height);
+            [](const ModelFlights& g, double t) -> double {
+                return FlightAt(g.basic, static_cast<float>(t)).height;
             }};
 }
 
 Flight Extended(const ModelFlights& f) {
     const ExtendedFlight& e = f.extended.flight;
-    return {e.burnoutTime,
-            e.burnoutHeight,
-            e.burnoutVelocity,
-            e.apexTime,
-            e.maxHeight,
-            e.landingTime,
-            e.impactVelocity,
-            [](const ModelFlights& g, double t) {
-                return g.extended.flight.At(t).height; }};
+    return {
+        e.burnoutTime,
+        e.burnoutHeight,
+        e.burnoutVelocity,
+        e.apexTime,
+        e.maxHeight,
+        e.landingTime,
+        e.impactVelocity,
+        [](const ModelFlights& g, double t) -> double { return g.extended.flight.At(t).height; }};
 }
 
 TEST(VanishingDrag, BothModelsApproachTheDragFreeFlightMonotonically) {
     const struct {
         const char* cw;
         std::optional<double> relative; // of the drag-free values, at most; none: only below it
-    } cases[] = {{"1", {}},       {"0,01", {}},    {"1E-4", 1e-3},  {"1E-8", 1e-6},
-                 {"1E-12", 1e-6}, {"1E-16", 1e-6}, {"1E-19", 1e-6}, {"1E-20", 1e-6}};
+    } cases[] = {{"1", {}},
+                 {"0,01", {}},
+                 {"1E-4", 1e-3},
+                 // Either side of where the basic model's forms change (cw about 5E-7 here).
+                 {"1E-6", 1e-5},
+                 {"1E-7", 1e-6},
+                 {"1E-8", 1e-6},
+                 {"1E-12", 1e-6},
+                 {"1E-16", 1e-6},
+                 {"1E-19", 1e-6},
+                 {"1E-20", 1e-6}};
     const struct {
         const char* name;
         Flight (*of)(const ModelFlights&);
