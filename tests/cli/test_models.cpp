@@ -217,11 +217,11 @@ TEST(CliModelJson, GroundedInTheFullerModel) {
 
 // A fill the basic model cannot fly (its slices too small to divide by): the
 // fuller model's report holds the fuller model's numbers under its own name,
-// the basic model's ends on its error.
+// the basic model's Start ends on its error.
 TEST(CliModelJson, NamesTheModelThatFlewWhereTheBasicModelFails) {
     const ToolRun basic = RunTool({"--model=basic", "--fill=1,4999", "--json"});
-    EXPECT_EQ(basic.status, kExitFailed) << basic.out;
-    EXPECT_EQ(basic.out, "");
+    EXPECT_EQ(basic.status, kExitFailed);
+    EXPECT_EQ(basic.err, kPrefix + std::string("Gleitkommadivision durch Null\n"));
     const QJsonObject report = Json({"--model=extended", "--fill=1,4999"});
     EXPECT_EQ(report["model"].toString().toStdString(), "extended");
     const QJsonObject r = report["results"].toObject();
