@@ -96,6 +96,7 @@ FlyBothModels(const RocketTexts& texts, const TRocketParameters& params, BasicEr
             throw;
         }
         flights.basicError = e.what();
+        ClearFpuFlags(); // the flags of the basic model's error are not the fuller model's
     }
     // After the basic model, whose errors the main window's Start raises first.
     if (std::optional<std::string> reason = DragRefusal(inputs)) {
