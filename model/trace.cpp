@@ -296,8 +296,8 @@ std::optional<std::size_t> GuessHeight(const std::vector<Heading>& headings, std
 
 // Sets t = 0 where the first clear rise leaves the ground level and the
 // heights relative to that level; a refusal when there is no rise.
-std::optional<TraceRefusal> PlaceLaunch(std::vector<TracePoint>& points,
-                                        const std::vector<double>& pressures) {
+std::optional<TraceRefusal> PlaceLaunch(MeasuredTrace& trace, const std::vector<double>& pressures) {
+    std::vector<TracePoint>& points = trace.points;
     const auto apex = std::max_element(
         points.begin(), points.end(),
         [](const TracePoint& a, const TracePoint& b) { return a.height < b.height; });
@@ -352,6 +352,9 @@ std::optional<TraceRefusal> PlaceLaunch(std::vector<TracePoint>& points,
         }
         groundPressure /= static_cast<double>(count);
     }
+    trace.launchFrom = (above == points.begin() ? above->time : (above - 1)->time) - launch;
+    trace.launchTo = above->time - launch;
+    trace.noise = noise;
     for (std::size_t i = 0; i < points.size(); ++i) {
         points[i].time -= launch;
         points[i].height = pressures.empty() ? points[i].height - level
@@ -517,7 +520,7 @@ std::variant<MeasuredTrace, TraceRefusal> ReadTrace(std::string_view text,
             trace.points[i].height = PressureHeight(pressures[i], pressures.front());
         }
     }
-    if (auto refusal = PlaceLaunch(trace.points, pressures)) {
+    if (auto refusal = PlaceLaunch(trace, pressures)) {
         return *refusal;
     }
     return trace;

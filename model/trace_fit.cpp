@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "model/flight_laws.h"
 #include "platform/errors.h"
@@ -16,17 +17,51 @@ namespace {
 // Points of the coarse scan over cw before the golden-section search.
 constexpr int kScanPoints = 40;
 
-// The sum of squared height differences (m²) over the trace's flight, the
-// model at rest on the ground after its landing.
-double SquaredMisfit(const MeasuredTrace& trace, double flightTime, const HeightAt& model) {
-    double sum = 0;
-    for (const TracePoint& point : trace.points) {
-        if (point.time >= 0 && point.time <= flightTime) {
-            const double difference = model(point.time) - point.height;
-            sum += difference * difference;
+// The argument and value of the least of `f` within [low; high], by golden
+// sections down to a bracket of `width`.
+template <typename Function>
+std::pair<long double, double> GoldenMinimum(const Function& f, long double low, long double high,
+                                             long double width) {
+    const long double golden = (std::sqrt(5.0L) - 1) / 2;
+    long double a = high - golden * (high - low);
+    long double b = low + golden * (high - low);
+    double fa = f(a);
+    double fb = f(b);
+    while (high - low > width) {
+        if (fa <= fb) {
+            high = b;
+            b = a;
+            fb = fa;
+            a = high - golden * (high - low);
+            fa = f(a);
+        } else {
+            low = a;
+            a = b;
+            fa = fb;
+            b = low + golden * (high - low);
+            fb = f(b);
         }
     }
-    return sum;
+    return fa <= fb ? std::pair{a, fa} : std::pair{b, fb};
+}
+
+// The sum of squared height differences (m²) from the earliest launch to the
+// end of the trace's flight, the model on the ground before its launch and
+// after its landing, least over the launch times between the samples that
+// enclose it: at 20 samples a second the launch drawn back from the first
+// samples of the rise still misses by a good part of the thrust.
+double SquaredMisfit(const MeasuredTrace& trace, double flightTime, const HeightAt& model) {
+    const auto misfit = [&](long double launch) {
+        double sum = 0;
+        for (const TracePoint& point : trace.points) {
+            if (point.time >= trace.launchFrom && point.time <= flightTime) {
+                const double difference = model(point.time - static_cast<double>(launch)) - point.height;
+                sum += difference * difference;
+            }
+        }
+        return sum;
+    };
+    return GoldenMinimum(misfit, trace.launchFrom, trace.launchTo, 1e-4).second;
 }
 
 // The cw within the fit range with the least misfit: a scan on a geometric
@@ -47,33 +82,14 @@ std::optional<long double> LeastSquaresCw(const std::function<double(long double
     }
     long double low =
         kFitLeastCw * std::pow(ratio, static_cast<long double>(std::max(best - 1, 0)));
-    long double high =
+    const long double high =
         kFitLeastCw *
         std::pow(ratio, static_cast<long double>(std::min(best + 1, kScanPoints - 1)));
-    const long double golden = (std::sqrt(5.0L) - 1) / 2;
-    long double a = high - golden * (high - low);
-    long double b = low + golden * (high - low);
-    double fa = misfit(a);
-    double fb = misfit(b);
-    while (high - low > 0.2L / kFitCwDecimals) {
-        if (fa <= fb) {
-            high = b;
-            b = a;
-            fb = fa;
-            a = high - golden * (high - low);
-            fa = misfit(a);
-        } else {
-            low = a;
-            a = b;
-            fa = fb;
-            b = low + golden * (high - low);
-            fb = misfit(b);
-        }
-    }
-    if (!std::isfinite(std::min(fa, fb))) {
+    const auto [cw, least] = GoldenMinimum(misfit, low, high, 0.2L / kFitCwDecimals);
+    if (!std::isfinite(least)) {
         return std::nullopt;
     }
-    return std::round((low + high) / 2 * kFitCwDecimals) / kFitCwDecimals;
+    return std::round(cw * kFitCwDecimals) / kFitCwDecimals;
 }
 
 } // namespace
@@ -84,9 +100,11 @@ TraceShape ShapeOf(const MeasuredTrace& trace) {
         points.begin(), points.end(),
         [](const TracePoint& a, const TracePoint& b) { return a.height < b.height; });
     TraceShape shape{apex->height, apex->time, points.back().time};
+    // The first sample after the apex back within the ground's noise, and the
+    // line from the one before it drawn down to the launch level.
     for (auto p = apex; p + 1 != points.end(); ++p) {
         const TracePoint& next = *(p + 1);
-        if (next.height <= 0) {
+        if (next.height <= 3 * trace.noise) {
             shape.flightTime =
                 p->time + (next.time - p->time) * p->height / (p->height - next.height);
             break;
