@@ -296,7 +296,8 @@ std::optional<std::size_t> GuessHeight(const std::vector<Heading>& headings, std
 
 // Sets t = 0 where the first clear rise leaves the ground level and the
 // heights relative to that level; a refusal when there is no rise.
-std::optional<TraceRefusal> PlaceLaunch(MeasuredTrace& trace, const std::vector<double>& pressures) {
+std::optional<TraceRefusal> PlaceLaunch(MeasuredTrace& trace,
+                                        const std::vector<double>& pressures) {
     std::vector<TracePoint>& points = trace.points;
     const auto apex = std::max_element(
         points.begin(), points.end(),

@@ -55,7 +55,8 @@ double SquaredMisfit(const MeasuredTrace& trace, double flightTime, const Height
         double sum = 0;
         for (const TracePoint& point : trace.points) {
             if (point.time >= trace.launchFrom && point.time <= flightTime) {
-                const double difference = model(point.time - static_cast<double>(launch)) - point.height;
+                const double difference =
+                    model(point.time - static_cast<double>(launch)) - point.height;
                 sum += difference * difference;
             }
         }
