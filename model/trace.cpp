@@ -538,7 +538,7 @@ std::variant<MeasuredTrace, TraceRefusal> ReadTraceFile(const std::string& path,
     if (file.bad()) {
         return TraceRefusal{"Die Datei „" + path + "“ lässt sich nicht lesen."};
     }
-    return ReadTrace(contents.view(), columns);
+    return ReadTrace(contents.str(), columns);
 }
 
 } // namespace df
