@@ -353,7 +353,10 @@ std::optional<TraceRefusal> PlaceLaunch(MeasuredTrace& trace,
         }
         groundPressure /= static_cast<double>(count);
     }
-    trace.launchFrom = (above == points.begin() ? above->time : (above - 1)->time) - launch;
+    // A rocket a few centimetres up still reads as on the ground within the
+    // noise: the launch may lie a sample earlier than the last ground sample.
+    const auto earliest = above - std::min<std::ptrdiff_t>(2, above - points.begin());
+    trace.launchFrom = earliest->time - launch;
     trace.launchTo = above->time - launch;
     trace.noise = noise;
     for (std::size_t i = 0; i < points.size(); ++i) {

@@ -292,7 +292,9 @@ TEST(TraceDialects, FitTheCwTheyWereFlownWith) {
         const TraceFit fit =
             c.extended ? FitExtendedToTrace(rocket, trace) : FitBasicToTrace(given, rocket, trace);
         ASSERT_TRUE(fit.cw.has_value()) << c.name;
-        EXPECT_NEAR(static_cast<double>(*fit.cw), kTrueCw, 0.01 * kTrueCw) << c.name;
+        // Within 1 % is asked; half of it shows a launch window that misses
+        // the launch (0,8 to 1 % off).
+        EXPECT_NEAR(static_cast<double>(*fit.cw), kTrueCw, 0.005 * kTrueCw) << c.name;
         // The rocket as given (cw 0,3) flies higher than the trace.
         ASSERT_TRUE(fit.deviation.has_value()) << c.name;
         EXPECT_GT(fit.deviation->largest, 0) << c.name;
