@@ -24,6 +24,8 @@
 #include "model/comparison.h"
 #include "model/input_reasons.h"
 #include "model/result_texts.h"
+#include "model/trace.h"
+#include "model/trace_fit.h"
 #include "model/value_tables.h"
 #include "platform/checked.h"
 #include "platform/errors.h"
@@ -141,6 +143,20 @@ std::string HelpText() {
     line("", "»cwRange«); nicht zusammen mit --cw. Passt kein");
     line("", "cw oder jedes, oder hebt die Rakete nicht ab,");
     line("", "sagt es eine Meldung (Exit-Status 1)");
+    text += "\nMessreihe:\n";
+    line("--measured-trace=DATEI", "eine gemessene Flugkurve (Höhenmesser, Barometer");
+    line("", "des Telefons, Videoanalyse) als Tabelle mit Tab,");
+    line("", "»;«, »,« oder Leerzeichen; Einheiten aus der");
+    line("", "Kopfzeile (s, ms, m, ft, Pa, hPa), Luftdruck wird");
+    line("", "zur Höhe über dem Start; t = 0 beim Start. Gibt");
+    line("", "Gipfelhöhe, Gipfelzeit und Flugzeit der Messreihe,");
+    line("", "die Abweichungen des gewählten Modells und den");
+    line("", "angepassten cw (»cw aus Messreihe«) aus (bei");
+    line("", "--json »Trace«); eine unlesbare Datei nennt ihre");
+    line("", "Zeile (Exit-Status 2); nicht mit --vary oder");
+    line("", "--measured-flight-time");
+    line("--trace-columns=ZEIT,HÖHE", "die Spalten der Messreihe: Name ohne Einheit");
+    line("", "oder Nummer ab 1 (sonst geraten)");
     text += "\nSonstiges:\n";
     line("-h, --help", "diese Hilfe");
     line("--version", "Versionsnummer");
@@ -218,7 +234,31 @@ std::vector<Output> ChosenTables(const Request& request, const ModelFlights& fli
     return outputs;
 }
 
+// The chosen model's rocket held against the trace: both models flown from
+// the accepted texts, the deviations and the cw fitted for the chosen one.
+std::optional<TraceReport> CompareTrace(const Request& request, const InputTexts& texts,
+                                        const MeasuredTrace& trace) {
+    const RocketTexts rocket{texts, request.modelTexts};
+    const auto flown = FlyBothModels(rocket);
+    const auto* flights = std::get_if<ModelFlights>(&flown);
+    if (!flights) {
+        return std::nullopt;
+    }
+    return TraceReport{trace.points.size(), ShapeOf(trace),
+                       request.model == Model::Extended ? FitExtendedToTrace(*flights, trace)
+                                                        : FitBasicToTrace(rocket, *flights, trace)};
+}
+
 int RunSingle(const Request& request, std::ostream& out, std::ostream& err) {
+    std::optional<MeasuredTrace> trace;
+    if (!request.measuredTrace.empty()) {
+        auto read = ReadTraceFile(request.measuredTrace, request.traceColumns);
+        if (const auto* refusal = std::get_if<TraceRefusal>(&read)) {
+            Report(err, "Messreihe " + Quoted(request.measuredTrace) + ": " + refusal->reason);
+            return kExitRejected;
+        }
+        trace = std::move(std::get<MeasuredTrace>(read));
+    }
     MeasuredCharts measuredCharts;
     WindowState window = StartedWindow(measuredCharts);
     window.choice = ChoiceOf(request);
@@ -248,18 +288,26 @@ int RunSingle(const Request& request, std::ostream& out, std::ostream& err) {
     }
     const std::string cwLines = fit ? CwLines(*fit, *request.measuredFlightTime) : "";
     const CwFit* fitted = fit ? &*fit : nullptr;
+    const std::optional<TraceReport> traced = trace && !outcome.grounded && !outcome.error
+                                                  ? CompareTrace(request, texts, *trace)
+                                                  : std::nullopt;
     if (request.json) {
-        Print(out, !outcome.flights ? JsonReport(window, *outcome.texts, fitted)
-                   : request.model == Model::Extended
-                       ? ExtendedJsonReport(*outcome.flights, *outcome.texts, fitted)
-                       : ChosenFillJsonReport(*outcome.flights, *outcome.texts, fitted));
+        const std::string json =
+            !outcome.flights ? JsonReport(window, *outcome.texts, fitted)
+            : request.model == Model::Extended
+                ? ExtendedJsonReport(*outcome.flights, *outcome.texts, fitted)
+                : ChosenFillJsonReport(*outcome.flights, *outcome.texts, fitted);
+        Print(out, traced ? WithTrace(json, *traced) : json);
     } else if (!UsesStdout(request)) {
-        Print(out, cwLines + TextReport(*outcome.texts));
+        Print(out, cwLines + TextReport(*outcome.texts) + (traced ? TraceLines(*traced) : ""));
     } else if (fit) {
         // The standard output carries a table: the fit goes beside it.
         Report(err, OneLineCaption(TextsOf(InputField::Cw).caption) + " " + *fit->cw +
                         " (cw-Bereich " + UncertaintyText(*request.measuredFlightTime) + ": " +
                         fit->lowest + " bis " + fit->highest + ")");
+    }
+    if (traced && UsesStdout(request) && !request.json) {
+        Report(err, TraceLines(*traced));
     }
     if (outcome.grounded) {
         Report(err, kGroundedMessage);

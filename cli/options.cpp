@@ -30,6 +30,8 @@ constexpr const char* kFlightCsv = "trajectory-csv";
 constexpr const char* kVary = "vary";
 constexpr const char* kMeasured = "measured-flight-time";
 constexpr const char* kStudyCsv = "study-csv";
+constexpr const char* kTrace = "measured-trace";
+constexpr const char* kTraceColumns = "trace-columns";
 constexpr const char* kModel = "model";
 constexpr int kMostLinks = 40; // symbolic links followed in a path, as the kernel
 constexpr int kMaxVariations = 2;
@@ -161,7 +163,7 @@ void RejectConflicts(const QCommandLineParser& parser, const Request& request) {
         }
     };
     for (const char* other :
-         {kJson, kFlightChart, kOptimumChart, kSweepCsv, kFlightCsv, kMeasured}) {
+         {kJson, kFlightChart, kOptimumChart, kSweepCsv, kFlightCsv, kMeasured, kTrace}) {
         forbid(kVary, other);
     }
     if (parser.isSet(kStudyCsv) && !parser.isSet(kVary)) {
@@ -173,6 +175,10 @@ void RejectConflicts(const QCommandLineParser& parser, const Request& request) {
                          "--optimum-chart oder --study-chart");
     }
     forbid(kMeasured, OptionOf(InputField::Cw).name);
+    forbid(kMeasured, kTrace);
+    if (parser.isSet(kTraceColumns) && !parser.isSet(kTrace)) {
+        throw UsageError("--trace-columns braucht --measured-trace");
+    }
     if (request.model == Model::Basic) {
         for (const ModelOption& option : kModelOptions) {
             if (option.field != ExtraField::Fill && parser.isSet(option.name)) {
@@ -245,8 +251,9 @@ Request ParseArguments(const QStringList& arguments) {
     for (const ModelOption& option : kModelOptions) {
         parser.addOption(QCommandLineOption(option.name, {}, "TEXT"));
     }
-    for (const char* option : {kFlightChart, kOptimumChart, kStudyChart, kSize, kSweepCsv,
-                               kFlightCsv, kVary, kMeasured, kStudyCsv, kModel}) {
+    for (const char* option :
+         {kFlightChart, kOptimumChart, kStudyChart, kSize, kSweepCsv, kFlightCsv, kVary, kMeasured,
+          kStudyCsv, kModel, kTrace, kTraceColumns}) {
         parser.addOption(QCommandLineOption(option, {}, "WERT"));
     }
     if (!parser.parse(arguments)) {
@@ -318,6 +325,17 @@ Request ParseArguments(const QStringList& arguments) {
     }
     if (parser.isSet(kMeasured)) {
         request.measuredFlightTime = ParseMeasuredTime(parser.value(kMeasured).toStdString());
+    }
+    if (parser.isSet(kTrace)) {
+        request.measuredTrace = parser.value(kTrace).toStdString();
+    }
+    if (parser.isSet(kTraceColumns)) {
+        const QStringList names = parser.value(kTraceColumns).split(QLatin1Char(','));
+        if (names.size() != 2 || names[0].trimmed().isEmpty() || names[1].trimmed().isEmpty()) {
+            throw UsageError("--trace-columns erwartet ZEIT,HÖHE: zwei Spaltennamen oder "
+                             "-nummern, durch ein Komma getrennt");
+        }
+        request.traceColumns = {names[0].trimmed().toStdString(), names[1].trimmed().toStdString()};
     }
     RejectConflicts(parser, request);
     // A study's table goes to the standard output unless --study-csv takes it.

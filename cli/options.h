@@ -14,6 +14,7 @@
 
 #include "model/extra_fields.h"
 #include "model/fields.h"
+#include "model/trace.h"
 #include "road/options.h"
 
 namespace df {
@@ -49,6 +50,8 @@ struct Request {
     QString flightCsv;                 // empty: none
     std::vector<Variation> variations; // none, one or two
     std::optional<MeasuredTime> measuredFlightTime;
+    std::string measuredTrace; // empty: none; the file of a measured flight's heights
+    TraceColumns traceColumns; // empty names: guessed from the file
 };
 
 // Parses `arguments` (the first is the program name); UsageError with a German

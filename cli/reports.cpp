@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/reports.h"
+#include "platform/numtext.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <utility>
 
 #include "cli/options.h"
@@ -221,6 +223,40 @@ std::string ExtendedJsonReport(const ModelFlights& flights, const ResultTextArra
                       {"texts", Texts(texts)}};
     AddFit(fit, report);
     return Object(report) + '\n';
+}
+
+std::string TraceLines(const TraceReport& trace) {
+    constexpr std::string_view kNone = "–"; // the model gives no value
+    const auto metres = [&](std::optional<double> value) {
+        return value ? FormatFixed(*value, 0, 2) + " m" : std::string(kNone);
+    };
+    const std::optional<TraceDeviation>& deviation = trace.fit.deviation;
+    const auto of = [&](double TraceDeviation::*member) {
+        return deviation ? std::optional<double>((*deviation).*member) : std::nullopt;
+    };
+    return "Messreihe: Gipfelhöhe\t" + metres(trace.shape.apex) + "\n" + "Messreihe: Gipfelzeit\t" +
+           FormatFixed(trace.shape.apexTime, 0, 2) + " s\n" + "Messreihe: Flugzeit\t" +
+           FormatFixed(trace.shape.flightTime, 0, 2) + " s\n" + "Abweichung (RMSE)\t" +
+           metres(of(&TraceDeviation::rmse)) + "\n" + "Mittlere absolute Abweichung\t" +
+           metres(of(&TraceDeviation::mae)) + "\n" + "Größte Abweichung\t" +
+           metres(of(&TraceDeviation::largest)) + "\n" + "cw aus Messreihe\t" +
+           (trace.fit.cw ? FormatFixed(*trace.fit.cw, 0, 4) : std::string(kNone)) + "\n";
+}
+
+std::string WithTrace(const std::string& json, const TraceReport& trace) {
+    constexpr double kAbsent = std::numeric_limits<double>::quiet_NaN();
+    const std::optional<TraceDeviation>& deviation = trace.fit.deviation;
+    const std::string member = Object({
+        {"Points", std::to_string(trace.points)},
+        {"Apex", Number(trace.shape.apex)},
+        {"FlightTime", Number(trace.shape.flightTime)},
+        {"Rmse", Number(deviation ? deviation->rmse : kAbsent)},
+        {"Mae", Number(deviation ? deviation->mae : kAbsent)},
+        {"MaxDeviation", Number(deviation ? deviation->largest : kAbsent)},
+        {"FittedCw", Number(trace.fit.cw ? static_cast<double>(*trace.fit.cw) : kAbsent)},
+    });
+    const std::size_t end = json.rfind('}');
+    return json.substr(0, end) + ",\"Trace\":" + member + json.substr(end);
 }
 
 } // namespace df

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/comparison.h"
+#include "model/trace_fit.h"
 #include "road/road.h"
 #include "road/stopwatch.h"
 
@@ -34,5 +35,21 @@ std::string ChosenFillJsonReport(const ModelFlights& flights, const ResultTextAr
 // with a stopwatch fit "cw" and "cwRange" as in JsonReport.
 std::string ExtendedJsonReport(const ModelFlights& flights, const ResultTextArray& texts,
                                const CwFit* fit);
+
+// A measured trace held against the chosen model.
+struct TraceReport {
+    std::size_t points = 0;
+    TraceShape shape;
+    TraceFit fit; // deviations at the rocket's cw, and the cw fitted to the trace
+};
+
+// The trace's lines of the text report: apex, its time, flight time, the
+// deviations and "cw aus Messreihe".
+std::string TraceLines(const TraceReport& trace);
+
+// `json` (one object and a line end) with the member "Trace": Points, Apex (m),
+// FlightTime (s), Rmse, Mae, MaxDeviation (m, model less trace), FittedCw;
+// null where the model gives none.
+std::string WithTrace(const std::string& json, const TraceReport& trace);
 
 } // namespace df

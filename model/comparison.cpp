@@ -3,6 +3,7 @@
 #include "model/comparison.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/flight_laws.h"
 #include "model/input_reasons.h"
@@ -169,6 +170,33 @@ ComparisonTable CompareWithMeasurement(const ModelFlights& flights,
     return table;
 }
 
+std::optional<TFlightResults> FlyBasicAtCw(const RocketTexts& texts, const ModelFlights& flights,
+                                           long double cw) {
+    SixTexts six = texts.six;
+    six[Index(InputField::Cw)] = FormatGeneral(cw);
+    TFlightResults results;
+    try {
+        TRocketParameters params;
+        if (ReadSix(six, params)) {
+            return std::nullopt;
+        }
+        FlyBasic(params, flights.options, results);
+    } catch (const Error&) {
+        return std::nullopt; // an overflow at this cw
+    }
+    return results;
+}
+
+std::optional<ExtendedFlight> FlyExtendedAtCw(const ModelFlights& flights, long double cw) {
+    ExtendedInputs inputs = flights.inputs;
+    inputs.cw = static_cast<double>(cw);
+    ExtendedResults results = SimulateExtended(inputs, flights.options.fill);
+    if (!results.flight.liftsOff) {
+        return std::nullopt;
+    }
+    return std::move(results.flight);
+}
+
 CwSearch FitBasicCw(const RocketTexts& texts, const ModelFlights& flights, double measured,
                     StopToken stop) {
     return SearchCw(
@@ -176,19 +204,8 @@ CwSearch FitBasicCw(const RocketTexts& texts, const ModelFlights& flights, doubl
             if (stop.stop_requested()) {
                 return std::nullopt;
             }
-            SixTexts six = texts.six;
-            six[Index(InputField::Cw)] = FormatGeneral(cw);
-            TFlightResults results;
-            try {
-                TRocketParameters params;
-                if (ReadSix(six, params)) {
-                    return std::nullopt;
-                }
-                FlyBasic(params, flights.options, results);
-            } catch (const Error&) {
-                return std::nullopt; // an overflow at this cw ends the search
-            }
-            return results.PhaseEndTime[3];
+            const std::optional<TFlightResults> results = FlyBasicAtCw(texts, flights, cw);
+            return results ? std::optional<double>(results->PhaseEndTime[3]) : std::nullopt;
         },
         measured);
 }
@@ -199,13 +216,8 @@ CwSearch FitExtendedCw(const ModelFlights& flights, double measured, StopToken s
             if (stop.stop_requested()) {
                 return std::nullopt;
             }
-            ExtendedInputs inputs = flights.inputs;
-            inputs.cw = static_cast<double>(cw);
-            const ExtendedResults results = SimulateExtended(inputs, flights.options.fill);
-            if (!results.flight.liftsOff) {
-                return std::nullopt;
-            }
-            return results.flight.landingTime;
+            const std::optional<ExtendedFlight> flight = FlyExtendedAtCw(flights, cw);
+            return flight ? std::optional<double>(flight->landingTime) : std::nullopt;
         },
         measured);
 }

@@ -94,6 +94,13 @@ using ComparisonTable = std::array<std::array<std::string, 5>, kComparisonRows>;
 // height, each model's deviation from them; "–" where a model has no value.
 ComparisonTable CompareWithMeasurement(const ModelFlights& flights, const MeasuredFlight& measured);
 
+// One model's flight of the same rocket, fill choice and inputs with the drag
+// coefficient `cw`; nothing when the texts are refused, the run overflows or
+// the rocket does not lift off (fuller model).
+std::optional<TFlightResults> FlyBasicAtCw(const RocketTexts& texts, const ModelFlights& flights,
+                                           long double cw);
+std::optional<ExtendedFlight> FlyExtendedAtCw(const ModelFlights& flights, long double cw);
+
 // The cw for which each model's flight time equals `measured` (s), with the
 // same fill choice and inputs. Once `stop` is requested the search ends as failed.
 CwSearch FitBasicCw(const RocketTexts& texts, const ModelFlights& flights, double measured,
