@@ -25,6 +25,17 @@ export const texts = {
     EdTdesc: 'Fallzeit',
     EdVtouch: 'v-Aufschlag',
   },
+  modelHeading: 'Modell',
+  // The model fields of "Modell und Messung", in the core's order of them.
+  model: {
+    EdModel: 'Modell',
+    EdFill: 'Füllung in l (leer: optimal)',
+    EdTubeLen: 'Startrohrlänge in cm',
+    EdTubeDia: 'Startrohr-Außendurchmesser in cm',
+    EdMu: 'Ausflusszahl μ der Düse',
+  },
+  models: { basic: 'Grundmodell', extended: 'erweitertes Modell' },
+  chartsNote: 'Die Diagramme zeigen nur das Grundmodell mit der optimalen Füllung.',
   flightChart: 'Flugcharakteristik',
   optimumChart: 'Optimale Füllung',
   computing: 'Rechnet …',

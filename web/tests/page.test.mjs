@@ -15,6 +15,12 @@ const chromium = process.env.DF_CHROMIUM ?? '/usr/bin/chromium-headless-shell';
 const inputIds = ['EdVol', 'EdMass', 'EdPress', 'EdDiaRak', 'EdDiaDü', 'EdCw'];
 const resultIds = ['EdOptFill', 'EdHmax', 'EdVel', 'EdTtot', 'EdTasc', 'EdTdesc', 'EdVtouch'];
 const options = ['volume', 'mass', 'pressure', 'rocket-diameter', 'nozzle-diameter', 'cw'];
+// The page's field of each option, the model options' included.
+const fieldOf = {
+  ...Object.fromEntries(options.map((option, i) => [option, inputIds[i]])),
+  model: 'EdModel', fill: 'EdFill', 'launch-tube-length': 'EdTubeLen',
+  'launch-tube-diameter': 'EdTubeDia', 'discharge-coefficient': 'EdMu',
+};
 
 // The tool on the texts that differ from the defaults (by option name).
 function runTool(changed) {
@@ -71,13 +77,14 @@ async function setText(page, id, text) {
   await page.$eval(`[id="${id}"]`, (input, value) => {
     input.value = value;
     input.dispatchEvent(new Event('input', { bubbles: true }));
+    input.dispatchEvent(new Event('change', { bubbles: true }));
   }, text);
 }
 
 // Enters the changed texts, presses Enter in the last field and waits for the answer.
 async function start(page, changed) {
   for (const [option, text] of Object.entries(changed)) {
-    await setText(page, inputIds[options.indexOf(option)], text);
+    await setText(page, fieldOf[option], text);
   }
   await page.focus('#EdCw');
   await page.keyboard.press('Enter');
@@ -146,7 +153,7 @@ describe('a refused input shows the tool’s reason under its field', () => {
       const shown = await start(page, rocket);
       const focused = await page.evaluate(() => document.activeElement.id);
       await page.close();
-      const field = inputIds[options.indexOf(option)];
+      const field = fieldOf[option];
       assert.deepEqual(Object.keys(shown.reasons), [field]);
       assert.ok(tool.message.endsWith(`): ${shown.reasons[field]}`),
                 `page: ${shown.reasons[field]}, tool: ${tool.message}`);
@@ -155,7 +162,78 @@ describe('a refused input shows the tool’s reason under its field', () => {
   }
 });
 
+describe('a link’s model options give the tool’s results for that model', () => {
+  // Tool options of rockets, the model options among them.
+  const rockets = [
+    { model: 'extended' },
+    { model: 'extended', 'launch-tube-length': '20', 'launch-tube-diameter': '2,0',
+      'discharge-coefficient': '0,9' },
+    { fill: '0,5' },
+    { model: 'extended', fill: '0,3', volume: '2,0', mass: '150' },
+    { model: 'basic', fill: '1,2', pressure: '4,5', cw: '0,5' },
+    // the fuller model does not lift off: the texts stand beside the message
+    { model: 'extended', fill: '0,3', mass: '100000' },
+  ];
+  for (const rocket of rockets) {
+    test(JSON.stringify(rocket), async () => {
+      const tool = runTool(rocket);
+      const page = await openPage(undefined, `?${new URLSearchParams(rocket)}`);
+      const shown = await answerOf(page);
+      const note = await page.$eval('#charts-note', (p) => !p.hidden);
+      await page.close();
+      assert.deepEqual(shown.texts, tool.texts);
+      assert.equal(shown.message, tool.status === 0 ? '' : tool.message);
+      assert.deepEqual(shown.reasons, {});
+      assert.ok(note, 'the charts of the basic model stand beside another model');
+    });
+  }
+});
+
+describe('a refused model option shows the tool’s reason under its field', () => {
+  const refused = [
+    [{ model: 'extended', 'discharge-coefficient': '1,5' }, 'discharge-coefficient'],
+    [{ fill: '5' }, 'fill'],
+    [{ model: 'extended', 'launch-tube-length': '20', 'launch-tube-diameter': '3' },
+     'launch-tube-diameter'],
+    [{ model: 'extended', 'launch-tube-length': '-1' }, 'launch-tube-length'],
+  ];
+  for (const [rocket, option] of refused) {
+    test(JSON.stringify(rocket), async () => {
+      const tool = runTool(rocket);
+      assert.equal(tool.status, 2, tool.message);
+      const page = await openPage();
+      const shown = await start(page, rocket);
+      const focused = await page.evaluate(() => document.activeElement.id);
+      await page.close();
+      const field = fieldOf[option];
+      assert.deepEqual(Object.keys(shown.reasons), [field]);
+      assert.ok(tool.message.endsWith(`): ${shown.reasons[field]}`),
+                `page: ${shown.reasons[field]}, tool: ${tool.message}`);
+      assert.equal(focused, field);
+      assert.deepEqual(shown.texts, Array(7).fill(''));
+    });
+  }
+});
+
 describe('the page', () => {
+  test('writes its model control into the link; the basic model leaves out the tube', async () => {
+    const page = await openPage();
+    const rocket = { model: 'extended', 'launch-tube-length': '20', fill: '0,4' };
+    const shown = await start(page, rocket);
+    assert.deepEqual(shown.texts, runTool(rocket).texts);
+    assert.equal(await page.evaluate(() => window.location.search),
+                 '?volume=1,5&mass=214&pressure=6,0&rocket-diameter=9,0&nozzle-diameter=2,2'
+                 + '&cw=0,7&model=extended&fill=0,4&launch-tube-length=20');
+    // Back to the basic model: the tube is the fuller model's only.
+    const basic = await start(page, { model: 'basic', fill: '' });
+    assert.deepEqual(basic.texts, runTool({}).texts);
+    assert.equal(await page.evaluate(() => window.location.search),
+                 '?volume=1,5&mass=214&pressure=6,0&rocket-diameter=9,0&nozzle-diameter=2,2'
+                 + '&cw=0,7');
+    assert.ok(await page.$eval('#charts-note', (p) => p.hidden));
+    await page.close();
+  });
+
   test('marks its results stale after an edit, until the next Start', async () => {
     const page = await openPage();
     assert.equal((await start(page, {})).stale, false);
