@@ -284,6 +284,8 @@ function startFromLink() {
 }
 
 fillTexts();
+// After one visit the page works offline (sw.js).
+navigator.serviceWorker?.register('sw.js').catch(() => {});
 form.addEventListener('submit', (event) => {
   event.preventDefault();
   start();

@@ -4,6 +4,7 @@
 // the same seven texts, the same German reasons, charts drawn, no page error.
 // DF_WEB_PAGE: the built page's folder; DF_CLI: the tool; DF_CHROMIUM: the browser.
 import { spawn, spawnSync } from 'node:child_process';
+import { readdirSync } from 'node:fs';
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import puppeteer from 'puppeteer-core';
@@ -39,17 +40,24 @@ let origin;
 let browser;
 const pageErrors = [];
 
-before(async () => {
-  assert.ok(pageDir && cli, 'DF_WEB_PAGE und DF_CLI fehlen');
-  server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-                             '--directory', pageDir], { stdio: ['ignore', 'pipe', 'ignore'] });
-  origin = await new Promise((resolve, reject) => {
-    server.stdout.on('data', (chunk) => {
+// A static server of the page on a port of its own: {server, origin}.
+async function serve() {
+  const process = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+                                    '--directory', pageDir],
+                        { stdio: ['ignore', 'pipe', 'ignore'] });
+  const address = await new Promise((resolve, reject) => {
+    process.stdout.on('data', (chunk) => {
       const port = /port (\d+)/.exec(String(chunk));
       if (port) resolve(`http://127.0.0.1:${port[1]}`);
     });
-    server.on('exit', (code) => reject(new Error(`http.server ended: ${code}`)));
+    process.on('exit', (code) => reject(new Error(`http.server ended: ${code}`)));
   });
+  return { server: process, origin: address };
+}
+
+before(async () => {
+  assert.ok(pageDir && cli, 'DF_WEB_PAGE und DF_CLI fehlen');
+  ({ server, origin } = await serve());
   browser = await puppeteer.launch({ executablePath: chromium, headless: 'shell',
                                      args: ['--no-sandbox'] });
 });
@@ -62,14 +70,14 @@ after(async () => {
 // A fresh page (the window after its start-up) at `viewport`; every uncaught
 // error of the page or its worker is kept.
 async function openPage(viewport = { width: 1024, height: 768, deviceScaleFactor: 1 },
-                        query = '') {
+                        query = '', at = origin) {
   const page = await browser.newPage();
   page.on('pageerror', (error) => pageErrors.push(error.message));
   page.on('console', (entry) => {
     if (entry.type() === 'error') pageErrors.push(entry.text());
   });
   await page.setViewport(viewport);
-  await page.goto(`${origin}/index.html${query}`, { waitUntil: 'load' });
+  await page.goto(`${at}/index.html${query}`, { waitUntil: 'load' });
   return page;
 }
 
@@ -325,6 +333,40 @@ describe('the page', () => {
     const heights = await page.evaluate(() => window.shownHeights);
     await page.close();
     assert.ok(!heights.includes(older.texts[1]), `shown: ${heights}`);
+  });
+
+  test('works offline after one visit, from every file of the page kept', async () => {
+    const rocket = { volume: '2,0', model: 'extended' };
+    const tool = runTool(rocket);
+    // A server of its own, which ends after the visit.
+    const own = await serve();
+    const page = await openPage(undefined, `?${new URLSearchParams(rocket)}`, own.origin);
+    await answerOf(page);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    const kept = await page.evaluate(async () => {
+      const store = await caches.open('druckflieger');
+      return (await store.keys()).map((request) => new URL(request.url).pathname.slice(1));
+    });
+    own.server.kill();
+    await new Promise((resolve) => { own.server.on('exit', resolve); });
+    await page.setOfflineMode(true);
+    await page.reload({ waitUntil: 'load' });
+    const shown = await answerOf(page);
+    await page.close();
+    assert.deepEqual(shown.texts, tool.texts);
+    assert.deepEqual(kept.filter((file) => file !== '').sort(), readdirSync(pageDir).sort());
+  });
+
+  test('asks no other host for anything', async () => {
+    const asked = [];
+    const page = await browser.newPage();
+    page.on('request', (request) => asked.push(request.url()));
+    await page.goto(`${origin}/index.html?mass=180`, { waitUntil: 'networkidle0' });
+    await answerOf(page);
+    await page.close();
+    // The worker's requests are among them.
+    assert.ok(asked.some((url) => url.endsWith('/druckflieger-web.wasm')), asked.join(' '));
+    assert.deepEqual(asked.filter((url) => !url.startsWith(`${origin}/`)), []);
   });
 
   test('raised no uncaught error', () => {
