@@ -223,6 +223,59 @@ describe('a refused model option shows the tool’s reason under its field', () 
   }
 });
 
+describe('at each size nothing overlaps, nothing is cut, every target takes a finger', () => {
+  const sizes = [
+    { width: 1024, height: 768, deviceScaleFactor: 1 },
+    { width: 1180, height: 820, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
+    { width: 820, height: 1180, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
+    { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true },
+  ];
+  for (const size of sizes) {
+    test(`${size.width} × ${size.height}`, async () => {
+      const page = await openPage(size);
+      // The fuller model's fields enabled, results and a reason shown: the longest texts.
+      await start(page, { model: 'extended' });
+      await start(page, { fill: '5' });
+      const layout = await page.evaluate(() => {
+        const visible = (element) => element.getClientRects().length > 0;
+        const boxOf = (element) => {
+          const { left, top, right, bottom } = element.getBoundingClientRect();
+          return { id: element.id || element.textContent.slice(0, 20), left, top, right, bottom };
+        };
+        const controls = [...document.querySelectorAll('input, select, button, output, canvas')]
+          .filter(visible);
+        const texts = [...document.querySelectorAll('h1, h2, p, label, dt, dd, figcaption')]
+          .filter(visible);
+        return {
+          pageWidth: document.documentElement.scrollWidth,
+          controls: controls.map(boxOf),
+          targets: controls.filter((c) => c.matches('input, select, button')).map(boxOf),
+          cut: texts.filter((t) => t.scrollWidth > t.clientWidth || t.scrollHeight > t.clientHeight)
+            .map((t) => `${t.textContent}: ${t.scrollWidth} > ${t.clientWidth}`),
+        };
+      });
+      await page.close();
+      assert.ok(layout.pageWidth <= size.width, `page width: ${layout.pageWidth}`);
+      assert.deepEqual(layout.cut, []);
+      const overlaps = [];
+      layout.controls.forEach((a, i) => {
+        for (const b of layout.controls.slice(i + 1)) {
+          if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom) {
+            overlaps.push(`${a.id} / ${b.id}`);
+          }
+        }
+      });
+      assert.deepEqual(overlaps, []);
+      const empty = layout.controls.filter((c) => c.right - c.left < 1 || c.bottom - c.top < 1);
+      assert.deepEqual(empty, []);
+      for (const target of layout.targets) {
+        assert.ok(target.bottom - target.top >= 44 && target.right - target.left >= 44
+                  && target.right <= size.width, JSON.stringify(target));
+      }
+    });
+  }
+});
+
 describe('the page', () => {
   test('writes its model control into the link; the basic model leaves out the tube', async () => {
     const page = await openPage();
@@ -274,24 +327,6 @@ describe('the page', () => {
     // The flight chart: the short thrust phase red, the long coasting ascent blue.
     const flight = charts[0];
     assert.ok(flight.red > 50 && flight.blue > 2 * flight.red, JSON.stringify(flight));
-  });
-
-  test('fits a phone 390 px wide with touch targets of 44 px', async () => {
-    const page = await openPage({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true,
-                                  isMobile: true });
-    await start(page, {});
-    const layout = await page.evaluate((ids) => ({
-      scrollWidth: document.documentElement.scrollWidth,
-      targets: [...ids, 'BtnStart'].map((id) => {
-        const box = document.getElementById(id).getBoundingClientRect();
-        return { id, height: box.height, right: box.right };
-      }),
-    }), inputIds);
-    await page.close();
-    assert.ok(layout.scrollWidth <= 390, `page width: ${layout.scrollWidth}`);
-    for (const target of layout.targets) {
-      assert.ok(target.height >= 44 && target.right <= 390, JSON.stringify(target));
-    }
   });
 
   test('shows the rocket of a link at once, and links to its newest Start', async () => {
