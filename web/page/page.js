@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page: the window's six inputs, Start, the seven results and the two
 // charts, computed by the core in a worker.
+import { chartSvg, css } from './svg.js';
 import { texts } from './texts.js';
 
 const inputIds = Object.keys(texts.inputs);
@@ -24,6 +25,11 @@ const status = document.getElementById('status');
 const message = document.getElementById('message');
 const modelSelect = document.getElementById('EdModel');
 const chartsNote = document.getElementById('charts-note');
+const csvButton = document.getElementById('BtnCsv');
+// What the downloads save: the drawing commands of each chart shown, the sweep.
+const shownCharts = { flight: null, optimum: null };
+let shownCsv = null;
+let chartFont = '';
 const charts = { flight: document.getElementById('ImageF'),
                  optimum: document.getElementById('ImageO') };
 
@@ -54,11 +60,6 @@ function fillTexts() {
   for (const id of resultIds) {
     document.getElementById(`${id}-caption`).textContent = texts.results[id];
   }
-}
-
-// $00BBGGRR as a CSS colour.
-function css(color) {
-  return `rgb(${color & 0xff},${(color >> 8) & 0xff},${(color >> 16) & 0xff})`;
 }
 
 // Replays the core's drawing commands (web/draw_list.h) at the device pixel
@@ -205,9 +206,42 @@ function showAnswer(answer) {
   for (const [name, canvas] of Object.entries(charts)) {
     if (answer[name]) {
       drawChart(canvas, answer[name], answer.font);
+      shownCharts[name] = answer[name];
+      chartFont = answer.font;
     } else if (!chartsNote.hidden) {
       clearChart(canvas);
+      shownCharts[name] = null;
     }
+  }
+  if (answer.texts) {
+    shownCsv = answer.csv;
+  }
+  showDownloads();
+}
+
+function showDownloads() {
+  csvButton.disabled = shownCsv === null;
+  for (const button of document.querySelectorAll('[data-chart]')) {
+    button.disabled = shownCharts[button.dataset.chart] === null;
+  }
+}
+
+// Offers `blob` to save as `name`.
+function save(blob, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+function saveChart(name, format) {
+  const file = `${texts.files[name]}.${format}`;
+  if (format === 'svg') {
+    save(new Blob([chartSvg(shownCharts[name], chartFont, CHART_SIDE)],
+                  { type: 'image/svg+xml' }), file);
+  } else {
+    charts[name].toBlob((blob) => save(blob, file), 'image/png');
   }
 }
 
@@ -284,6 +318,13 @@ function startFromLink() {
 }
 
 fillTexts();
+csvButton.addEventListener('click', () => {
+  // The sweep's bytes as the tool writes them: UTF-8 with its byte order mark.
+  save(new Blob([shownCsv], { type: 'text/csv;charset=utf-8' }), `${texts.files.csv}.csv`);
+});
+for (const button of document.querySelectorAll('[data-chart]')) {
+  button.addEventListener('click', () => saveChart(button.dataset.chart, button.dataset.format));
+}
 // After one visit the page works offline (sw.js).
 navigator.serviceWorker?.register('sw.js').catch(() => {});
 form.addEventListener('submit', (event) => {

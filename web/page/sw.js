@@ -9,7 +9,7 @@
 const STORE = 'druckflieger';
 // Every file of build/web.
 const FILES = [
-  './', 'index.html', 'page.js', 'texts.js', 'worker.js', 'style.css', 'sw.js',
+  './', 'index.html', 'page.js', 'texts.js', 'svg.js', 'worker.js', 'style.css', 'sw.js',
   'manifest.webmanifest', 'druckflieger.svg', 'druckflieger-web.js', 'druckflieger-web.wasm',
 ];
 

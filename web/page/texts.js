@@ -36,6 +36,11 @@ export const texts = {
   },
   models: { basic: 'Grundmodell', extended: 'erweitertes Modell' },
   chartsNote: 'Die Diagramme zeigen nur das Grundmodell mit der optimalen Füllung.',
+  savePng: 'Als PNG speichern',
+  saveSvg: 'Als SVG speichern',
+  saveCsv: 'Füllungsreihe als CSV speichern',
+  // The names of the saved files, without their extension.
+  files: { flight: 'Flugcharakteristik', optimum: 'Optimale-Fuellung', csv: 'Fuellungsreihe' },
   flightChart: 'Flugcharakteristik',
   optimumChart: 'Optimale Füllung',
   computing: 'Rechnet …',

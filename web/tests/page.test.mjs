@@ -4,7 +4,9 @@
 // the same seven texts, the same German reasons, charts drawn, no page error.
 // DF_WEB_PAGE: the built page's folder; DF_CLI: the tool; DF_CHROMIUM: the browser.
 import { spawn, spawnSync } from 'node:child_process';
-import { readdirSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import puppeteer from 'puppeteer-core';
@@ -87,6 +89,28 @@ async function setText(page, id, text) {
     input.dispatchEvent(new Event('input', { bubbles: true }));
     input.dispatchEvent(new Event('change', { bubbles: true }));
   }, text);
+}
+
+// Clicks `selector` and returns the file it saves: {name, bytes}.
+async function download(page, selector) {
+  const folder = mkdtempSync(join(tmpdir(), 'df-download-'));
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior',
+                     { behavior: 'allowAndName', downloadPath: folder, eventsEnabled: true });
+  let name;
+  const done = new Promise((resolve, reject) => {
+    session.on('Browser.downloadWillBegin', (event) => { name = event.suggestedFilename; });
+    session.on('Browser.downloadProgress', (event) => {
+      if (event.state === 'completed') resolve(event.guid);
+      if (event.state === 'canceled') reject(new Error('download canceled'));
+    });
+  });
+  await page.click(selector);
+  const guid = await done;
+  await session.detach();
+  const bytes = readFileSync(join(folder, guid));
+  rmSync(folder, { recursive: true });
+  return { name, bytes };
 }
 
 // Enters the changed texts, presses Enter in the last field and waits for the answer.
@@ -274,6 +298,97 @@ describe('at each size nothing overlaps, nothing is cut, every target takes a fi
       }
     });
   }
+});
+
+describe('the sweep saved as CSV has the bytes of the tool’s --csv', () => {
+  const rockets = [
+    {},
+    { volume: '2,0', mass: '150', cw: '0,45' },
+    { model: 'extended' },
+    { model: 'extended', 'discharge-coefficient': '0,8', mass: '150' },
+    { model: 'extended', 'launch-tube-length': '20' },
+  ];
+  // Known fault: the WebAssembly core's fuller model differs from the
+  // desktop's in the eighth or ninth digit on a few rows of its sweep.
+  const known = { todo: 'fuller model: wasm and desktop differ in the last digits' };
+  for (const rocket of rockets) {
+    test(JSON.stringify(rocket), rocket.model === 'extended' ? known : {}, async () => {
+      const args = Object.entries(rocket).map(([option, text]) => `--${option}=${text}`);
+      const tool = spawnSync(cli, [...args, '--csv=-']);
+      assert.equal(tool.status, 0, String(tool.stderr));
+      const page = await openPage();
+      await start(page, rocket);
+      const saved = await download(page, '#BtnCsv');
+      await page.close();
+      assert.equal(saved.name, 'Fuellungsreihe.csv');
+      assert.ok(saved.bytes.equals(tool.stdout),
+                `page: ${saved.bytes.subarray(0, 80)}…, tool: ${tool.stdout.subarray(0, 80)}…`);
+    });
+  }
+
+  test('a chosen fill has no sweep to save, nor charts', async () => {
+    const page = await openPage();
+    await start(page, {});
+    await start(page, { fill: '0,5' });
+    const disabled = await page.$$eval('.download', (buttons) => buttons.map((b) => b.disabled));
+    await page.close();
+    assert.deepEqual(disabled, [true, true, true, true, true]);
+  });
+});
+
+describe('a chart saved', () => {
+  // The pixels of a picture file drawn by the page, and those of a chart.
+  async function pixels(page, file, type, chartId) {
+    return page.evaluate(async (base64, mime, id) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const image = new Image();
+      image.src = URL.createObjectURL(new Blob([bytes], { type: mime }));
+      await image.decode();
+      const chart = document.getElementById(id);
+      const canvas = new OffscreenCanvas(chart.width, chart.height);
+      canvas.getContext('2d').drawImage(image, 0, 0, chart.width, chart.height);
+      const read = (context) => Array.from(
+        context.getImageData(0, 0, chart.width, chart.height).data);
+      return { file: read(canvas.getContext('2d')), chart: read(chart.getContext('2d')),
+               width: image.width };
+    }, file.toString('base64'), type, chartId);
+  }
+
+  test('as PNG has the canvas\'s pixels at the device pixel ratio', async () => {
+    const page = await openPage({ width: 1024, height: 768, deviceScaleFactor: 2 });
+    await start(page, { mass: '180' });
+    const saved = await download(page, '[data-chart="optimum"][data-format="png"]');
+    const shown = await pixels(page, saved.bytes, 'image/png', 'ImageO');
+    await page.close();
+    assert.equal(saved.name, 'Optimale-Fuellung.png');
+    assert.equal(shown.width, 984);
+    assert.ok(shown.file.every((value, i) => value === shown.chart[i]), 'pixels differ');
+  });
+
+  test('as SVG draws the canvas\'s picture', async () => {
+    const page = await openPage();
+    await start(page, { mass: '180' });
+    const saved = await download(page, '[data-chart="flight"][data-format="svg"]');
+    const shown = await pixels(page, saved.bytes, 'image/svg+xml', 'ImageF');
+    await page.close();
+    assert.equal(saved.name, 'Flugcharakteristik.svg');
+    // Inked pixels of one picture with no ink near them in the other: anti-aliasing
+    // and the fonts' baselines may shift a pixel, a misplaced line or text more.
+    const side = 492;
+    const ink = (p, x, y) => x >= 0 && y >= 0 && x < side && y < side
+      && p[4 * (y * side + x)] + p[4 * (y * side + x) + 1] + p[4 * (y * side + x) + 2] < 600;
+    const near = (p, x, y) => [-1, 0, 1].some((dx) => [-1, 0, 1].some((dy) => ink(p, x + dx, y + dy)));
+    let inked = 0;
+    let differing = 0;
+    for (let y = 0; y < side; y += 1) {
+      for (let x = 0; x < side; x += 1) {
+        if (ink(shown.chart, x, y)) inked += 1;
+        if ((ink(shown.chart, x, y) && !near(shown.file, x, y))
+            || (ink(shown.file, x, y) && !near(shown.chart, x, y))) differing += 1;
+      }
+    }
+    assert.ok(inked > 5000 && differing < inked / 40, `inked ${inked}, differing ${differing}`);
+  });
 });
 
 describe('the page', () => {
