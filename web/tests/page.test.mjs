@@ -4,9 +4,7 @@
 // the same seven texts, the same German reasons, charts drawn, no page error.
 // DF_WEB_PAGE: the built page's folder; DF_CLI: the tool; DF_CHROMIUM: the browser.
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { readdirSync } from 'node:fs';
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import puppeteer from 'puppeteer-core';
@@ -91,26 +89,22 @@ async function setText(page, id, text) {
   }, text);
 }
 
-// Clicks `selector` and returns the file it saves: {name, bytes}.
+// Clicks `selector` and returns the file it offers to save: {name, bytes}.
+// The browser's own download is left out (it takes seconds): the file is the
+// one the link to be clicked points at.
 async function download(page, selector) {
-  const folder = mkdtempSync(join(tmpdir(), 'df-download-'));
-  const session = await browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior',
-                     { behavior: 'allowAndName', downloadPath: folder, eventsEnabled: true });
-  let name;
-  const done = new Promise((resolve, reject) => {
-    session.on('Browser.downloadWillBegin', (event) => { name = event.suggestedFilename; });
-    session.on('Browser.downloadProgress', (event) => {
-      if (event.state === 'completed') resolve(event.guid);
-      if (event.state === 'canceled') reject(new Error('download canceled'));
-    });
+  await page.evaluate(() => {
+    window.savedFile = null;
+    HTMLAnchorElement.prototype.click = async function keep() {
+      const bytes = new Uint8Array(await (await fetch(this.href)).arrayBuffer());
+      let binary = '';
+      for (const byte of bytes) binary += String.fromCharCode(byte);
+      window.savedFile = { name: this.download, base64: btoa(binary) };
+    };
   });
   await page.click(selector);
-  const guid = await done;
-  await session.detach();
-  const bytes = readFileSync(join(folder, guid));
-  rmSync(folder, { recursive: true });
-  return { name, bytes };
+  const saved = await (await page.waitForFunction(() => window.savedFile)).jsonValue();
+  return { name: saved.name, bytes: Buffer.from(saved.base64, 'base64') };
 }
 
 // Enters the changed texts, presses Enter in the last field and waits for the answer.
@@ -337,20 +331,39 @@ describe('the sweep saved as CSV has the bytes of the tool’s --csv', () => {
 });
 
 describe('a chart saved', () => {
-  // The pixels of a picture file drawn by the page, and those of a chart.
-  async function pixels(page, file, type, chartId) {
+  // A picture file drawn by the page over its chart `chartId`: its width in
+  // px, the bytes of its pixels that differ from the chart's, the chart's
+  // inked pixels and the inked pixels of either with no ink near them in the
+  // other (anti-aliasing and the fonts' baselines may shift a pixel, a
+  // misplaced line or text more).
+  async function compared(page, file, type, chartId) {
     return page.evaluate(async (base64, mime, id) => {
       const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
       const image = new Image();
       image.src = URL.createObjectURL(new Blob([bytes], { type: mime }));
       await image.decode();
       const chart = document.getElementById(id);
-      const canvas = new OffscreenCanvas(chart.width, chart.height);
-      canvas.getContext('2d').drawImage(image, 0, 0, chart.width, chart.height);
-      const read = (context) => Array.from(
-        context.getImageData(0, 0, chart.width, chart.height).data);
-      return { file: read(canvas.getContext('2d')), chart: read(chart.getContext('2d')),
-               width: image.width };
+      const { width, height } = chart;
+      const canvas = new OffscreenCanvas(width, height);
+      canvas.getContext('2d').drawImage(image, 0, 0, width, height);
+      const drawn = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+      const shown = chart.getContext('2d').getImageData(0, 0, width, height).data;
+      const ink = (p, x, y) => x >= 0 && y >= 0 && x < width && y < height
+        && p[4 * (y * width + x)] + p[4 * (y * width + x) + 1] + p[4 * (y * width + x) + 2] < 600;
+      const near = (p, x, y) => [-1, 0, 1].some((dx) => [-1, 0, 1].some((dy) => ink(p, x + dx, y + dy)));
+      const result = { width: image.naturalWidth, differentBytes: 0, inked: 0, strayInk: 0 };
+      for (let i = 0; i < drawn.length; i += 1) {
+        if (drawn[i] !== shown[i]) result.differentBytes += 1;
+      }
+      for (let y = 0; y < height; y += 1) {
+        for (let x = 0; x < width; x += 1) {
+          if (ink(shown, x, y)) result.inked += 1;
+          if ((ink(shown, x, y) && !near(drawn, x, y)) || (ink(drawn, x, y) && !near(shown, x, y))) {
+            result.strayInk += 1;
+          }
+        }
+      }
+      return result;
     }, file.toString('base64'), type, chartId);
   }
 
@@ -358,36 +371,21 @@ describe('a chart saved', () => {
     const page = await openPage({ width: 1024, height: 768, deviceScaleFactor: 2 });
     await start(page, { mass: '180' });
     const saved = await download(page, '[data-chart="optimum"][data-format="png"]');
-    const shown = await pixels(page, saved.bytes, 'image/png', 'ImageO');
+    const shown = await compared(page, saved.bytes, 'image/png', 'ImageO');
     await page.close();
     assert.equal(saved.name, 'Optimale-Fuellung.png');
     assert.equal(shown.width, 984);
-    assert.ok(shown.file.every((value, i) => value === shown.chart[i]), 'pixels differ');
+    assert.equal(shown.differentBytes, 0);
   });
 
   test('as SVG draws the canvas\'s picture', async () => {
     const page = await openPage();
     await start(page, { mass: '180' });
     const saved = await download(page, '[data-chart="flight"][data-format="svg"]');
-    const shown = await pixels(page, saved.bytes, 'image/svg+xml', 'ImageF');
+    const shown = await compared(page, saved.bytes, 'image/svg+xml', 'ImageF');
     await page.close();
     assert.equal(saved.name, 'Flugcharakteristik.svg');
-    // Inked pixels of one picture with no ink near them in the other: anti-aliasing
-    // and the fonts' baselines may shift a pixel, a misplaced line or text more.
-    const side = 492;
-    const ink = (p, x, y) => x >= 0 && y >= 0 && x < side && y < side
-      && p[4 * (y * side + x)] + p[4 * (y * side + x) + 1] + p[4 * (y * side + x) + 2] < 600;
-    const near = (p, x, y) => [-1, 0, 1].some((dx) => [-1, 0, 1].some((dy) => ink(p, x + dx, y + dy)));
-    let inked = 0;
-    let differing = 0;
-    for (let y = 0; y < side; y += 1) {
-      for (let x = 0; x < side; x += 1) {
-        if (ink(shown.chart, x, y)) inked += 1;
-        if ((ink(shown.chart, x, y) && !near(shown.file, x, y))
-            || (ink(shown.file, x, y) && !near(shown.chart, x, y))) differing += 1;
-      }
-    }
-    assert.ok(inked > 5000 && differing < inked / 40, `inked ${inked}, differing ${differing}`);
+    assert.ok(shown.inked > 5000 && shown.strayInk < shown.inked / 40, JSON.stringify(shown));
   });
 });
 
