@@ -318,6 +318,27 @@ function startFromLink() {
 }
 
 fillTexts();
+// Projector mode: large type, the whole screen where the browser allows it.
+const projector = document.getElementById('BtnProjector');
+function setProjector(on) {
+  document.documentElement.classList.toggle('projector', on);
+  projector.setAttribute('aria-pressed', String(on));
+}
+projector.addEventListener('click', () => {
+  const on = projector.getAttribute('aria-pressed') !== 'true';
+  setProjector(on);
+  if (on) {
+    document.documentElement.requestFullscreen?.().catch(() => {});
+  } else if (document.fullscreenElement) {
+    document.exitFullscreen().catch(() => {});
+  }
+});
+// Leaving the full screen (Esc) ends projector mode.
+document.addEventListener('fullscreenchange', () => {
+  if (!document.fullscreenElement) {
+    setProjector(false);
+  }
+});
 csvButton.addEventListener('click', () => {
   // The sweep's bytes as the tool writes them: UTF-8 with its byte order mark.
   save(new Blob([shownCsv], { type: 'text/csv;charset=utf-8' }), `${texts.files.csv}.csv`);

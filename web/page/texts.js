@@ -8,6 +8,7 @@ export const texts = {
   inputsHeading: 'Eingaben',
   resultsHeading: 'Ergebnisse',
   start: 'Start',
+  projector: 'Projektor',
   inputs: {
     EdVol: 'Volumen in l',
     EdMass: 'Leermasse in g',

@@ -247,10 +247,14 @@ describe('at each size nothing overlaps, nothing is cut, every target takes a fi
     { width: 1180, height: 820, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
     { width: 820, height: 1180, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
     { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true },
+    { width: 1024, height: 768, deviceScaleFactor: 1, projector: true },
   ];
-  for (const size of sizes) {
-    test(`${size.width} × ${size.height}`, async () => {
+  for (const { projector, ...size } of sizes) {
+    test(`${size.width} × ${size.height}${projector ? ', projector mode' : ''}`, async () => {
       const page = await openPage(size);
+      if (projector) {
+        await page.click('#BtnProjector');
+      }
       // The fuller model's fields enabled, results and a reason shown: the longest texts.
       await start(page, { model: 'extended' });
       await start(page, { fill: '5' });
@@ -515,6 +519,55 @@ describe('the page', () => {
     // The worker's requests are among them.
     assert.ok(asked.some((url) => url.endsWith('/druckflieger-web.wasm')), asked.join(' '));
     assert.deepEqual(asked.filter((url) => !url.startsWith(`${origin}/`)), []);
+  });
+
+  test('takes its inputs and Start from the keyboard alone, in the order of the window', async () => {
+    const rocket = { volume: '2,0', mass: '150', pressure: '5,5', 'rocket-diameter': '9,0',
+                     'nozzle-diameter': '2,2', cw: '0,6' };
+    const page = await openPage();
+    const order = [];
+    for (const text of Object.values(rocket)) {
+      await page.keyboard.press('Tab');
+      order.push(await page.evaluate(() => document.activeElement.id));
+      if (order.at(-1) === 'BtnProjector') {
+        await page.keyboard.press('Tab');
+        order.push(await page.evaluate(() => document.activeElement.id));
+      }
+      await page.keyboard.down('Control');
+      await page.keyboard.press('a');
+      await page.keyboard.up('Control');
+      await page.keyboard.type(text);
+    }
+    await page.keyboard.press('Tab');
+    order.push(await page.evaluate(() => document.activeElement.id));
+    await page.keyboard.press('Enter');
+    const shown = await answerOf(page);
+    const live = await page.evaluate((ids) => ids.every(
+      (id) => document.getElementById(id).closest('[aria-live]') !== null), resultIds);
+    await page.close();
+    assert.deepEqual(order, ['BtnProjector', ...inputIds, 'BtnStart']);
+    assert.deepEqual(shown.texts, runTool(rocket).texts);
+    assert.ok(live, 'the results are announced');
+  });
+
+  test('projector mode: larger type on the whole screen, and back', async () => {
+    const page = await openPage();
+    const state = () => page.evaluate(() => ({
+      type: getComputedStyle(document.getElementById('EdVol')).fontSize,
+      full: document.fullscreenElement === document.documentElement,
+      pressed: document.getElementById('BtnProjector').getAttribute('aria-pressed'),
+    }));
+    const before = await state();
+    await page.click('#BtnProjector');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    const on = await state();
+    await page.click('#BtnProjector');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    const off = await state();
+    await page.close();
+    assert.deepEqual(before, { type: '16px', full: false, pressed: 'false' });
+    assert.deepEqual(on, { type: '24px', full: true, pressed: 'true' });
+    assert.deepEqual(off, before);
   });
 
   test('raised no uncaught error', () => {
