@@ -570,6 +570,52 @@ describe('the page', () => {
     assert.deepEqual(off, before);
   });
 
+  test('survives 300 seeded random taps, keys and texts, never showing a number that is not finite', async () => {
+    // mulberry32: the same events at every run.
+    let seed = 20261217;
+    const random = () => {
+      seed = (seed + 0x6d2b79f5) | 0;
+      let t = Math.imul(seed ^ (seed >>> 15), 1 | seed);
+      t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+      return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+    };
+    const pick = (list) => list[Math.floor(random() * list.length)];
+    const texts = ['0', '1', '2,5', '0,1', '-3', '1E30', '1E38', '1e-40', 'abc', '', ' ', ',', '9999999',
+                   '0,0000001', '1.5', '12,', 'NaN', 'Infinity', 'optimal', '½', '1,5e3'];
+    const keys = ['Enter', 'Tab', 'Backspace', 'ArrowUp', 'ArrowDown', 'Escape', 'Delete', 'Home'];
+    const page = await openPage({ width: 820, height: 1180, deviceScaleFactor: 1, hasTouch: true,
+                                  isMobile: true });
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    // A save would leave the page: it is only offered.
+    await page.evaluate(() => { HTMLAnchorElement.prototype.click = () => {}; });
+    const targets = await page.$$eval('input, select, button, canvas', (all) => all.map((e) => e.id)
+      .filter((id) => id !== ''));
+    for (let event = 0; event < 300; event += 1) {
+      const kind = random();
+      if (kind < 0.3) {
+        const target = await page.$(`[id="${pick(targets)}"]`);
+        if (await target.isVisible()) await target.tap();
+      } else if (kind < 0.6) {
+        await page.keyboard.type(pick(texts));
+      } else if (kind < 0.75) {
+        await page.keyboard.press(pick(keys));
+      } else if (kind < 0.85) {
+        await page.select('#EdModel', pick(['basic', 'extended']));
+      } else {
+        await setText(page, pick([...inputIds, 'EdFill', 'EdTubeLen', 'EdTubeDia', 'EdMu']),
+                      pick(texts));
+        await page.click('#BtnStart');
+      }
+    }
+    await page.click('#BtnStart');
+    await answerOf(page);
+    const shown = await page.evaluate(() => document.body.innerText);
+    await page.close();
+    assert.deepEqual(errors, []);
+    assert.doesNotMatch(shown, /NaN|Infinity|∞|undefined|null/);
+  });
+
   test('raised no uncaught error', () => {
     assert.deepEqual(pageErrors, []);
   });
