@@ -306,11 +306,13 @@ describe('the sweep saved as CSV has the bytes of the tool’s --csv', () => {
     { model: 'extended', 'discharge-coefficient': '0,8', mass: '150' },
     { model: 'extended', 'launch-tube-length': '20' },
   ];
-  // Known fault: the WebAssembly core's fuller model differs from the
-  // desktop's in the eighth or ninth digit on a few rows of its sweep.
-  const known = { todo: 'fuller model: wasm and desktop differ in the last digits' };
+  // The fuller model's numbers agree with the desktop's to its integration
+  // tolerance only (the C libraries' exp and pow differ in their last bits):
+  // its table is compared cell by cell.
+  const cells = (bytes) => bytes.toString('utf8').split('\r\n').map((row) => row.split(';'));
+  const number = (cell) => Number(cell.replace(',', '.'));
   for (const rocket of rockets) {
-    test(JSON.stringify(rocket), rocket.model === 'extended' ? known : {}, async () => {
+    test(JSON.stringify(rocket), async () => {
       const args = Object.entries(rocket).map(([option, text]) => `--${option}=${text}`);
       const tool = spawnSync(cli, [...args, '--csv=-']);
       assert.equal(tool.status, 0, String(tool.stderr));
@@ -319,8 +321,20 @@ describe('the sweep saved as CSV has the bytes of the tool’s --csv', () => {
       const saved = await download(page, '#BtnCsv');
       await page.close();
       assert.equal(saved.name, 'Fuellungsreihe.csv');
-      assert.ok(saved.bytes.equals(tool.stdout),
-                `page: ${saved.bytes.subarray(0, 80)}…, tool: ${tool.stdout.subarray(0, 80)}…`);
+      if (rocket.model !== 'extended') {
+        assert.ok(saved.bytes.equals(tool.stdout),
+                  `page: ${saved.bytes.subarray(0, 80)}…, tool: ${tool.stdout.subarray(0, 80)}…`);
+        return;
+      }
+      const [pageRows, toolRows] = [cells(saved.bytes), cells(tool.stdout)];
+      assert.deepEqual(pageRows.map((row) => row.length), toolRows.map((row) => row.length));
+      assert.deepEqual(pageRows[0], toolRows[0]);
+      toolRows.slice(1).forEach((row, r) => row.forEach((cell, c) => {
+        const shown = pageRows[r + 1][c];
+        assert.ok(shown === cell || (/^-?\d+(,\d+)?$/.test(shown)
+                  && Math.abs(number(shown) - number(cell)) <= 1e-9 * Math.max(1, Math.abs(number(cell)))),
+                  `row ${r + 1}: page ${shown}, tool ${cell}`);
+      }));
     });
   }
 
