@@ -7,7 +7,7 @@
 'use strict';
 
 const STORE = 'druckflieger';
-// Every file of build/web.
+// Every file of build/web; the Flugmappe (Info.pdf) too when the build has it.
 const FILES = [
   './', 'index.html', 'page.js', 'texts.js', 'svg.js', 'worker.js', 'style.css', 'sw.js',
   'manifest.webmanifest', 'druckflieger.svg', 'druckflieger-web.js', 'druckflieger-web.wasm',
@@ -15,7 +15,8 @@ const FILES = [
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(STORE)
-    .then((store) => store.addAll(FILES.map((file) => new Request(file, { cache: 'reload' }))))
+    .then((store) => store.addAll(FILES.map((file) => new Request(file, { cache: 'reload' })))
+      .then(() => store.add(new Request('Info.pdf', { cache: 'reload' })).catch(() => {})))
     .then(() => self.skipWaiting()));
 });
 
@@ -25,7 +26,16 @@ self.addEventListener('activate', (event) => {
 
 self.addEventListener('fetch', (event) => {
   const { request } = event;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) {
+  if (new URL(request.url).origin !== self.location.origin) {
+    return;
+  }
+  // Whether a file is there (the Flugmappe): the store knows it offline.
+  if (request.method === 'HEAD') {
+    event.respondWith(fetch(request).catch(async () => (await caches.match(request.url))
+      ?? Response.error()));
+    return;
+  }
+  if (request.method !== 'GET') {
     return;
   }
   event.respondWith(caches.open(STORE).then(async (store) => {

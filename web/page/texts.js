@@ -9,6 +9,7 @@ export const texts = {
   resultsHeading: 'Ergebnisse',
   start: 'Start',
   projector: 'Projektor',
+  flugmappe: 'Flugmappe (PDF)',
   inputs: {
     EdVol: 'Volumen in l',
     EdMass: 'Leermasse in g',

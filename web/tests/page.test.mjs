@@ -4,7 +4,8 @@
 // the same seven texts, the same German reasons, charts drawn, no page error.
 // DF_WEB_PAGE: the built page's folder; DF_CLI: the tool; DF_CHROMIUM: the browser.
 import { spawn, spawnSync } from 'node:child_process';
-import { readdirSync } from 'node:fs';
+import { existsSync, readdirSync } from 'node:fs';
+import { join } from 'node:path';
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import puppeteer from 'puppeteer-core';
@@ -518,9 +519,24 @@ describe('the page', () => {
     await page.setOfflineMode(true);
     await page.reload({ waitUntil: 'load' });
     const shown = await answerOf(page);
+    await page.waitForNetworkIdle();
+    const linked = await page.$eval('#LinkInfo', (link) => !link.hidden);
     await page.close();
     assert.deepEqual(shown.texts, tool.texts);
+    assert.equal(linked, existsSync(join(pageDir, 'Info.pdf')), 'the Flugmappe linked offline');
     assert.deepEqual(kept.filter((file) => file !== '').sort(), readdirSync(pageDir).sort());
+  });
+
+  test('links the Flugmappe when the build has it', async () => {
+    const page = await openPage();
+    await page.waitForNetworkIdle();
+    const link = await page.$eval('#LinkInfo', async (a) => ({
+      shown: !a.hidden,
+      start: a.hidden ? '' : (await (await fetch(a.href)).text()).slice(0, 5),
+    }));
+    await page.close();
+    const built = existsSync(join(pageDir, 'Info.pdf'));
+    assert.deepEqual(link, { shown: built, start: built ? '%PDF-' : '' });
   });
 
   test('asks no other host for anything', async () => {
