@@ -15,4 +15,5 @@ cp -r build-web-core/web/page build/web
 # The Flugmappe from the desktop's build, when it made one: the page links it.
 if [[ -e build/doc/Info.pdf ]]; then
   cp build/doc/Info.pdf build/web/
+  sed -i 's/ data-text="flugmappe" hidden>/ data-text="flugmappe">/' build/web/index.html
 fi

@@ -346,10 +346,6 @@ csvButton.addEventListener('click', () => {
 for (const button of document.querySelectorAll('[data-chart]')) {
   button.addEventListener('click', () => saveChart(button.dataset.chart, button.dataset.format));
 }
-// The Flugmappe is linked when the build has it (build/doc/Info.pdf).
-fetch('Info.pdf', { method: 'HEAD' }).then((response) => {
-  document.getElementById('LinkInfo').hidden = !response.ok;
-}).catch(() => {});
 // After one visit the page works offline (sw.js).
 navigator.serviceWorker?.register('sw.js').catch(() => {});
 form.addEventListener('submit', (event) => {

@@ -29,12 +29,6 @@ self.addEventListener('fetch', (event) => {
   if (new URL(request.url).origin !== self.location.origin) {
     return;
   }
-  // Whether a file is there (the Flugmappe): the store knows it offline.
-  if (request.method === 'HEAD') {
-    event.respondWith(fetch(request).catch(async () => (await caches.match(request.url))
-      ?? Response.error()));
-    return;
-  }
   if (request.method !== 'GET') {
     return;
   }
