@@ -12,3 +12,8 @@ cmake --build --preset web --target df_web_page
 rm -rf build/web
 mkdir -p build
 cp -r build-web-core/web/page build/web
+# The Flugmappe from the desktop's build, when it made one: the page links it.
+if [[ -e build/doc/Info.pdf ]]; then
+  cp build/doc/Info.pdf build/web/
+  sed -i 's/ data-text="flugmappe" hidden>/ data-text="flugmappe">/' build/web/index.html
+fi

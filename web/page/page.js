@@ -2,11 +2,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page: the window's six inputs, Start, the seven results and the two
 // charts, computed by the core in a worker.
+import { chartSvg, css } from './svg.js';
 import { texts } from './texts.js';
 
 const inputIds = Object.keys(texts.inputs);
 // The tool's option names of the inputs, which a link's query uses.
 const optionNames = ['volume', 'mass', 'pressure', 'rocket-diameter', 'nozzle-diameter', 'cw'];
+// The model fields and their options; the core's ExtraField order of the
+// last four is tube length, tube diameter, μ, fill.
+const modelOptions = { EdModel: 'model', EdFill: 'fill', EdTubeLen: 'launch-tube-length',
+                       EdTubeDia: 'launch-tube-diameter', EdMu: 'discharge-coefficient' };
+const modelFieldIds = ['EdTubeLen', 'EdTubeDia', 'EdMu', 'EdFill'];
+// The fields that belong to the fuller model only.
+const extendedIds = ['EdTubeLen', 'EdTubeDia', 'EdMu'];
+const textFieldIds = [...inputIds, ...modelFieldIds];
 const resultIds = Object.keys(texts.results);
 const CHART_SIDE = 492; // px, the chart pages of the window
 
@@ -14,6 +23,13 @@ const form = document.getElementById('rocket');
 const resultsPanel = document.getElementById('results');
 const status = document.getElementById('status');
 const message = document.getElementById('message');
+const modelSelect = document.getElementById('EdModel');
+const chartsNote = document.getElementById('charts-note');
+const csvButton = document.getElementById('BtnCsv');
+// What the downloads save: the drawing commands of each chart shown, the sweep.
+const shownCharts = { flight: null, optimum: null };
+let shownCsv = null;
+let chartFont = '';
 const charts = { flight: document.getElementById('ImageF'),
                  optimum: document.getElementById('ImageO') };
 
@@ -22,9 +38,15 @@ function fillTexts() {
   for (const element of document.querySelectorAll('[data-text]')) {
     element.textContent = texts[element.dataset.text];
   }
-  for (const id of inputIds) {
+  for (const [id, caption] of Object.entries(texts.model)) {
+    document.getElementById(id).labels[0].textContent = caption;
+  }
+  for (const option of modelSelect.options) {
+    option.textContent = texts.models[option.value];
+  }
+  for (const id of textFieldIds) {
     const input = document.getElementById(id);
-    input.labels[0].textContent = texts.inputs[id];
+    input.labels[0].textContent ||= texts.inputs[id];
     input.inputMode = 'decimal';
     input.autocomplete = 'off';
     input.spellcheck = false;
@@ -38,11 +60,6 @@ function fillTexts() {
   for (const id of resultIds) {
     document.getElementById(`${id}-caption`).textContent = texts.results[id];
   }
-}
-
-// $00BBGGRR as a CSS colour.
-function css(color) {
-  return `rgb(${color & 0xff},${(color >> 8) & 0xff},${(color >> 16) & 0xff})`;
 }
 
 // Replays the core's drawing commands (web/draw_list.h) at the device pixel
@@ -133,24 +150,48 @@ function drawChart(canvas, commands, font) {
 
 const worker = new Worker('worker.js');
 let newestStart = 0;
+let newestWindowModel = true; // the newest Start computes the window's model
 
 function setStale(stale) {
   resultsPanel.classList.toggle('stale', stale);
 }
 
+// The fuller model's fields are read with it only.
+function showModel() {
+  const extended = modelSelect.value === 'extended';
+  for (const id of extendedIds) {
+    document.getElementById(id).disabled = !extended;
+  }
+}
+
+// Marks `id` refused with `reason` under it and takes the focus there.
+function refuse(id, reason) {
+  const input = document.getElementById(id);
+  input.setAttribute('aria-invalid', 'true');
+  document.getElementById(`${id}-reason`).textContent = reason;
+  status.textContent = texts.refused;
+  input.focus();
+}
+
+function clearChart(canvas) {
+  const context = canvas.getContext('2d');
+  context.fillStyle = '#fff';
+  context.fillRect(0, 0, canvas.width, canvas.height);
+}
+
 function showAnswer(answer) {
   document.getElementById('BtnStart').removeAttribute('aria-busy');
-  for (const id of inputIds) {
+  for (const id of textFieldIds) {
     document.getElementById(id).removeAttribute('aria-invalid');
     document.getElementById(`${id}-reason`).textContent = '';
   }
   message.textContent = answer.message ?? '';
   if (answer.rejected !== null) {
-    const input = document.getElementById(inputIds[answer.rejected]);
-    input.setAttribute('aria-invalid', 'true');
-    document.getElementById(`${input.id}-reason`).textContent = answer.reason;
-    status.textContent = texts.refused;
-    input.focus();
+    refuse(inputIds[answer.rejected], answer.reason);
+    return;
+  }
+  if (answer.refusedModelField !== null) {
+    refuse(modelFieldIds[answer.refusedModelField], answer.modelReason);
     return;
   }
   if (answer.texts) {
@@ -160,10 +201,47 @@ function showAnswer(answer) {
     setStale(false);
     status.textContent = texts.done;
   }
+  // Another model than the window's draws no chart: the old ones would not fit.
+  chartsNote.hidden = !answer.texts || newestWindowModel;
   for (const [name, canvas] of Object.entries(charts)) {
     if (answer[name]) {
       drawChart(canvas, answer[name], answer.font);
+      shownCharts[name] = answer[name];
+      chartFont = answer.font;
+    } else if (!chartsNote.hidden) {
+      clearChart(canvas);
+      shownCharts[name] = null;
     }
+  }
+  if (answer.texts) {
+    shownCsv = answer.csv;
+  }
+  showDownloads();
+}
+
+function showDownloads() {
+  csvButton.disabled = shownCsv === null;
+  for (const button of document.querySelectorAll('[data-chart]')) {
+    button.disabled = shownCharts[button.dataset.chart] === null;
+  }
+}
+
+// Offers `blob` to save as `name`.
+function save(blob, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+function saveChart(name, format) {
+  const file = `${texts.files[name]}.${format}`;
+  if (format === 'svg') {
+    save(new Blob([chartSvg(shownCharts[name], chartFont, CHART_SIDE)],
+                  { type: 'image/svg+xml' }), file);
+  } else {
+    charts[name].toBlob((blob) => save(blob, file), 'image/png');
   }
 }
 
@@ -181,9 +259,28 @@ worker.onerror = () => {
   message.textContent = texts.coreFailed;
 };
 
-// The query of a link to the rocket of `values`; commas stay legible.
-function queryOf(values) {
-  return values.map((value, i) => `${optionNames[i]}=${encodeURIComponent(value)}`)
+// The model texts of a Start in the order of df_start: model, tube length,
+// tube diameter, μ, fill ('' for the best fill).
+function modelTexts() {
+  const value = (id) => document.getElementById(id).value;
+  return [modelSelect.value, value('EdTubeLen'), value('EdTubeDia'), value('EdMu'),
+          value('EdFill')];
+}
+
+// The query of a link to the rocket of the fields: the six inputs, then the
+// model options that differ from the tool's defaults. Commas stay legible.
+function query() {
+  const pairs = inputIds.map((id, i) => [optionNames[i], document.getElementById(id).value]);
+  if (modelSelect.value === 'extended') {
+    pairs.push(['model', 'extended']);
+  }
+  for (const id of ['EdFill', ...extendedIds]) {
+    const input = document.getElementById(id);
+    if (!input.disabled && input.value !== input.defaultValue) {
+      pairs.push([modelOptions[id], input.value]);
+    }
+  }
+  return pairs.map(([name, value]) => `${name}=${encodeURIComponent(value)}`)
     .join('&').replaceAll('%2C', ',');
 }
 
@@ -192,30 +289,71 @@ function start() {
   document.getElementById('BtnStart').setAttribute('aria-busy', 'true');
   status.textContent = texts.computing;
   const values = inputIds.map((id) => document.getElementById(id).value);
+  const model = modelTexts();
+  newestWindowModel = model[0] === 'basic' && model[4] === '';
   // The address links to the rocket of the newest Start.
-  history.replaceState(null, '', `?${queryOf(values)}`);
-  worker.postMessage({ id: newestStart, texts: values });
+  history.replaceState(null, '', `?${query()}`);
+  worker.postMessage({ id: newestStart, texts: [...values, ...model] });
 }
 
 // A link's rocket: its texts in the fields, its results at once.
 function startFromLink() {
-  const query = new URLSearchParams(window.location.search);
-  if (!optionNames.some((name) => query.has(name))) {
+  const link = new URLSearchParams(window.location.search);
+  const fields = [...inputIds.map((id, i) => [id, optionNames[i]]),
+                  ...Object.entries(modelOptions)];
+  if (!fields.some(([, name]) => link.has(name))) {
     return;
   }
-  optionNames.forEach((name, i) => {
-    if (query.has(name)) {
-      document.getElementById(inputIds[i]).value = query.get(name);
+  for (const [id, name] of fields) {
+    if (link.has(name)) {
+      document.getElementById(id).value = link.get(name);
     }
-  });
+  }
+  // An unknown model is the tool's default.
+  if (modelSelect.selectedIndex < 0) {
+    modelSelect.value = 'basic';
+  }
+  showModel();
   start();
 }
 
 fillTexts();
+// Projector mode: large type, the whole screen where the browser allows it.
+const projector = document.getElementById('BtnProjector');
+function setProjector(on) {
+  document.documentElement.classList.toggle('projector', on);
+  projector.setAttribute('aria-pressed', String(on));
+}
+projector.addEventListener('click', () => {
+  const on = projector.getAttribute('aria-pressed') !== 'true';
+  setProjector(on);
+  if (on) {
+    document.documentElement.requestFullscreen?.().catch(() => {});
+  } else if (document.fullscreenElement) {
+    document.exitFullscreen().catch(() => {});
+  }
+});
+// Leaving the full screen (Esc) ends projector mode.
+document.addEventListener('fullscreenchange', () => {
+  if (!document.fullscreenElement) {
+    setProjector(false);
+  }
+});
+csvButton.addEventListener('click', () => {
+  // The sweep's bytes as the tool writes them: UTF-8 with its byte order mark.
+  save(new Blob([shownCsv], { type: 'text/csv;charset=utf-8' }), `${texts.files.csv}.csv`);
+});
+for (const button of document.querySelectorAll('[data-chart]')) {
+  button.addEventListener('click', () => saveChart(button.dataset.chart, button.dataset.format));
+}
+// After one visit the page works offline (sw.js).
+navigator.serviceWorker?.register('sw.js').catch(() => {});
 form.addEventListener('submit', (event) => {
   event.preventDefault();
   start();
 });
+modelSelect.addEventListener('change', showModel);
+showModel();
 form.addEventListener('input', () => {
   setStale(true);
   status.textContent = texts.stale;

@@ -8,6 +8,8 @@ export const texts = {
   inputsHeading: 'Eingaben',
   resultsHeading: 'Ergebnisse',
   start: 'Start',
+  projector: 'Projektor',
+  flugmappe: 'Flugmappe (PDF)',
   inputs: {
     EdVol: 'Volumen in l',
     EdMass: 'Leermasse in g',
@@ -25,6 +27,22 @@ export const texts = {
     EdTdesc: 'Fallzeit',
     EdVtouch: 'v-Aufschlag',
   },
+  modelHeading: 'Modell',
+  // The model fields of "Modell und Messung", in the core's order of them.
+  model: {
+    EdModel: 'Modell',
+    EdFill: 'Füllung in l (leer: optimal)',
+    EdTubeLen: 'Startrohrlänge in cm',
+    EdTubeDia: 'Startrohr-Außendurchmesser in cm',
+    EdMu: 'Ausflusszahl μ der Düse',
+  },
+  models: { basic: 'Grundmodell', extended: 'erweitertes Modell' },
+  chartsNote: 'Die Diagramme zeigen nur das Grundmodell mit der optimalen Füllung.',
+  savePng: 'Als PNG speichern',
+  saveSvg: 'Als SVG speichern',
+  saveCsv: 'Füllungsreihe als CSV speichern',
+  // The names of the saved files, without their extension.
+  files: { flight: 'Flugcharakteristik', optimum: 'Optimale-Fuellung', csv: 'Fuellungsreihe' },
   flightChart: 'Flugcharakteristik',
   optimumChart: 'Optimale Füllung',
   computing: 'Rechnet …',

@@ -4,6 +4,8 @@
 // the same seven texts, the same German reasons, charts drawn, no page error.
 // DF_WEB_PAGE: the built page's folder; DF_CLI: the tool; DF_CHROMIUM: the browser.
 import { spawn, spawnSync } from 'node:child_process';
+import { existsSync, readdirSync } from 'node:fs';
+import { join } from 'node:path';
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import puppeteer from 'puppeteer-core';
@@ -15,6 +17,12 @@ const chromium = process.env.DF_CHROMIUM ?? '/usr/bin/chromium-headless-shell';
 const inputIds = ['EdVol', 'EdMass', 'EdPress', 'EdDiaRak', 'EdDiaDü', 'EdCw'];
 const resultIds = ['EdOptFill', 'EdHmax', 'EdVel', 'EdTtot', 'EdTasc', 'EdTdesc', 'EdVtouch'];
 const options = ['volume', 'mass', 'pressure', 'rocket-diameter', 'nozzle-diameter', 'cw'];
+// The page's field of each option, the model options' included.
+const fieldOf = {
+  ...Object.fromEntries(options.map((option, i) => [option, inputIds[i]])),
+  model: 'EdModel', fill: 'EdFill', 'launch-tube-length': 'EdTubeLen',
+  'launch-tube-diameter': 'EdTubeDia', 'discharge-coefficient': 'EdMu',
+};
 
 // The tool on the texts that differ from the defaults (by option name).
 function runTool(changed) {
@@ -33,17 +41,24 @@ let origin;
 let browser;
 const pageErrors = [];
 
-before(async () => {
-  assert.ok(pageDir && cli, 'DF_WEB_PAGE und DF_CLI fehlen');
-  server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-                             '--directory', pageDir], { stdio: ['ignore', 'pipe', 'ignore'] });
-  origin = await new Promise((resolve, reject) => {
-    server.stdout.on('data', (chunk) => {
+// A static server of the page on a port of its own: {server, origin}.
+async function serve() {
+  const process = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+                                    '--directory', pageDir],
+                        { stdio: ['ignore', 'pipe', 'ignore'] });
+  const address = await new Promise((resolve, reject) => {
+    process.stdout.on('data', (chunk) => {
       const port = /port (\d+)/.exec(String(chunk));
       if (port) resolve(`http://127.0.0.1:${port[1]}`);
     });
-    server.on('exit', (code) => reject(new Error(`http.server ended: ${code}`)));
+    process.on('exit', (code) => reject(new Error(`http.server ended: ${code}`)));
   });
+  return { server: process, origin: address };
+}
+
+before(async () => {
+  assert.ok(pageDir && cli, 'DF_WEB_PAGE und DF_CLI fehlen');
+  ({ server, origin } = await serve());
   browser = await puppeteer.launch({ executablePath: chromium, headless: 'shell',
                                      args: ['--no-sandbox'] });
 });
@@ -56,14 +71,14 @@ after(async () => {
 // A fresh page (the window after its start-up) at `viewport`; every uncaught
 // error of the page or its worker is kept.
 async function openPage(viewport = { width: 1024, height: 768, deviceScaleFactor: 1 },
-                        query = '') {
+                        query = '', at = origin) {
   const page = await browser.newPage();
   page.on('pageerror', (error) => pageErrors.push(error.message));
   page.on('console', (entry) => {
     if (entry.type() === 'error') pageErrors.push(entry.text());
   });
   await page.setViewport(viewport);
-  await page.goto(`${origin}/index.html${query}`, { waitUntil: 'load' });
+  await page.goto(`${at}/index.html${query}`, { waitUntil: 'load' });
   return page;
 }
 
@@ -71,13 +86,32 @@ async function setText(page, id, text) {
   await page.$eval(`[id="${id}"]`, (input, value) => {
     input.value = value;
     input.dispatchEvent(new Event('input', { bubbles: true }));
+    input.dispatchEvent(new Event('change', { bubbles: true }));
   }, text);
+}
+
+// Clicks `selector` and returns the file it offers to save: {name, bytes}.
+// The browser's own download is left out (it takes seconds): the file is the
+// one the link to be clicked points at.
+async function download(page, selector) {
+  await page.evaluate(() => {
+    window.savedFile = null;
+    HTMLAnchorElement.prototype.click = async function keep() {
+      const bytes = new Uint8Array(await (await fetch(this.href)).arrayBuffer());
+      let binary = '';
+      for (const byte of bytes) binary += String.fromCharCode(byte);
+      window.savedFile = { name: this.download, base64: btoa(binary) };
+    };
+  });
+  await page.click(selector);
+  const saved = await (await page.waitForFunction(() => window.savedFile)).jsonValue();
+  return { name: saved.name, bytes: Buffer.from(saved.base64, 'base64') };
 }
 
 // Enters the changed texts, presses Enter in the last field and waits for the answer.
 async function start(page, changed) {
   for (const [option, text] of Object.entries(changed)) {
-    await setText(page, inputIds[options.indexOf(option)], text);
+    await setText(page, fieldOf[option], text);
   }
   await page.focus('#EdCw');
   await page.keyboard.press('Enter');
@@ -146,7 +180,7 @@ describe('a refused input shows the tool’s reason under its field', () => {
       const shown = await start(page, rocket);
       const focused = await page.evaluate(() => document.activeElement.id);
       await page.close();
-      const field = inputIds[options.indexOf(option)];
+      const field = fieldOf[option];
       assert.deepEqual(Object.keys(shown.reasons), [field]);
       assert.ok(tool.message.endsWith(`): ${shown.reasons[field]}`),
                 `page: ${shown.reasons[field]}, tool: ${tool.message}`);
@@ -155,7 +189,244 @@ describe('a refused input shows the tool’s reason under its field', () => {
   }
 });
 
+describe('a link’s model options give the tool’s results for that model', () => {
+  // Tool options of rockets, the model options among them.
+  const rockets = [
+    { model: 'extended' },
+    { model: 'extended', 'launch-tube-length': '20', 'launch-tube-diameter': '2,0',
+      'discharge-coefficient': '0,9' },
+    { fill: '0,5' },
+    { model: 'extended', fill: '0,3', volume: '2,0', mass: '150' },
+    { model: 'basic', fill: '1,2', pressure: '4,5', cw: '0,5' },
+    // the fuller model does not lift off: the texts stand beside the message
+    { model: 'extended', fill: '0,3', mass: '100000' },
+  ];
+  for (const rocket of rockets) {
+    test(JSON.stringify(rocket), async () => {
+      const tool = runTool(rocket);
+      const page = await openPage(undefined, `?${new URLSearchParams(rocket)}`);
+      const shown = await answerOf(page);
+      const note = await page.$eval('#charts-note', (p) => !p.hidden);
+      await page.close();
+      assert.deepEqual(shown.texts, tool.texts);
+      assert.equal(shown.message, tool.status === 0 ? '' : tool.message);
+      assert.deepEqual(shown.reasons, {});
+      assert.ok(note, 'the charts of the basic model stand beside another model');
+    });
+  }
+});
+
+describe('a refused model option shows the tool’s reason under its field', () => {
+  const refused = [
+    [{ model: 'extended', 'discharge-coefficient': '1,5' }, 'discharge-coefficient'],
+    [{ fill: '5' }, 'fill'],
+    [{ model: 'extended', 'launch-tube-length': '20', 'launch-tube-diameter': '3' },
+     'launch-tube-diameter'],
+    [{ model: 'extended', 'launch-tube-length': '-1' }, 'launch-tube-length'],
+  ];
+  for (const [rocket, option] of refused) {
+    test(JSON.stringify(rocket), async () => {
+      const tool = runTool(rocket);
+      assert.equal(tool.status, 2, tool.message);
+      const page = await openPage();
+      const shown = await start(page, rocket);
+      const focused = await page.evaluate(() => document.activeElement.id);
+      await page.close();
+      const field = fieldOf[option];
+      assert.deepEqual(Object.keys(shown.reasons), [field]);
+      assert.ok(tool.message.endsWith(`): ${shown.reasons[field]}`),
+                `page: ${shown.reasons[field]}, tool: ${tool.message}`);
+      assert.equal(focused, field);
+      assert.deepEqual(shown.texts, Array(7).fill(''));
+    });
+  }
+});
+
+describe('at each size nothing overlaps, nothing is cut, every target takes a finger', () => {
+  const sizes = [
+    { width: 1024, height: 768, deviceScaleFactor: 1 },
+    { width: 1180, height: 820, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
+    { width: 820, height: 1180, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
+    { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true },
+    { width: 1024, height: 768, deviceScaleFactor: 1, projector: true },
+  ];
+  for (const { projector, ...size } of sizes) {
+    test(`${size.width} × ${size.height}${projector ? ', projector mode' : ''}`, async () => {
+      const page = await openPage(size);
+      if (projector) {
+        await page.click('#BtnProjector');
+      }
+      // The fuller model's fields enabled, results and a reason shown: the longest texts.
+      await start(page, { model: 'extended' });
+      await start(page, { fill: '5' });
+      const layout = await page.evaluate(() => {
+        const visible = (element) => element.getClientRects().length > 0;
+        const boxOf = (element) => {
+          const { left, top, right, bottom } = element.getBoundingClientRect();
+          return { id: element.id || element.textContent.slice(0, 20), left, top, right, bottom };
+        };
+        const controls = [...document.querySelectorAll('input, select, button, output, canvas')]
+          .filter(visible);
+        const texts = [...document.querySelectorAll('h1, h2, p, label, dt, dd, figcaption')]
+          .filter(visible);
+        return {
+          pageWidth: document.documentElement.scrollWidth,
+          controls: controls.map(boxOf),
+          targets: controls.filter((c) => c.matches('input, select, button')).map(boxOf),
+          cut: texts.filter((t) => t.scrollWidth > t.clientWidth || t.scrollHeight > t.clientHeight)
+            .map((t) => `${t.textContent}: ${t.scrollWidth} > ${t.clientWidth}`),
+        };
+      });
+      await page.close();
+      assert.ok(layout.pageWidth <= size.width, `page width: ${layout.pageWidth}`);
+      assert.deepEqual(layout.cut, []);
+      const overlaps = [];
+      layout.controls.forEach((a, i) => {
+        for (const b of layout.controls.slice(i + 1)) {
+          if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom) {
+            overlaps.push(`${a.id} / ${b.id}`);
+          }
+        }
+      });
+      assert.deepEqual(overlaps, []);
+      const empty = layout.controls.filter((c) => c.right - c.left < 1 || c.bottom - c.top < 1);
+      assert.deepEqual(empty, []);
+      for (const target of layout.targets) {
+        assert.ok(target.bottom - target.top >= 44 && target.right - target.left >= 44
+                  && target.right <= size.width, JSON.stringify(target));
+      }
+    });
+  }
+});
+
+describe('the sweep saved as CSV has the bytes of the tool’s --csv', () => {
+  const rockets = [
+    {},
+    { volume: '2,0', mass: '150', cw: '0,45' },
+    { model: 'extended' },
+    { model: 'extended', 'discharge-coefficient': '0,8', mass: '150' },
+    { model: 'extended', 'launch-tube-length': '20' },
+  ];
+  // The fuller model's numbers agree with the desktop's to its integration
+  // tolerance only (the C libraries' exp and pow differ in their last bits):
+  // its table is compared cell by cell.
+  const cells = (bytes) => bytes.toString('utf8').split('\r\n').map((row) => row.split(';'));
+  const number = (cell) => Number(cell.replace(',', '.'));
+  for (const rocket of rockets) {
+    test(JSON.stringify(rocket), async () => {
+      const args = Object.entries(rocket).map(([option, text]) => `--${option}=${text}`);
+      const tool = spawnSync(cli, [...args, '--csv=-']);
+      assert.equal(tool.status, 0, String(tool.stderr));
+      const page = await openPage();
+      await start(page, rocket);
+      const saved = await download(page, '#BtnCsv');
+      await page.close();
+      assert.equal(saved.name, 'Fuellungsreihe.csv');
+      if (rocket.model !== 'extended') {
+        assert.ok(saved.bytes.equals(tool.stdout),
+                  `page: ${saved.bytes.subarray(0, 80)}…, tool: ${tool.stdout.subarray(0, 80)}…`);
+        return;
+      }
+      const [pageRows, toolRows] = [cells(saved.bytes), cells(tool.stdout)];
+      assert.deepEqual(pageRows.map((row) => row.length), toolRows.map((row) => row.length));
+      assert.deepEqual(pageRows[0], toolRows[0]);
+      toolRows.slice(1).forEach((row, r) => row.forEach((cell, c) => {
+        const shown = pageRows[r + 1][c];
+        assert.ok(shown === cell || (/^-?\d+(,\d+)?$/.test(shown)
+                  && Math.abs(number(shown) - number(cell)) <= 1e-9 * Math.max(1, Math.abs(number(cell)))),
+                  `row ${r + 1}: page ${shown}, tool ${cell}`);
+      }));
+    });
+  }
+
+  test('a chosen fill has no sweep to save, nor charts', async () => {
+    const page = await openPage();
+    await start(page, {});
+    await start(page, { fill: '0,5' });
+    const disabled = await page.$$eval('.download', (buttons) => buttons.map((b) => b.disabled));
+    await page.close();
+    assert.deepEqual(disabled, [true, true, true, true, true]);
+  });
+});
+
+describe('a chart saved', () => {
+  // A picture file drawn by the page over its chart `chartId`: its width in
+  // px, the bytes of its pixels that differ from the chart's, the chart's
+  // inked pixels and the inked pixels of either with no ink near them in the
+  // other (anti-aliasing and the fonts' baselines may shift a pixel, a
+  // misplaced line or text more).
+  async function compared(page, file, type, chartId) {
+    return page.evaluate(async (base64, mime, id) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const image = new Image();
+      image.src = URL.createObjectURL(new Blob([bytes], { type: mime }));
+      await image.decode();
+      const chart = document.getElementById(id);
+      const { width, height } = chart;
+      const canvas = new OffscreenCanvas(width, height);
+      canvas.getContext('2d').drawImage(image, 0, 0, width, height);
+      const drawn = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+      const shown = chart.getContext('2d').getImageData(0, 0, width, height).data;
+      const ink = (p, x, y) => x >= 0 && y >= 0 && x < width && y < height
+        && p[4 * (y * width + x)] + p[4 * (y * width + x) + 1] + p[4 * (y * width + x) + 2] < 600;
+      const near = (p, x, y) => [-1, 0, 1].some((dx) => [-1, 0, 1].some((dy) => ink(p, x + dx, y + dy)));
+      const result = { width: image.naturalWidth, differentBytes: 0, inked: 0, strayInk: 0 };
+      for (let i = 0; i < drawn.length; i += 1) {
+        if (drawn[i] !== shown[i]) result.differentBytes += 1;
+      }
+      for (let y = 0; y < height; y += 1) {
+        for (let x = 0; x < width; x += 1) {
+          if (ink(shown, x, y)) result.inked += 1;
+          if ((ink(shown, x, y) && !near(drawn, x, y)) || (ink(drawn, x, y) && !near(shown, x, y))) {
+            result.strayInk += 1;
+          }
+        }
+      }
+      return result;
+    }, file.toString('base64'), type, chartId);
+  }
+
+  test('as PNG has the canvas\'s pixels at the device pixel ratio', async () => {
+    const page = await openPage({ width: 1024, height: 768, deviceScaleFactor: 2 });
+    await start(page, { mass: '180' });
+    const saved = await download(page, '[data-chart="optimum"][data-format="png"]');
+    const shown = await compared(page, saved.bytes, 'image/png', 'ImageO');
+    await page.close();
+    assert.equal(saved.name, 'Optimale-Fuellung.png');
+    assert.equal(shown.width, 984);
+    assert.equal(shown.differentBytes, 0);
+  });
+
+  test('as SVG draws the canvas\'s picture', async () => {
+    const page = await openPage();
+    await start(page, { mass: '180' });
+    const saved = await download(page, '[data-chart="flight"][data-format="svg"]');
+    const shown = await compared(page, saved.bytes, 'image/svg+xml', 'ImageF');
+    await page.close();
+    assert.equal(saved.name, 'Flugcharakteristik.svg');
+    assert.ok(shown.inked > 5000 && shown.strayInk < shown.inked / 40, JSON.stringify(shown));
+  });
+});
+
 describe('the page', () => {
+  test('writes its model control into the link; the basic model leaves out the tube', async () => {
+    const page = await openPage();
+    const rocket = { model: 'extended', 'launch-tube-length': '20', fill: '0,4' };
+    const shown = await start(page, rocket);
+    assert.deepEqual(shown.texts, runTool(rocket).texts);
+    assert.equal(await page.evaluate(() => window.location.search),
+                 '?volume=1,5&mass=214&pressure=6,0&rocket-diameter=9,0&nozzle-diameter=2,2'
+                 + '&cw=0,7&model=extended&fill=0,4&launch-tube-length=20');
+    // Back to the basic model: the tube is the fuller model's only.
+    const basic = await start(page, { model: 'basic', fill: '' });
+    assert.deepEqual(basic.texts, runTool({}).texts);
+    assert.equal(await page.evaluate(() => window.location.search),
+                 '?volume=1,5&mass=214&pressure=6,0&rocket-diameter=9,0&nozzle-diameter=2,2'
+                 + '&cw=0,7');
+    assert.ok(await page.$eval('#charts-note', (p) => p.hidden));
+    await page.close();
+  });
+
   test('marks its results stale after an edit, until the next Start', async () => {
     const page = await openPage();
     assert.equal((await start(page, {})).stale, false);
@@ -188,24 +459,6 @@ describe('the page', () => {
     // The flight chart: the short thrust phase red, the long coasting ascent blue.
     const flight = charts[0];
     assert.ok(flight.red > 50 && flight.blue > 2 * flight.red, JSON.stringify(flight));
-  });
-
-  test('fits a phone 390 px wide with touch targets of 44 px', async () => {
-    const page = await openPage({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true,
-                                  isMobile: true });
-    await start(page, {});
-    const layout = await page.evaluate((ids) => ({
-      scrollWidth: document.documentElement.scrollWidth,
-      targets: [...ids, 'BtnStart'].map((id) => {
-        const box = document.getElementById(id).getBoundingClientRect();
-        return { id, height: box.height, right: box.right };
-      }),
-    }), inputIds);
-    await page.close();
-    assert.ok(layout.scrollWidth <= 390, `page width: ${layout.scrollWidth}`);
-    for (const target of layout.targets) {
-      assert.ok(target.height >= 44 && target.right <= 390, JSON.stringify(target));
-    }
   });
 
   test('shows the rocket of a link at once, and links to its newest Start', async () => {
@@ -247,6 +500,150 @@ describe('the page', () => {
     const heights = await page.evaluate(() => window.shownHeights);
     await page.close();
     assert.ok(!heights.includes(older.texts[1]), `shown: ${heights}`);
+  });
+
+  test('works offline after one visit, from every file of the page kept', async () => {
+    const rocket = { volume: '2,0', model: 'extended' };
+    const tool = runTool(rocket);
+    // A server of its own, which ends after the visit.
+    const own = await serve();
+    const page = await openPage(undefined, `?${new URLSearchParams(rocket)}`, own.origin);
+    await answerOf(page);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    const kept = await page.evaluate(async () => {
+      const store = await caches.open('druckflieger');
+      return (await store.keys()).map((request) => new URL(request.url).pathname.slice(1));
+    });
+    own.server.kill();
+    await new Promise((resolve) => { own.server.on('exit', resolve); });
+    await page.setOfflineMode(true);
+    await page.reload({ waitUntil: 'load' });
+    const shown = await answerOf(page);
+    await page.waitForNetworkIdle();
+    const linked = await page.$eval('#LinkInfo', (link) => !link.hidden);
+    await page.close();
+    assert.deepEqual(shown.texts, tool.texts);
+    assert.equal(linked, existsSync(join(pageDir, 'Info.pdf')), 'the Flugmappe linked offline');
+    assert.deepEqual(kept.filter((file) => file !== '').sort(), readdirSync(pageDir).sort());
+  });
+
+  test('links the Flugmappe when the build has it', async () => {
+    const page = await openPage();
+    await page.waitForNetworkIdle();
+    const link = await page.$eval('#LinkInfo', async (a) => ({
+      shown: !a.hidden,
+      start: a.hidden ? '' : (await (await fetch(a.href)).text()).slice(0, 5),
+    }));
+    await page.close();
+    const built = existsSync(join(pageDir, 'Info.pdf'));
+    assert.deepEqual(link, { shown: built, start: built ? '%PDF-' : '' });
+  });
+
+  test('asks no other host for anything', async () => {
+    const asked = [];
+    const page = await browser.newPage();
+    page.on('request', (request) => asked.push(request.url()));
+    await page.goto(`${origin}/index.html?mass=180`, { waitUntil: 'networkidle0' });
+    await answerOf(page);
+    await page.close();
+    // The worker's requests are among them.
+    assert.ok(asked.some((url) => url.endsWith('/druckflieger-web.wasm')), asked.join(' '));
+    assert.deepEqual(asked.filter((url) => !url.startsWith(`${origin}/`)), []);
+  });
+
+  test('takes its inputs and Start from the keyboard alone, in the order of the window', async () => {
+    const rocket = { volume: '2,0', mass: '150', pressure: '5,5', 'rocket-diameter': '9,0',
+                     'nozzle-diameter': '2,2', cw: '0,6' };
+    const page = await openPage();
+    const order = [];
+    for (const text of Object.values(rocket)) {
+      await page.keyboard.press('Tab');
+      order.push(await page.evaluate(() => document.activeElement.id));
+      if (order.at(-1) === 'BtnProjector') {
+        await page.keyboard.press('Tab');
+        order.push(await page.evaluate(() => document.activeElement.id));
+      }
+      await page.keyboard.down('Control');
+      await page.keyboard.press('a');
+      await page.keyboard.up('Control');
+      await page.keyboard.type(text);
+    }
+    await page.keyboard.press('Tab');
+    order.push(await page.evaluate(() => document.activeElement.id));
+    await page.keyboard.press('Enter');
+    const shown = await answerOf(page);
+    const live = await page.evaluate((ids) => ids.every(
+      (id) => document.getElementById(id).closest('[aria-live]') !== null), resultIds);
+    await page.close();
+    assert.deepEqual(order, ['BtnProjector', ...inputIds, 'BtnStart']);
+    assert.deepEqual(shown.texts, runTool(rocket).texts);
+    assert.ok(live, 'the results are announced');
+  });
+
+  test('projector mode: larger type on the whole screen, and back', async () => {
+    const page = await openPage();
+    const state = () => page.evaluate(() => ({
+      type: getComputedStyle(document.getElementById('EdVol')).fontSize,
+      full: document.fullscreenElement === document.documentElement,
+      pressed: document.getElementById('BtnProjector').getAttribute('aria-pressed'),
+    }));
+    const before = await state();
+    await page.click('#BtnProjector');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    const on = await state();
+    await page.click('#BtnProjector');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    const off = await state();
+    await page.close();
+    assert.deepEqual(before, { type: '16px', full: false, pressed: 'false' });
+    assert.deepEqual(on, { type: '24px', full: true, pressed: 'true' });
+    assert.deepEqual(off, before);
+  });
+
+  test('survives 300 seeded random taps, keys and texts, never showing a number that is not finite', async () => {
+    // mulberry32: the same events at every run.
+    let seed = 20261217;
+    const random = () => {
+      seed = (seed + 0x6d2b79f5) | 0;
+      let t = Math.imul(seed ^ (seed >>> 15), 1 | seed);
+      t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+      return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+    };
+    const pick = (list) => list[Math.floor(random() * list.length)];
+    const texts = ['0', '1', '2,5', '0,1', '-3', '1E30', '1E38', '1e-40', 'abc', '', ' ', ',', '9999999',
+                   '0,0000001', '1.5', '12,', 'NaN', 'Infinity', 'optimal', '½', '1,5e3'];
+    const keys = ['Enter', 'Tab', 'Backspace', 'ArrowUp', 'ArrowDown', 'Escape', 'Delete', 'Home'];
+    const page = await openPage({ width: 820, height: 1180, deviceScaleFactor: 1, hasTouch: true,
+                                  isMobile: true });
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    // A save would leave the page: it is only offered.
+    await page.evaluate(() => { HTMLAnchorElement.prototype.click = () => {}; });
+    const targets = await page.$$eval('input, select, button, canvas', (all) => all.map((e) => e.id)
+      .filter((id) => id !== ''));
+    for (let event = 0; event < 300; event += 1) {
+      const kind = random();
+      if (kind < 0.3) {
+        const target = await page.$(`[id="${pick(targets)}"]`);
+        if (await target.isVisible()) await target.tap();
+      } else if (kind < 0.6) {
+        await page.keyboard.type(pick(texts));
+      } else if (kind < 0.75) {
+        await page.keyboard.press(pick(keys));
+      } else if (kind < 0.85) {
+        await page.select('#EdModel', pick(['basic', 'extended']));
+      } else {
+        await setText(page, pick([...inputIds, 'EdFill', 'EdTubeLen', 'EdTubeDia', 'EdMu']),
+                      pick(texts));
+        await page.click('#BtnStart');
+      }
+    }
+    await page.click('#BtnStart');
+    await answerOf(page);
+    const shown = await page.evaluate(() => document.body.innerText);
+    await page.close();
+    assert.deepEqual(errors, []);
+    assert.doesNotMatch(shown, /NaN|Infinity|∞|undefined|null/);
   });
 
   test('raised no uncaught error', () => {
