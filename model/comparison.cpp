@@ -71,8 +71,8 @@ std::variant<ModelFlights, RocketRefusal> FlyBothModels(const RocketTexts& texts
     return FlyBothModels(texts, params);
 }
 
-std::variant<ModelFlights, RocketRefusal> FlyBothModels(const RocketTexts& texts,
-                                                        const TRocketParameters& params) {
+std::variant<ModelFlights, RocketRefusal>
+FlyBothModels(const RocketTexts& texts, const TRocketParameters& params, BasicErrors basicErrors) {
     ModelFlights flights;
     flights.params = params;
     ExtendedInputs& inputs = flights.inputs;
@@ -89,7 +89,15 @@ std::variant<ModelFlights, RocketRefusal> FlyBothModels(const RocketTexts& texts
     inputs.tubeLength = flights.options.tubeLength;
     inputs.tubeDiameter = flights.options.tubeDiameter;
     inputs.dischargeCoefficient = flights.options.dischargeCoefficient;
-    FlyBasic(flights.params, flights.options, flights.basic);
+    try {
+        FlyBasic(flights.params, flights.options, flights.basic);
+    } catch (const Error& e) {
+        if (basicErrors == BasicErrors::Raise) {
+            throw;
+        }
+        flights.basicError = e.what();
+        ClearFpuFlags(); // the flags of the basic model's error are not the fuller model's
+    }
     // After the basic model, whose errors the main window's Start raises first.
     if (std::optional<std::string> reason = DragRefusal(inputs)) {
         return RocketRefusal{InputField::Cw, std::move(*reason)};
@@ -217,6 +225,7 @@ std::vector<EnergyRow> EnergyRows(const ModelFlights& flights) {
         {"Lageenergie", mass * kGravity * basic.BurnoutHeight, extended(energy.potential)},
         {"Abgas", std::nullopt, extended(energy.exhaust)},
         {"Luftwiderstand", std::nullopt, extended(energy.dragWork)},
+        {"Aufschlag", std::nullopt, extended(energy.landingLoss)},
     };
 }
 

@@ -45,7 +45,15 @@ struct ModelFlights {
     ModelOptions options;
     TFlightResults basic;     // of the best fill (Simulate) or of the chosen one (SimulateFill)
     ExtendedResults extended; // of the same choice
+    // German message of the basic model's error when it was kept
+    // (BasicErrors::Keep); `basic` then holds what it wrote before the error.
+    std::optional<std::string> basicError;
 };
+
+// What an error of the basic model does to the flight of both: it is raised,
+// as in the window "Modell und Messung", whose table shows both models; or it
+// is kept and the fuller model flies on, for a Start of the fuller model alone.
+enum class BasicErrors { Raise, Keep };
 
 // Reads the six texts as the main window does (NumberReason for a refused
 // one), then the model texts, and flies both models; a drag too large for
@@ -54,8 +62,9 @@ struct ModelFlights {
 std::variant<ModelFlights, RocketRefusal> FlyBothModels(const RocketTexts& texts);
 // The same for six texts already read: `params` as ReadParameters stored them
 // from `texts.six`, all six taken; the model texts are read here.
-std::variant<ModelFlights, RocketRefusal> FlyBothModels(const RocketTexts& texts,
-                                                        const TRocketParameters& params);
+std::variant<ModelFlights, RocketRefusal>
+FlyBothModels(const RocketTexts& texts, const TRocketParameters& params,
+              BasicErrors basicErrors = BasicErrors::Raise);
 
 struct HeightSample {
     double time = 0;   // s since launch
@@ -91,10 +100,13 @@ CwSearch FitBasicCw(const RocketTexts& texts, const ModelFlights& flights, doubl
                     StopToken stop = {});
 CwSearch FitExtendedCw(const ModelFlights& flights, double measured, StopToken stop = {});
 
-// The energy of the thrust in J. The fuller model gives all of its budget; the
-// basic model only the rocket's kinetic and potential energy at burnout,
-// since its thrust integration keeps no record of the air's work, the
-// exhaust or the drag.
+// The energy of the thrust in J. The fuller model gives all of its budget:
+// the air's work, then where it went, the rows after it summing to it up to
+// the integration error; "Aufschlag" is the kinetic energy of a rocket that
+// fell back onto its launch place during the thrust. The basic model gives
+// only the rocket's kinetic and potential energy at burnout, since its thrust
+// integration keeps no record of the air's work, the exhaust or the drag, and
+// its rocket never falls back during the thrust.
 struct EnergyRow {
     std::string_view name;
     std::optional<double> basic;    // J

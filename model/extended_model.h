@@ -97,11 +97,13 @@ struct ExtendedFlight {
     double waterEndTime = 0;               // s, end of the water phase (none: the tube's end)
     std::optional<double> airPulseEndTime; // s, end of the air pulse, if there was one
     EnergyBudget energy;
-    // The fall in closed form: from rest at fallTopHeight (m) at fallStartTime
-    // (s); the coast's top, unless the rocket was already falling at burnout.
-    // 0 when it landed during the thrust.
+    // The fall in closed form: from fallTopHeight (m) at fallStartTime (s),
+    // falling at fallStartRatio * terminalVelocity (no unit, >= 0); the coast's
+    // top at rest, or the burnout state of a rocket already falling then, also
+    // faster than terminalVelocity. 0 when it landed during the thrust.
     double fallStartTime = 0;
     double fallTopHeight = 0;
+    double fallStartRatio = 0;
 
     // The flight at time t (s, clamped to [0, landingTime]): the powered
     // phases by cubic Hermite interpolation between the knots (height with its

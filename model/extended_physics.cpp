@@ -237,22 +237,26 @@ void CoastAndFall(double mass, double dragFactor, ExtendedFlight& flight) {
         flight.fallStartTime = flight.apexTime;
         flight.fallTopHeight = flight.maxHeight;
     } else {
-        // Already falling: the fall from rest that passes the burnout state. A
-        // rocket falling faster than v_T is taken as falling at v_T.
-        const double falling = std::min(-ratio, 1 - 1e-15);
+        // Already falling, the fall starts at burnout.
         flight.apexTime = flight.burnoutTime;
         flight.maxHeight = flight.burnoutHeight;
-        flight.fallStartTime = flight.burnoutTime - std::atanh(falling) * terminal / kGravity;
-        flight.fallTopHeight = flight.burnoutHeight - length / 2 * std::log1p(-falling * falling);
+        flight.fallStartTime = flight.burnoutTime;
+        flight.fallTopHeight = flight.burnoutHeight;
+        flight.fallStartRatio = -ratio;
     }
-    // Falling from rest: h = H - (v_T^2 / g) ln cosh(g t / v_T), so cosh(g t / v_T)
-    // = e^x with x = H g / v_T^2. acosh(e^x) = ln(e^x + sqrt(e^2x - 1)) and
-    // tanh = sqrt(1 - e^-2x) in expm1, which keep their digits as x -> 0 (little drag).
+    // The fall from v = -r v_T (r >= 0), m dv/dt = -m g + k v^2 separated:
+    // v = -v_T tanh(s + artanh r) for r < 1, -v_T coth(s + arcoth r) for r > 1,
+    // s = g t / v_T; by the addition theorems both are -v_T (tanh s + r) / (1 +
+    // r tanh s), continuous through r = 1, and h = H - (v_T^2 / g) ln(cosh s + r
+    // sinh s). The ground is where cosh s + r sinh s = e^x, x = H g / v_T^2:
+    // e^s - 1 = (e^x - 1 + (e^2x - 1) / (sqrt(e^2x - 1 + r^2) + r)) / (1 + r),
+    // a sum of positive terms in expm1, which keeps its digits as x -> 0 (little drag).
+    const double r = flight.fallStartRatio;
     const double x = flight.fallTopHeight / length;
-    flight.landingTime =
-        flight.fallStartTime +
-        std::log1p(std::expm1(x) + std::sqrt(std::expm1(2 * x))) * terminal / kGravity;
-    flight.impactVelocity = -terminal * std::sqrt(-std::expm1(-2 * x));
+    const double twice = std::expm1(2 * x);
+    const double s = std::log1p((std::expm1(x) + twice / (std::sqrt(twice + r * r) + r)) / (1 + r));
+    flight.landingTime = flight.fallStartTime + s * terminal / kGravity;
+    flight.impactVelocity = -terminal * (std::tanh(s) + r) / (1 + r * std::tanh(s));
 }
 
 double UnpoweredHeight(const ExtendedFlight& flight, double t) {
@@ -267,9 +271,11 @@ double UnpoweredHeight(const ExtendedFlight& flight, double t) {
                length *
                    std::log1p(flight.burnoutVelocity / terminal * std::sin(b) - 2 * half * half);
     }
-    // ln cosh y = ln(1 + 2 sinh^2(y / 2)), as above.
-    const double half = std::sinh(kGravity * (t - flight.fallStartTime) / terminal / 2);
-    return flight.fallTopHeight - length * std::log1p(2 * half * half);
+    // cosh s + r sinh s = 1 + 2 sinh^2(s / 2) + r sinh s, as above.
+    const double s = kGravity * (t - flight.fallStartTime) / terminal;
+    const double half = std::sinh(s / 2);
+    return flight.fallTopHeight -
+           length * std::log1p(2 * half * half + flight.fallStartRatio * std::sinh(s));
 }
 
 double UnpoweredVelocity(const ExtendedFlight& flight, double t) {
@@ -278,7 +284,9 @@ double UnpoweredVelocity(const ExtendedFlight& flight, double t) {
         const double angle = std::atan(flight.burnoutVelocity / terminal);
         return terminal * std::tan(angle - kGravity * (t - flight.burnoutTime) / terminal);
     }
-    return -terminal * std::tanh(kGravity * (t - flight.fallStartTime) / terminal);
+    const double tanh = std::tanh(kGravity * (t - flight.fallStartTime) / terminal);
+    const double r = flight.fallStartRatio;
+    return -terminal * (tanh + r) / (1 + r * tanh);
 }
 
 } // namespace df::extended

@@ -30,6 +30,9 @@ FlightLaws::FlightLaws(const TFlightResults& results) : results_(results) {
     terminal_ = results.TerminalVelocity;
     fallLength_ = ToSingle(terminal_ * terminal_ / kGravity);
     rate_ = ToSingle(Divide(kGravity, terminal_));
+    // The whole flight's angles stay below about sqrt(2 * 2^-20): the cosines
+    // round to 1 within a few units of their last place.
+    littleDrag_ = results.MaxHeight > 0 && results.MaxHeight < 0x1p-20L * fallLength_;
 }
 
 PowerLaw FlightLaws::ThrustVelocity() const {
@@ -37,13 +40,23 @@ PowerLaw FlightLaws::ThrustVelocity() const {
 }
 
 long double FlightLaws::CoastHeight(float t) const {
-    return fallLength_ * std::log(std::cos((Ext(t) - results_.PhaseEndTime[2]) * rate_)) +
-           results_.MaxHeight;
+    const long double angle = (Ext(t) - results_.PhaseEndTime[2]) * rate_;
+    if (littleDrag_) {
+        // ln cos y = ln(1 - 2 sin^2(y / 2)): no cosine near 1 to lose the digits.
+        const long double half = std::sin(angle / 2);
+        return fallLength_ * std::log1p(-2 * half * half) + results_.MaxHeight;
+    }
+    return fallLength_ * std::log(std::cos(angle)) + results_.MaxHeight;
 }
 
 long double FlightLaws::DescentHeight(float t) const {
-    return results_.MaxHeight -
-           fallLength_ * std::log(std::cosh((Ext(t) - results_.PhaseEndTime[2]) * rate_));
+    const long double angle = (Ext(t) - results_.PhaseEndTime[2]) * rate_;
+    if (littleDrag_) {
+        // ln cosh y = ln(1 + 2 sinh^2(y / 2)), as above.
+        const long double half = std::sinh(angle / 2);
+        return results_.MaxHeight - fallLength_ * std::log1p(2 * half * half);
+    }
+    return results_.MaxHeight - fallLength_ * std::log(std::cosh(angle));
 }
 
 long double FlightLaws::CoastVelocity(float t) const {

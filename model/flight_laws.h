@@ -42,6 +42,9 @@ private:
     long double terminal_ = 0; // m/s, > 0
     float fallLength_ = 0;     // m, TerminalVelocity^2 / g
     float rate_ = 0;           // 1/s, g / TerminalVelocity
+    // MaxHeight is below 2^-20 fallLength_: the heights take cancellation-free
+    // forms, which ordinary rockets do not need and whose bits they keep.
+    bool littleDrag_ = false;
 };
 
 // One instant of the flight.

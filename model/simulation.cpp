@@ -45,10 +45,18 @@ double Arcosh(double y) {
     return ToDouble(std::log(ey + (ey + 1) * std::sqrt((ey - 1) / (ey + 1))));
 }
 
+// Below this, the arguments of the closed forms (the squared velocity ratio,
+// g * MaxHeight / TerminalVelocity^2) lose more digits in 1 + x than a 32-bit
+// result can hide: a drag so small that the flight is almost the drag-free one.
+// There the forms are written in log1p and expm1, which keep their digits; above
+// it the ordinary forms stay, so that every rocket with real drag keeps its bits.
+constexpr Extended kLittleDrag = 0x1p-20L;
+
 // Height, m, that the empty rocket gains coasting up from the burnout velocity
 // ratio * TerminalVelocity to its apex.
 Extended CoastHeight(double ratio, const TRocketParameters& params) {
-    return std::log(Ext(ratio) * ratio + 1) *
+    const Extended square = Ext(ratio) * ratio;
+    return (square < kLittleDrag ? std::log1p(square) : std::log(square + 1)) *
            (Extended{params.EmptyMass} / (2 * Extended{params.DragFactor}));
 }
 
@@ -384,9 +392,19 @@ void CoastAndFall(const TRocketParameters& params, TFlightResults& results) {
     results.PhaseEndTime[2] =
         ToSingle(std::atan(Ext(ratio)) * (terminal / kGravity) + results.BurnoutTime);
     results.MaxHeight = ToSingle(CoastHeight(ratio, params) + results.BurnoutHeight);
-    // exp(g * MaxHeight / TerminalVelocity^2), no unit, >= 1: sets the fall.
-    const double fallFactor =
-        ToDouble(std::exp((kGravity / (terminal * terminal)) * results.MaxHeight));
+    // g * MaxHeight / TerminalVelocity^2, no unit, >= 0: sets the fall.
+    const Extended fallExponent = (kGravity / (terminal * terminal)) * results.MaxHeight;
+    if (fallExponent < kLittleDrag && fallExponent > 0) {
+        // acosh(e^x) = ln(1 + (e^x - 1) + sqrt(e^2x - 1)) and tanh(acosh(e^x)) =
+        // sqrt(1 - e^-2x), in expm1: sqrt(2x) and its time as x -> 0.
+        results.PhaseEndTime[3] = ToSingle(
+            std::log1p(std::expm1(fallExponent) + std::sqrt(std::expm1(2 * fallExponent))) *
+                (terminal / kGravity) +
+            results.PhaseEndTime[2]);
+        results.ImpactVelocity = ToSingle(std::sqrt(-std::expm1(-2 * fallExponent)) * -terminal);
+        return;
+    }
+    const double fallFactor = ToDouble(std::exp(fallExponent)); // e^x, no unit, >= 1
     results.PhaseEndTime[3] =
         ToSingle(Arcosh(fallFactor) * (terminal / kGravity) + results.PhaseEndTime[2]);
     // Negative (downwards); -0 when the rocket never left the ground.

@@ -45,7 +45,10 @@ std::optional<InputField> OverflowingField(const InputTexts& texts) {
 // model flew: the model texts are read, the six texts not again.
 void FlyChosenModel(const InputTexts& texts, const TRocketParameters& params,
                     const ModelChoice& choice, StartOutcome& outcome) {
-    auto flown = FlyBothModels({texts, choice.texts}, params);
+    // The fuller model's Start shows its own result or error, whatever the basic model's.
+    auto flown =
+        FlyBothModels({texts, choice.texts}, params,
+                      choice.model == Model::Extended ? BasicErrors::Keep : BasicErrors::Raise);
     if (const auto* refusal = std::get_if<RocketRefusal>(&flown)) {
         // The six texts are taken: a model field is refused.
         outcome.texts.reset();
@@ -90,11 +93,18 @@ StartOutcome RunStart(const InputTexts& texts, WindowState& window, ChartPainter
         if (outcome.rejected) {
             return outcome;
         }
-        Simulate(window.params, window.results);
-        outcome.texts = ResultTexts(window.results);
-        // The lift-off test looks at each fill's first slice; a best fill
-        // that reached a burnout velocity evidently flew all the same.
-        outcome.grounded = !LiftsOff(window.params) && !(window.results.BurnoutVelocity > 0);
+        try {
+            Simulate(window.params, window.results);
+            outcome.texts = ResultTexts(window.results);
+            // The lift-off test looks at each fill's first slice; a best fill
+            // that reached a burnout velocity evidently flew all the same.
+            outcome.grounded = !LiftsOff(window.params) && !(window.results.BurnoutVelocity > 0);
+        } catch (const Error&) {
+            if (window.choice.model != Model::Extended) {
+                throw;
+            }
+            // The basic model's error is not the fuller model's: that one flies next.
+        }
         if (!window.choice.WindowModel()) {
             FlyChosenModel(texts, window.params, window.choice, outcome);
             return outcome;

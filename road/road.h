@@ -85,7 +85,8 @@ std::string RefusedModelFieldMessage(const Refusal& refusal, const ModelChoice& 
 // A rocket that does not lift off ends the road after its texts (the window's
 // flight chart would fail on it). With another than the window's model the
 // six texts are read as above (once), then the model fields, and both models
-// fly.
+// fly; with the fuller model an error of the basic model does not end the
+// road, which shows the fuller model's results or its own error.
 StartOutcome RunStart(const InputTexts& texts, WindowState& window, ChartPainter& painter);
 
 // The window after its start-up, which runs a Start with the default texts.

@@ -361,6 +361,21 @@ TEST(CliGrounded, EveryTextAndNumber) {
     }
 }
 
+// A fill the basic model cannot fly (its slices too small to divide by): the
+// fuller model's report holds the fuller model's numbers under its own name,
+// the basic model's Start ends on its error.
+TEST(CliModelJson, NamesTheModelThatFlewWhereTheBasicModelFails) {
+    const ToolRun basic = RunTool({"--model=basic", "--fill=1,4999", "--json"});
+    EXPECT_EQ(basic.status, kExitFailed);
+    EXPECT_EQ(basic.err, kPrefix + std::string("Gleitkommadivision durch Null\n"));
+    const QJsonObject report = Json({"--model=extended", "--fill=1,4999"});
+    EXPECT_EQ(report["model"].toString().toStdString(), "extended");
+    const QJsonObject r = report["results"].toObject();
+    EXPECT_NEAR(r["OptimalFill"].toDouble(), 1.4999e-3, 1e-12);
+    EXPECT_TRUE(r.contains("Phases")) << "the fuller model's phases";
+    EXPECT_GT(r["PhaseEndTime"][2].toDouble(), 0);
+}
+
 struct Row {
     double time, height, velocity; // s, m, m/s
     QString phase;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -262,13 +263,13 @@ TEST(ComparisonTable, NamesAFullerFlightThatDoesNotLiftOff) {
 
 TEST(Energy, BasicModelGivesTheRocketsEnergyAtBurnoutOnly) {
     const std::vector<EnergyRow> rows = EnergyRows(KnownFlights());
-    ASSERT_EQ(rows.size(), 5u);
+    ASSERT_EQ(rows.size(), 6u);
     const struct {
         std::optional<double> basic, extended; // J
     } expected[] = {
         {std::nullopt, 100}, {0.5 * 0.2 * 30 * 30, 50}, // kg, m/s
         {0.2 * 9.81 * 1, 5},                            // kg, m/s^2, m
-        {std::nullopt, 30},  {std::nullopt, 15},
+        {std::nullopt, 30},  {std::nullopt, 15},        {std::nullopt, 0},
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].basic.has_value(), expected[i].basic.has_value()) << rows[i].name;
@@ -277,6 +278,46 @@ TEST(Energy, BasicModelGivesTheRocketsEnergyAtBurnoutOnly) {
                 << rows[i].name;
         }
         EXPECT_EQ(rows[i].extended, expected[i].extended) << rows[i].name;
+    }
+}
+
+// The rows after the air's work share it out, also when the rocket falls back
+// onto its launch place during the thrust (a hop) and the landing takes its
+// kinetic energy; that never exceeds what its fall from the apex can give.
+TEST(Energy, RowsShareOutTheAirsWorkWithTheLandingLoss) {
+    const struct {
+        const char* name;
+        const char* nozzle; // cm
+        const char* mass;   // g
+        bool hops;
+    } cases[] = {{"Standardrakete", "2,2", "214", false}, {"Hüpfer", "0,4", "1000", true}};
+    for (const auto& c : cases) {
+        RocketTexts texts{DefaultInputTexts(), DefaultExtraTexts()};
+        texts.six[Index(InputField::NozzleDiameter)] = c.nozzle;
+        texts.six[Index(InputField::Mass)] = c.mass;
+        const ModelFlights flights = std::get<ModelFlights>(FlyBothModels(texts));
+        const ExtendedFlight& flight = flights.extended.flight;
+        ASSERT_TRUE(flight.liftsOff) << c.name;
+        const std::vector<EnergyRow> rows = EnergyRows(flights);
+        ASSERT_EQ(rows.front().name, "Arbeit der Luft");
+        double shared = 0; // J
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            shared += rows[i].extended.value_or(0);
+        }
+        const double work = *rows.front().extended; // J
+        EXPECT_NEAR(shared, work, 1e-4 * work) << c.name;
+        ASSERT_EQ(rows.back().name, "Aufschlag");
+        const double landing = *rows.back().extended; // J
+        EXPECT_EQ(landing > 0, c.hops) << c.name << ": " << landing << " J";
+        // Take-off mass with water and air, an upper bound of the mass at the touchdown.
+        const ExtendedInputs& in = flights.inputs;
+        const double air = (101325 + in.overpressure) * (in.volume - flight.water) / (287 * 293);
+        const double mass = in.emptyMass + 1000 * flight.water + air; // kg
+        EXPECT_LE(landing, mass * 9.81 * flight.maxHeight) << c.name << ": " << landing << " J";
+        if (c.hops) {
+            EXPECT_LE(flight.impactVelocity * flight.impactVelocity, 2 * 9.81 * flight.maxHeight)
+                << c.name << ": " << flight.impactVelocity << " m/s";
+        }
     }
 }
 

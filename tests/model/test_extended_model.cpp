@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/extended_physics.h"
+
 namespace df {
 namespace {
 
@@ -429,6 +431,65 @@ TEST(ExtendedModel, VanishingDragApproachesTheDragFreeFlight) {
                 << "cw " << c.cw << ", fill " << share;
             EXPECT_NEAR(f.At(f.apexTime).height, f.maxHeight, 1e-9 * f.maxHeight)
                 << "cw " << c.cw << ", fill " << share;
+        }
+    }
+}
+
+// A rocket that falls at burnout: from faster than its terminal velocity it
+// slows towards it, from slower it speeds up towards it, never crossing it;
+// the height is the integral of the velocity, and the fall goes continuously
+// through a start at the terminal velocity itself.
+TEST(ExtendedModel, FallApproachesTheTerminalVelocityFromEitherSide) {
+    constexpr double kMass = 0.25;       // kg
+    constexpr double kDragFactor = 0.01; // kg/m: v_T = sqrt(g m / k) = 15,66 m/s
+    const double terminal = std::sqrt(kGravity * kMass / kDragFactor); // m/s
+    ExtendedFlight at;                                                 // from exactly v_T
+    at.burnoutTime = 1;
+    at.burnoutHeight = 60;
+    at.burnoutVelocity = -terminal;
+    extended::CoastAndFall(kMass, kDragFactor, at);
+    EXPECT_NEAR(at.landingTime, 1 + 60 / terminal, 1e-12) << "steady fall at v_T";
+    for (const double ratio : {0.5, 1 - 1e-9, 1 + 1e-9, 1.5, 3.0, 30.0}) {
+        ExtendedFlight f;
+        f.burnoutTime = 1;    // s
+        f.burnoutHeight = 60; // m
+        f.burnoutVelocity = -ratio * terminal;
+        extended::CoastAndFall(kMass, kDragFactor, f);
+        const std::string where = "|v_b| / v_T = " + std::to_string(ratio);
+        EXPECT_EQ(f.terminalVelocity, terminal) << where;
+        EXPECT_EQ(f.maxHeight, 60) << where;
+        ASSERT_GT(f.landingTime, f.burnoutTime) << where;
+        EXPECT_NEAR(extended::UnpoweredVelocity(f, f.burnoutTime), f.burnoutVelocity,
+                    1e-12 * terminal)
+            << where;
+        EXPECT_NEAR(extended::UnpoweredHeight(f, f.landingTime), 0, 1e-9) << where;
+        EXPECT_NEAR(extended::UnpoweredVelocity(f, f.landingTime), f.impactVelocity,
+                    1e-9 * terminal)
+            << where;
+        const bool faster = ratio > 1;
+        double before = ratio * terminal; // m/s, the speed at the step before
+        constexpr int kSteps = 64;
+        for (int i = 1; i <= kSteps; ++i) {
+            const double t = f.burnoutTime + (f.landingTime - f.burnoutTime) * i / kSteps; // s
+            const double speed = -extended::UnpoweredVelocity(f, t);                       // m/s
+            const double slack = 1e-12 * terminal; // m/s, rounding
+            EXPECT_TRUE(faster ? speed <= before + slack && speed >= terminal - slack
+                               : speed >= before - slack && speed <= terminal + slack)
+                << where << ", t " << t << " s: " << speed << " m/s after " << before;
+            before = speed;
+            // The height falls at the velocity: a central difference of 1 ms.
+            const double dt = 1e-3; // s
+            if (t + dt < f.landingTime) {
+                const double slope =
+                    (extended::UnpoweredHeight(f, t + dt) - extended::UnpoweredHeight(f, t - dt)) /
+                    (2 * dt); // m/s
+                EXPECT_NEAR(slope, -speed, 1e-4 * speed) << where << ", t " << t << " s";
+            }
+        }
+        // Within a millionth of v_T of the start at v_T, the same landing.
+        if (std::fabs(ratio - 1) < 1e-6) {
+            EXPECT_NEAR(f.landingTime, at.landingTime, 1e-8) << where;
+            EXPECT_NEAR(f.impactVelocity, -terminal, 1e-8 * terminal) << where;
         }
     }
 }

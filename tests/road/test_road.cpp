@@ -182,6 +182,47 @@ TEST(Start, ChosenModelFliesAsTheComparisonDoes) {
     }
 }
 
+// Where the basic model fails, a Start of the fuller model shows the fuller
+// model's flight all the same and keeps the basic model's error aside; a
+// Start of the basic model ends on its error. A fill that leaves the basic
+// model's slices too small to divide by fails its chosen fill; a nozzle of
+// 1E-30 cm fails its whole sweep, and the fuller model's rocket does not lift off.
+TEST(Start, BasicModelsErrorStopsOnlyTheBasicModel) {
+    const struct {
+        const char* name;
+        Model model;
+        InputTexts six;
+        const char* fill; // l, or "optimal"
+        bool flies;       // the chosen model's texts and flights, no error
+        bool grounded;
+    } cases[] = {
+        {"fuller, full bottle", Model::Extended, DefaultInputTexts(), "1,4999", true, false},
+        {"basic, full bottle", Model::Basic, DefaultInputTexts(), "1,4999", false, false},
+        {"fuller, no nozzle", Model::Extended, With(InputField::NozzleDiameter, "1E-30"), "optimal",
+         true, true},
+    };
+    for (const auto& c : cases) {
+        NoCharts none;
+        WindowState window = StartedWindow(none);
+        ExtraTexts extra = DefaultExtraTexts();
+        extra[Index(ExtraField::Fill)] = c.fill;
+        window.choice = {c.model, extra, c.model == Model::Basic};
+        const StartOutcome outcome = RunStart(c.six, window, none);
+        EXPECT_EQ(outcome.error.has_value(), !c.flies)
+            << c.name << ": " << outcome.error.value_or("no error");
+        ASSERT_EQ(outcome.flights.has_value(), c.flies) << c.name;
+        if (!c.flies) {
+            continue;
+        }
+        const ExtendedFlight& flight = outcome.flights->extended.flight;
+        EXPECT_TRUE(outcome.flights->basicError) << c.name << ": the basic model did fail here";
+        ASSERT_TRUE(outcome.texts) << c.name;
+        EXPECT_EQ(*outcome.texts, ExtendedResultTexts(flight)) << c.name;
+        EXPECT_EQ(outcome.grounded, c.grounded) << c.name;
+        EXPECT_EQ(flight.liftsOff, !c.grounded) << c.name;
+    }
+}
+
 TEST(Start, RefusedModelFieldHasNoTexts) {
     NoCharts none;
     WindowState window = StartedWindow(none);
