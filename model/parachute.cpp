@@ -120,8 +120,8 @@ Stages Fly(double mass, double dragFactor, const Motion& burnout, const Parachut
     if (openTime >= bareLanding.time) {
         return stages;
     }
-    // At the apex itself the apex as computed, so that it stays to the bit.
-    const Motion opening = openTime == bareApex.time ? bareApex : stages.bare.At(burnout, openTime);
+    // At the apex itself the fall's form gives the apex to the bit.
+    const Motion opening = stages.bare.At(burnout, openTime);
     stages.opening = opening;
     if (openTime < bareApex.time) {
         stages.apex = stages.open.Apex(opening);

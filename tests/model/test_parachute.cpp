@@ -39,11 +39,12 @@ const Case kCases[] = {
     {"AtApex", kBurnout, Canopy(0.6)},
     {"TimerInAscent", kBurnout, Canopy(0.6, 1.0)},
     // Falls faster than the canopy's terminal velocity when it opens: slows towards it.
-    {"TimerInFall", kBurnout, Canopy(0.6, 7.0)},
+    {"TimerInFall", kBurnout, Canopy(0.6, 4.5)},
     {"TimerInThrust", kBurnout, Canopy(0.3, 0.05)},
     // Terminal velocity below 0,4 m/s: the fall's forms past their large-argument limit.
     {"HugeCanopyAtApex", kBurnout, Canopy(4.0)},
-    {"SmallCanopyLate", kBurnout, Canopy(0.1, 9.0)},
+    {"HugeCanopyInFall", kBurnout, Canopy(4.0, 4.5)},
+    {"SmallCanopyLate", kBurnout, Canopy(0.1, 5.8)},
     // Already falling at burnout, faster than its terminal velocity.
     {"FallingAtBurnout", {0.3, 20.0, -30.0}, Canopy(0.6, 0.5)},
 };
