@@ -30,6 +30,9 @@ double LogCoshPlus(double s, double r) {
 // The s = g t / v_T at which LogCoshPlus(s, r) = x (x >= 0): the root of
 // (1 + r) e^2s - 2 e^x e^s + (1 - r) = 0.
 double FallDuration(double x, double r) {
+    if (!(x > 0)) {
+        return 0; // on the ground already
+    }
     if (x > kLargeArgument) {
         // s = x + ln((1 + sqrt(1 + (r^2 - 1) e^-2x)) / (1 + r))
         return x + std::log1p(std::sqrt(1 + (r * r - 1) * std::exp(-2 * x))) - std::log1p(r);
