@@ -57,6 +57,8 @@ const GoalCase kGoals[] = {
     {"Canopy60", Canopy(0.6), SweepGoal{}.mostWater},
     {"Canopy60Contest", Canopy(0.6), kFlightTimeContest.mostWater},
     {"TimerCanopy", {0.4, 0.8, 2.0}, 0.5e-3},
+    // Opens at burnout: the fill that climbs highest under the canopy, not the bare flight's.
+    {"CanopyAtBurnout", {1.0, 0.8, 0.0}, SweepGoal{}.mostWater},
 };
 
 class LongestFlight : public ::testing::TestWithParam<GoalCase> {};
