@@ -6,6 +6,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/input_reasons.h"
+#include "platform/numtext.h"
+
 namespace df {
 
 namespace {
@@ -133,7 +136,47 @@ Stages Fly(double mass, double dragFactor, const Motion& burnout, const Parachut
     return stages;
 }
 
+// The text's number when it is finite and positive, or 0 where `zeroAllowed`.
+std::optional<double> Number(std::string_view text, bool zeroAllowed) {
+    const std::optional<long double> number = ParseNumber(text);
+    if (!number || !std::isfinite(static_cast<double>(*number))) {
+        return std::nullopt;
+    }
+    const auto value = static_cast<double>(*number);
+    return value > 0 || (zeroAllowed && value == 0) ? std::optional(value) : std::nullopt;
+}
+
+// Why a text that may be 0 is refused: a negative number, or NumberReason.
+std::string ZeroAllowedReason(std::string_view text) {
+    const std::optional<long double> number = ParseNumber(text);
+    return number && *number < 0 ? "Wert darf nicht negativ sein" : NumberReason(text);
+}
+
 } // namespace
+
+std::variant<Parachute, ParachuteRefusal> ReadParachute(const ParachuteTexts& texts) {
+    Parachute parachute;
+    const std::optional<double> diameter = Number(texts.diameter, true); // cm
+    if (!diameter) {
+        return ParachuteRefusal{ParachuteField::Diameter, ZeroAllowedReason(texts.diameter)};
+    }
+    parachute.diameter = *diameter / 100;
+    const std::optional<double> cw = Number(texts.cw, false);
+    if (!cw) {
+        return ParachuteRefusal{ParachuteField::Cw, NumberReason(texts.cw)};
+    }
+    parachute.cw = *cw;
+    if (texts.opens != kApexOpening) {
+        parachute.openAt = Number(texts.opens, true); // s
+        if (!parachute.openAt) {
+            // A word that is no number may have meant the apex.
+            const std::string suffix =
+                ParseNumber(texts.opens) ? "" : " oder »" + std::string(kApexOpening) + "«";
+            return ParachuteRefusal{ParachuteField::Opens, ZeroAllowedReason(texts.opens) + suffix};
+        }
+    }
+    return parachute;
+}
 
 double Parachute::DragFactor() const {
     return 0.5 * kDragAirDensity * cw * std::numbers::pi * diameter * diameter / 4;

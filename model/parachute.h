@@ -6,7 +6,11 @@
 // end their thrust here; the canopy never changes the thrust phases.
 #pragma once
 
+#include <array>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
 
 namespace df {
 
@@ -66,5 +70,26 @@ Motion UnpoweredAt(double mass, double dragFactor, const Motion& burnout,
 // the inverse of sqrt(m·g / (k + ½·ρ·c_P·π·D²/4)). 0 when the rocket alone
 // falls no faster.
 double RequiredDiameter(double mass, double dragFactor, double canopyCw, double landingSpeed);
+
+// The canopy's texts, read as the other fields read theirs (decimal comma).
+enum class ParachuteField { Diameter, Cw, Opens };
+struct ParachuteTexts {
+    std::string diameter = "0"; // cm, >= 0 (0: none)
+    std::string cw = "0,8";     // c_P, > 0
+    std::string opens = "apex"; // kApexOpening, or s after launch, >= 0
+};
+// The word that opens the canopy at the apex instead of on a timer.
+inline constexpr std::string_view kApexOpening = "apex";
+// Indexed by ParachuteField: the captions, German, one line.
+inline constexpr std::array<std::string_view, 3> kParachuteCaptions = {
+    "Schirmdurchmesser in cm", "Widerstandsbeiwert des Schirms", "Öffnung nach s"};
+
+struct ParachuteRefusal {
+    ParachuteField field;
+    std::string reason; // German
+};
+
+// The canopy (SI units) or the first refused text with its reason.
+std::variant<Parachute, ParachuteRefusal> ReadParachute(const ParachuteTexts& texts);
 
 } // namespace df

@@ -163,5 +163,45 @@ TEST(Parachute, TheRequiredDiameterGivesBackItsLandingSpeed) {
     EXPECT_EQ(RequiredDiameter(kMass, kDrag, kDefaultCanopyCw, 40), 0);
 }
 
+TEST(Parachute, TextsAreReadAsTheFieldsReadThem) {
+    struct Row {
+        ParachuteTexts texts;
+        double diameter;              // m
+        std::optional<double> openAt; // s
+    };
+    const Row read[] = {
+        {{}, 0, {}},
+        {{"60", "0,8", "apex"}, 0.6, {}},
+        {{"45,5", "1,2", "3,5"}, 0.455, 3.5},
+        {{"60", "0,8", "0"}, 0.6, 0.0},
+    };
+    for (const Row& row : read) {
+        const auto result = ReadParachute(row.texts);
+        ASSERT_TRUE(std::holds_alternative<Parachute>(result)) << row.texts.diameter;
+        const Parachute& p = std::get<Parachute>(result);
+        EXPECT_NEAR(p.diameter, row.diameter, 1e-15) << row.texts.diameter;
+        EXPECT_EQ(p.openAt, row.openAt) << row.texts.opens;
+    }
+    struct Refused {
+        ParachuteTexts texts;
+        ParachuteField field;
+        std::string reason;
+    };
+    const Refused refused[] = {
+        {{"60.5", "0,8", "apex"}, ParachuteField::Diameter, "Dezimalkomma statt Punkt verwenden"},
+        {{"-1", "0,8", "apex"}, ParachuteField::Diameter, "Wert darf nicht negativ sein"},
+        {{"60", "0", "apex"}, ParachuteField::Cw, "Wert muss größer als 0 sein"},
+        {{"60", "viel", "apex"}, ParachuteField::Cw, "Zahl erwartet"},
+        {{"60", "0,8", "Scheitel"}, ParachuteField::Opens, "Zahl erwartet oder »apex«"},
+        {{"60", "0,8", "-2"}, ParachuteField::Opens, "Wert darf nicht negativ sein"},
+    };
+    for (const Refused& row : refused) {
+        const auto result = ReadParachute(row.texts);
+        ASSERT_TRUE(std::holds_alternative<ParachuteRefusal>(result)) << row.reason;
+        EXPECT_EQ(std::get<ParachuteRefusal>(result).field, row.field) << row.reason;
+        EXPECT_EQ(std::get<ParachuteRefusal>(result).reason, row.reason);
+    }
+}
+
 } // namespace
 } // namespace df
