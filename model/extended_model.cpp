@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -351,12 +352,39 @@ std::vector<ExtendedSample> ExtendedFlight::Trajectory(int steps) const {
 }
 
 ExtendedResults SimulateExtended(const ExtendedInputs& inputs, std::optional<double> fill) {
-    ExtendedResults results;
     if (fill) {
+        ExtendedResults results;
         results.chosenFill = true;
         results.flight = FlyExtended(inputs, *fill);
         return results;
     }
+    SweepGoal highest;
+    highest.criterion = Criterion::Height;
+    return SimulateExtended(inputs, highest);
+}
+
+ChuteFlight FlyAfterBurnout(const ExtendedInputs& inputs, const ExtendedFlight& flight,
+                            const Parachute& parachute) {
+    if (!flight.liftsOff || flight.burnoutTime >= flight.landingTime) {
+        return {
+            flight.apexTime,        flight.maxHeight, flight.landingTime, flight.impactVelocity, {},
+            flight.terminalVelocity};
+    }
+    const double drag = Rocket(inputs, flight.water).dragFactor; // kg/m
+    // The mass after burnout from its terminal velocity v_T = sqrt(g m / k).
+    const double mass = flight.terminalVelocity * flight.terminalVelocity * drag / kGravity; // kg
+    ChuteFlight chute = FlyUnpowered(
+        mass, drag, {flight.burnoutTime, flight.burnoutHeight, flight.burnoutVelocity}, parachute);
+    // A rocket that rose and fell back during the thrust may have been higher then.
+    if (flight.maxHeight > chute.maxHeight) {
+        chute.apexTime = flight.apexTime;
+        chute.maxHeight = flight.maxHeight;
+    }
+    return chute;
+}
+
+ExtendedResults SimulateExtended(const ExtendedInputs& inputs, const SweepGoal& goal) {
+    ExtendedResults results;
     std::vector<ExtendedFlight> flights(kSweepFills);
     std::vector<std::exception_ptr> errors(kSweepFills);
     ForEachOnAllCores(kSweepFills, [&](int n) {
@@ -375,13 +403,24 @@ ExtendedResults SimulateExtended(const ExtendedInputs& inputs, std::optional<dou
         }
     }
     std::size_t best = 0;
+    double bestScore = -std::numeric_limits<double>::infinity();
     for (std::size_t n = 0; n < flights.size(); ++n) {
         const ExtendedFlight& f = flights[n];
         results.sweepWater.push_back(f.water);
         results.apexHeights.push_back(f.liftsOff ? f.maxHeight : 0);
         results.burnoutVelocities.push_back(f.liftsOff ? f.burnoutVelocity : 0);
-        // Of equal apexes the smaller fill stays.
-        if (results.apexHeights[n] > results.apexHeights[best]) {
+        if (!goal.Eligible(f.water)) {
+            continue;
+        }
+        double score = results.apexHeights[n]; // m
+        if (goal.criterion == Criterion::Velocity) {
+            score = results.burnoutVelocities[n]; // m/s
+        } else if (goal.criterion == Criterion::FlightTime) {
+            score = f.liftsOff ? FlyAfterBurnout(inputs, f, goal.parachute).landingTime : 0; // s
+        }
+        // Of equal scores the smaller fill stays.
+        if (score > bestScore) {
+            bestScore = score;
             best = n;
         }
     }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/sweep_goal.h"
 #include "platform/errors.h"
 
 namespace df {
@@ -163,5 +164,14 @@ ExtendedFlight FlyExtended(const ExtendedInputs& inputs, double water,
 // The sweep (best fill: highest apex; of equal apexes the smaller fill) when
 // `fill` is empty, else the one fill (m^3). Fills run on all cores.
 ExtendedResults SimulateExtended(const ExtendedInputs& inputs, std::optional<double> fill = {});
+// The sweep, the best fill chosen by `goal` among its eligible fills (of equal
+// scores the smaller fill); with the criterion Height and no limit exactly the
+// sweep above. The flight stays the bare one.
+ExtendedResults SimulateExtended(const ExtendedInputs& inputs, const SweepGoal& goal);
+
+// The flight after burnout of `flight` with `parachute`; a flight that ended
+// on its launch place during the thrust keeps its landing, no canopy opens.
+ChuteFlight FlyAfterBurnout(const ExtendedInputs& inputs, const ExtendedFlight& flight,
+                            const Parachute& parachute);
 
 } // namespace df

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -413,18 +414,51 @@ void CoastAndFall(const TRocketParameters& params, TFlightResults& results) {
 }
 
 void Simulate(const TRocketParameters& params, TFlightResults& results) {
+    Simulate(params, SweepGoal{}, results);
+}
+
+void Simulate(const TRocketParameters& params, const SweepGoal& goal, TFlightResults& results) {
     ClearFpuFlags();
     StartSweep(params, results);
     FastFills fills;
     IntegrateFills(params, fills);
     ClearFpuFlags();
+    // The velocity's best starts at 0, as KeepIfBest's: a sweep that never lifts
+    // off keeps the best fill it had.
+    double bestScore =
+        goal.criterion == Criterion::Velocity ? 0 : -std::numeric_limits<double>::infinity();
+    std::optional<FillOutcome> best;
     for (int n = 0; n <= kSweepLastIndex; ++n) {
-        StoreFill(
-            params, n,
-            Outcome(params, {.step = n + kSweepFirstStep}, fills[static_cast<std::size_t>(n)]),
-            results);
+        const FillOutcome fill =
+            Outcome(params, {.step = n + kSweepFirstStep}, fills[static_cast<std::size_t>(n)]);
+        StoreFill(params, n, fill, results);
+        if (!goal.Eligible(fill.water)) {
+            continue;
+        }
+        double score = fill.velocity; // m/s
+        if (goal.criterion == Criterion::Height) {
+            score = results.ApexHeights[n]; // m
+        } else if (goal.criterion == Criterion::FlightTime) {
+            score = FlyUnpowered(params.EmptyMass, params.DragFactor,
+                                 {fill.time, fill.height, fill.velocity}, goal.parachute)
+                        .landingTime; // s
+        }
+        if (score > bestScore) {
+            bestScore = score;
+            best = fill;
+        }
+    }
+    if (best) {
+        MakeBest(*best, results);
     }
     CoastAndFall(params, results);
+}
+
+ChuteFlight FlyAfterBurnout(const TRocketParameters& params, const TFlightResults& results,
+                            const Parachute& parachute) {
+    return FlyUnpowered(params.EmptyMass, params.DragFactor,
+                        {results.BurnoutTime, results.BurnoutHeight, results.BurnoutVelocity},
+                        parachute);
 }
 
 void SimulateFill(const TRocketParameters& params, double water, TFlightResults& results) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/records.h"
+#include "model/sweep_goal.h"
 
 namespace df {
 
@@ -17,6 +18,15 @@ namespace df {
 // The fills are integrated on all cores and stored in fill order, so an error
 // leaves exactly what a fill-by-fill run leaves.
 void Simulate(const TRocketParameters& params, TFlightResults& results);
+// The same sweep, the best fill chosen by `goal` among its eligible fills
+// (of equal scores the first; the sweep arrays hold every fill). With the
+// default goal exactly Simulate; the flight after burnout is the bare one.
+void Simulate(const TRocketParameters& params, const SweepGoal& goal, TFlightResults& results);
+
+// The flight after burnout of the best (or chosen) fill that Simulate or
+// SimulateFill left in `results`, with `parachute`, in double precision.
+ChuteFlight FlyAfterBurnout(const TRocketParameters& params, const TFlightResults& results,
+                            const Parachute& parachute);
 
 // Flies one chosen fill `water` (m^3, 0 < water < Volume) with the sweep's
 // thrust-phase rules and the closed-form flight: OptimalFill is the chosen
