@@ -1042,10 +1042,6 @@ void UiTest::modelWindowFitsEachScreen() {
         window.resize(screen);
         window.layout()->activate();
         QCoreApplication::processEvents();
-            window.grab().save(QStringLiteral("%1/%2x%3-%4.png")
-                                   .arg(qEnvironmentVariable("DF_SHOTS"))
-                                   .arg(screen.width())
-                                   .arg(screen.height())
         QStringList crushed;
         for (const QWidget* child : window.findChildren<QWidget*>()) {
             const QSize hint = child->minimumSizeHint();
