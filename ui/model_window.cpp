@@ -9,10 +9,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -37,6 +40,8 @@ constexpr int kEditWidth = 110;         // px, every field
 constexpr int kInputsWidth = 360;       // px, the column of the inputs
 constexpr int kKeptListHeight = 110;    // px, the list of kept rockets at the most
 constexpr QSize kWindowSize(1200, 820); // px, the window when it opens at 100 %
+// s, the uncertainty of a hand-held stopwatch, as the tool takes it unless told.
+constexpr double kStopwatchUncertainty = 0.1;
 constexpr Color kBasicColor = kBlue;
 constexpr Color kExtendedColor = kRed;
 // The kept rockets' colours, in the order in which they were kept.
@@ -88,17 +93,69 @@ ModelWindow::ModelWindow(QWidget* owner, MainInputs mainInputs)
     inputs->setFixedWidth(kInputsWidth);
     inputsColumn_ = inputs;
     CreateInputs(inputs);
+    // On a low screen or at a large zoom the inputs scroll rather than shrink.
+    inputsScroll_ = new QScrollArea;
+    inputsScroll_->setObjectName(QStringLiteral("ScrollInputs"));
+    inputsScroll_->setWidget(inputs);
+    inputsScroll_->setWidgetResizable(true);
+    inputsScroll_->setFrameShape(QFrame::NoFrame);
+    inputsScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FitInputsScroll();
     auto* results = new QWidget;
     CreateResults(results);
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(inputs);
+    layout->addWidget(inputsScroll_);
     layout->addWidget(results, 1);
     CreateChartActions();
     CreateViewActions();
     resize(kWindowSize);
 
     SetTexts({mainInputs_(), DefaultExtraTexts()});
+    savedSet_ = CurrentSet();
     Guarded([this] { Compute(); });
+    if (owner != nullptr) {
+        owner->installEventFilter(this);
+    }
+}
+
+bool ModelWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close && watched == parent()) {
+        bool may = true;
+        Guarded([&] { may = MayClose(); });
+        if (!may) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ModelWindow::MayClose() {
+    if (CurrentSet() == savedSet_) {
+        return true;
+    }
+    const FpuFlagsKeeper keeper;
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kProgramCaption),
+                    QStringLiteral("Im Fenster „Modell und Messung“ sind behaltene Raketen oder "
+                                   "eine Messung nicht gespeichert. Vor dem Schließen als "
+                                   "Raketensatz speichern?"),
+                    QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("BoxUnsaved"));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* save = box.addButton(QStringLiteral("&Speichern …"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("&Nicht speichern"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == cancel || box.clickedButton() == nullptr) {
+        return false;
+    }
+    if (box.clickedButton() == save) {
+        SaveRocketSet();
+        return CurrentSet() == savedSet_;
+    }
+    return true;
 }
 
 QLineEdit* ModelWindow::AddEdit(QFormLayout* form, const char* name, std::string_view caption,
@@ -174,16 +231,35 @@ void ModelWindow::CreateInputs(QWidget* column) {
     QGroupBox* kept = NewGroup(QStringLiteral("Behaltene Raketen (höchstens sechs)"), "GrpKept");
     auto* keptLayout = new QVBoxLayout(kept);
     auto* nameRow = new QHBoxLayout;
-    keptName_ = new QLineEdit;
+    // Made in the group, as its buttons are, so that Tab reaches it before "Behalten".
+    keptName_ = new QLineEdit(kept);
     keptName_->setObjectName(QStringLiteral("EdKeptName"));
     keptName_->setPlaceholderText(QStringLiteral("Name der Rakete"));
     nameRow->addWidget(keptName_);
     QPushButton* keep = NewButton(kept, "BtnKeep", QStringLiteral("B&ehalten"));
     nameRow->addWidget(keep);
     keptLayout->addLayout(nameRow);
-    keptList_ = new QListWidget;
-    keptList_->setObjectName(QStringLiteral("LstKept"));
+    // A row of numbers for each kept rocket; a double click brings it back
+    // into the fields.
+    keptList_ = new QTableWidget(0, 3);
+    keptList_->setObjectName(QStringLiteral("TblKept"));
     keptList_->setMaximumHeight(kKeptListHeight);
+    keptList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    keptList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    keptList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    keptList_->setHorizontalHeaderLabels(
+        {QStringLiteral("Name"), QStringLiteral("Höhe-max in m"), QStringLiteral("Flugzeit in s")});
+    keptList_->verticalHeader()->hide();
+    keptList_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    const QString modelsTip =
+        QStringLiteral("Grundmodell / erweitertes Modell; ein Doppelklick auf eine Zeile holt "
+                       "die Rakete in die Eingabefelder.");
+    for (int section = 1; section < 3; ++section) {
+        keptList_->horizontalHeaderItem(section)->setToolTip(modelsTip);
+    }
+    keptList_->setToolTip(modelsTip);
+    connect(keptList_, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { Guarded([this, row] { LoadKept(row); }); });
     keptLayout->addWidget(keptList_);
     auto* buttons = new QHBoxLayout;
     QPushButton* remove = NewButton(kept, "BtnRemoveKept", QStringLiteral("Ent&fernen"));
@@ -234,6 +310,19 @@ void ModelWindow::CreateResults(QWidget* column) {
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setTextElideMode(Qt::ElideNone);
     table_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    // What a deviation means, once above the table and at each of its columns.
+    const QString deviation = QStringLiteral(
+        "Abweichung = (Modell − Messung) / Messung, in %: positiv, wenn das Modell mehr "
+        "rechnet als gemessen.");
+    auto* explained = new QLabel(deviation);
+    explained->setObjectName(QStringLiteral("LblDeviation"));
+    explained->setWordWrap(true);
+    tableLayout->addWidget(explained);
+    for (std::size_t section = 0; section < kComparisonColumns.size(); ++section) {
+        if (kComparisonColumns[section].starts_with("Abweichung")) {
+            table_->horizontalHeaderItem(int(section))->setToolTip(deviation);
+        }
+    }
     tableLayout->addWidget(table_);
     fits_ = new QLabel;
     fits_->setObjectName(QStringLiteral("LblCwFit"));
@@ -263,6 +352,7 @@ bool ModelWindow::SetZoom(int percent) {
         bold.setBold(true);
         compute_->setFont(bold);
         inputsColumn_->setFixedWidth(scaled(kInputsWidth));
+        FitInputsScroll();
         for (QLineEdit* edit : sixEdits_) {
             edit->setFixedWidth(scaled(kEditWidth));
         }
@@ -292,6 +382,11 @@ bool ModelWindow::SetZoom(int percent) {
         KeepWhole(*this);
     }
     return true;
+}
+
+void ModelWindow::FitInputsScroll() {
+    inputsScroll_->setFixedWidth(inputsColumn_->minimumWidth() +
+                                 inputsScroll_->verticalScrollBar()->sizeHint().width());
 }
 
 void ModelWindow::ZoomTo(int percent) {
@@ -376,9 +471,11 @@ void ModelWindow::ShowMeasuredValues() {
     const bool read = !ReadMeasuredFlight(Texts().extra, measured);
     const FpuFlagsKeeper keeper;
     meanTime_->setText(read && measured.flightTime
-                           ? QStringLiteral("Mittelwert: %1 s aus %2 Zeiten")
+                           ? QStringLiteral("Mittelwert: %1 s aus %2 %3")
                                  .arg(FromStd(FormatFixed(*measured.flightTime, 0, 2)))
                                  .arg(measured.times.size())
+                                 .arg(measured.times.size() == 1 ? QStringLiteral("Zeit")
+                                                                 : QStringLiteral("Zeiten"))
                            : QString());
     sightedHeight_->setText(read && measured.apexHeight
                                 ? QStringLiteral("Gipfelhöhe: %1 m")
@@ -420,13 +517,24 @@ void ModelWindow::StartFits() {
     }
     fitSearch_ = std::jthread([this, run, texts = shown_->texts, flights = shown_->flights,
                                time = *shown_->measured.flightTime](std::stop_token stop) {
-        CwSearch basic;
-        CwSearch extended;
+        // Each model's search for the mean time and for the ends of its range.
+        const auto fitted = [&](const auto& search) {
+            FittedCw result{search(time), {}, {}};
+            if (!result.fit.failed && result.fit.cw) {
+                result.least = search(time + kStopwatchUncertainty).cw.value_or(kFitLeastCw);
+                result.greatest = search(time - kStopwatchUncertainty).cw.value_or(kFitMostCw);
+            }
+            return result;
+        };
+        FittedCw basic;
+        FittedCw extended;
         try {
-            basic = FitBasicCw(texts, flights, time, stop);
-            extended = FitExtendedCw(flights, time, stop);
+            basic =
+                fitted([&](double measured) { return FitBasicCw(texts, flights, measured, stop); });
+            extended =
+                fitted([&](double measured) { return FitExtendedCw(flights, measured, stop); });
         } catch (const std::exception&) {
-            basic.failed = extended.failed = true;
+            basic.fit.failed = extended.fit.failed = true;
         }
         if (stop.stop_requested()) {
             return;
@@ -445,18 +553,25 @@ void ModelWindow::StartFits() {
     });
 }
 
-QString ModelWindow::FitText(const char* model, const std::optional<CwSearch>& fit) const {
+QString ModelWindow::FitText(const char* model, const std::optional<FittedCw>& fitted) const {
     const QString name = QString::fromUtf8(model);
-    if (!fit || fit->failed) {
+    if (!fitted || fitted->fit.failed) {
         return QStringLiteral("%1: nicht zu ermitteln").arg(name);
     }
-    if (!fit->cw) {
+    const CwSearch& fit = fitted->fit;
+    if (!fit.cw) {
         return QStringLiteral("%1: kein cw von %2 bis %3 passt (Flugzeit von %4 s bis %5 s)")
             .arg(name, FromStd(FormatGeneral(kFitLeastCw)), FromStd(FormatGeneral(kFitMostCw)),
-                 FromStd(FormatFixed(fit->shortest, 0, 2)),
-                 FromStd(FormatFixed(fit->longest, 0, 2)));
+                 FromStd(FormatFixed(fit.shortest, 0, 2)), FromStd(FormatFixed(fit.longest, 0, 2)));
     }
-    return QStringLiteral("%1: cw = %2").arg(name, FromStd(FormatGeneral(*fit->cw)));
+    QString text = QStringLiteral("%1: cw = %2").arg(name, FromStd(FormatGeneral(*fit.cw)));
+    if (fitted->least && fitted->greatest) {
+        text += QStringLiteral(" (cw-Bereich ±%1 s: %2 bis %3)")
+                    .arg(FromStd(FormatGeneral(kStopwatchUncertainty)),
+                         FromStd(FormatGeneral(*fitted->least)),
+                         FromStd(FormatGeneral(*fitted->greatest)));
+    }
+    return text;
 }
 
 void ModelWindow::ShowComparison() {
@@ -508,9 +623,11 @@ DrawFunction ModelWindow::ChartDrawing(Chart chart) const {
     MeasuredMarks marks;
     for (std::size_t i = 0; i < kept_.size(); ++i) {
         const ModelFlights& flights = kept_[i].flights;
-        curves.push_back({BasicHeights(flights.basic, kCurveSteps), kKeptColors[i], true, {}});
+        const std::string name = kept_[i].rocket.name.toStdString();
+        curves.push_back({BasicHeights(flights.basic, kCurveSteps), kKeptColors[i], true,
+                          name + " (Grundmodell)"});
         curves.push_back({ExtendedHeights(flights.extended.flight, kCurveSteps), kKeptColors[i],
-                          false, kept_[i].rocket.name.toStdString()});
+                          false, name + " (erweitert)"});
     }
     if (shown_) {
         curves.push_back(
@@ -548,6 +665,9 @@ void ModelWindow::KeepRocket() {
         do {
             name = QStringLiteral("Rakete %1").arg(++number);
         } while (taken(name));
+        message_->setText(QStringLiteral("Ohne Namen behalten als „%1“; einen eigenen Namen "
+                                         "vor „Behalten“ ins Feld „Name der Rakete“ schreiben.")
+                              .arg(name));
     }
     RocketTexts texts = shown_->texts;
     std::fill(texts.extra.begin() + Index(ExtraField::Times), texts.extra.end(), std::string());
@@ -566,11 +686,37 @@ void ModelWindow::RemoveRocket() {
 }
 
 void ModelWindow::ShowKept() {
-    keptList_->clear();
-    for (const KeptRocket& kept : kept_) {
-        keptList_->addItem(kept.rocket.name);
+    keptList_->setRowCount(int(kept_.size()));
+    const FpuFlagsKeeper keeper;
+    for (std::size_t row = 0; row < kept_.size(); ++row) {
+        const ComparisonTable numbers = CompareWithMeasurement(kept_[row].flights, {});
+        const auto both = [&](std::size_t result) {
+            return FromStd(numbers[result][0]) + QStringLiteral(" / ") +
+                   FromStd(numbers[result][1]);
+        };
+        const QStringList cells = {kept_[row].rocket.name, both(kMaxHeightRow),
+                                   both(kTotalTimeRow)};
+        for (int column = 0; column < cells.size(); ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            item->setToolTip(column == 0 ? cells[0] : keptList_->toolTip());
+            keptList_->setItem(int(row), column, item);
+        }
     }
     DrawCharts();
+}
+
+void ModelWindow::LoadKept(int row) {
+    if (row < 0 || row >= int(kept_.size())) {
+        return;
+    }
+    // The measurement stays: the rocket is compared with it.
+    RocketTexts texts = kept_[std::size_t(row)].rocket.texts;
+    const RocketTexts typed = Texts();
+    std::copy(typed.extra.begin() + Index(ExtraField::Times), typed.extra.end(),
+              texts.extra.begin() + Index(ExtraField::Times));
+    SetTexts(texts);
+    keptName_->setText(kept_[std::size_t(row)].rocket.name);
+    Compute();
 }
 
 std::optional<std::vector<ModelWindow::KeptRocket>>

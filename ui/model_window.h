@@ -13,7 +13,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPointer>
 #include <QTableWidget>
 #include <QWidget>
@@ -26,6 +25,7 @@
 
 class QFormLayout;
 class QPushButton;
+class QScrollArea;
 
 namespace df {
 
@@ -61,8 +61,15 @@ public:
     // Steps up to `percent` % as far as the window fits on its screen.
     void ZoomTo(int percent);
     int Zoom() const { return zoom_; }
+    // True when nothing would be lost; else asks whether to save the kept
+    // rockets and the measurement first, and says whether the program may close.
+    bool MayClose();
 
     Dialogs dialogs;
+
+protected:
+    // Asks MayClose when the owner, the program's main window, is closed.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // One rocket with its flights, kept to be compared.
@@ -70,14 +77,21 @@ private:
         NamedRocket rocket;
         ModelFlights flights;
     };
+    // A model's cw for the mean measured time, and the cw that fit the times
+    // a stopwatch's uncertainty later and earlier (the least and greatest cw).
+    struct FittedCw {
+        CwSearch fit;
+        std::optional<long double> least;
+        std::optional<long double> greatest;
+    };
     // What the window shows, from its last successful computation.
     struct Shown {
         RocketTexts texts;
         ModelFlights flights;
         MeasuredFlight measured;
         ComparisonTable table;
-        std::optional<CwSearch> basicFit;
-        std::optional<CwSearch> extendedFit;
+        std::optional<FittedCw> basicFit;
+        std::optional<FittedCw> extendedFit;
     };
     enum class Chart { Heights, Energy };
 
@@ -87,6 +101,8 @@ private:
     void CreateViewActions();
     // Applies `percent` % unless the window would then not fit on its screen.
     bool SetZoom(int percent);
+    // The scroll area as wide as the inputs' column and its scroll bar.
+    void FitInputsScroll();
     QLineEdit* AddEdit(QFormLayout* form, const char* name, std::string_view caption,
                        const std::string& text);
     RocketTexts Texts() const;
@@ -97,8 +113,12 @@ private:
     void DrawCharts();
     // Starts the cw fits of the shown comparison, when it has a measured time.
     void StartFits();
-    QString FitText(const char* model, const std::optional<CwSearch>& fit) const;
+    QString FitText(const char* model, const std::optional<FittedCw>& fit) const;
     void ShowKept();
+    // Brings kept rocket `row` into the fields, the measurement left, and computes.
+    void LoadKept(int row);
+    // The kept rockets and the typed measurement, as a set file holds them.
+    RocketSet CurrentSet() const;
     // The flights of each named rocket, or a German message for the first that fails.
     std::optional<std::vector<KeptRocket>> FlyRockets(const std::vector<NamedRocket>& rockets);
     DrawFunction ChartDrawing(Chart chart) const;
@@ -118,8 +138,9 @@ private:
     QTableWidget* table_ = nullptr;
     ChartView* heights_ = nullptr;
     ChartView* energy_ = nullptr;
-    QListWidget* keptList_ = nullptr;
+    QTableWidget* keptList_ = nullptr; // name, apex and flight time of each kept rocket
     QWidget* inputsColumn_ = nullptr;
+    QScrollArea* inputsScroll_ = nullptr; // holds the inputs' column
     QPushButton* compute_ = nullptr;
     int zoom_ = 100; // %
     QLineEdit* keptName_ = nullptr;
@@ -128,6 +149,7 @@ private:
     std::vector<KeptRocket> kept_;
     Chart menuChart_ = Chart::Heights; // the chart whose menu is open, else the heights
     QString lastFolder_;
+    RocketSet savedSet_; // as last saved or loaded: what closing would not lose
     // The stopwatch fits take a sweep per try: they run beside the window. A
     // newer computation stops the older search; only the newest is shown.
     int fitRun_ = 0;

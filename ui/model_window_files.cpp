@@ -235,17 +235,25 @@ PagePainter ModelWindow::ReportPainter() const {
     };
 }
 
-void ModelWindow::SaveRocketSet() {
-    std::vector<NamedRocket> rockets;
+RocketSet ModelWindow::CurrentSet() const {
+    RocketSet set{{}, MeasurementTexts{}};
     for (const KeptRocket& kept : kept_) {
-        rockets.push_back(kept.rocket);
+        set.rockets.push_back(kept.rocket);
     }
+    const RocketTexts texts = Texts();
+    std::copy(texts.extra.begin() + Index(ExtraField::Times), texts.extra.end(),
+              set.measurement->begin());
+    return set;
+}
+
+void ModelWindow::SaveRocketSet() {
+    const RocketSet set = CurrentSet();
     QString suffix;
     const QString path =
         AskFileName(dialogs, this, lastFolder_, QStringLiteral("Raketensatz speichern unter"),
                     QStringLiteral("Raketensatz.json"), {kJsonFilter}, &suffix);
-    if (!path.isEmpty()) {
-        WriteFile(path, RocketSetJson(rockets));
+    if (!path.isEmpty() && WriteFile(path, RocketSetJson(set))) {
+        savedSet_ = set;
     }
 }
 
@@ -269,18 +277,30 @@ void ModelWindow::LoadRocketSet() {
         refuse(QStringLiteral("Die Datei ist für einen Raketensatz zu groß."));
         return;
     }
-    const std::variant<std::vector<NamedRocket>, QString> set = ReadRocketSet(file.readAll());
-    if (const auto* reason = std::get_if<QString>(&set)) {
+    const std::variant<RocketSet, QString> read = ReadRocketSet(file.readAll());
+    if (const auto* reason = std::get_if<QString>(&read)) {
         refuse(*reason);
         return;
     }
-    std::optional<std::vector<KeptRocket>> flown =
-        FlyRockets(std::get<std::vector<NamedRocket>>(set));
+    const RocketSet& set = std::get<RocketSet>(read);
+    std::optional<std::vector<KeptRocket>> flown = FlyRockets(set.rockets);
     if (!flown) {
         return;
     }
     lastFolder_ = QFileInfo(path).absolutePath();
     kept_ = std::move(*flown);
+    savedSet_ = set;
+    // A set of version 1 holds an empty measurement: one typed is not saved in it.
+    if (!savedSet_.measurement) {
+        savedSet_.measurement.emplace();
+    }
+    // A set of version 1 leaves the typed measurement in its fields.
+    if (set.measurement) {
+        for (std::size_t i = 0; i < kMeasurementFieldCount; ++i) {
+            extraEdits_[Index(ExtraField::Times) + i]->setText(FromStd((*set.measurement)[i]));
+        }
+        Compute();
+    }
     ShowKept();
 }
 

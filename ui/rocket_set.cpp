@@ -11,7 +11,8 @@ namespace df {
 namespace {
 
 const QString kFormat = QStringLiteral("Druckflieger-Raketensatz");
-constexpr int kVersion = 1;
+constexpr int kVersion = 2;
+constexpr int kVersionWithoutMeasurement = 1;
 
 // The keys of the six inputs (indexed by InputField) and of the model texts
 // (indexed by ExtraField, the first four), as the tool names its options.
@@ -19,6 +20,8 @@ constexpr std::array<const char*, kInputFieldCount> kSixKeys = {
     "volume", "mass", "pressure", "rocket-diameter", "nozzle-diameter", "cw"};
 constexpr std::array<const char*, 4> kModelKeys = {"launch-tube-length", "launch-tube-diameter",
                                                    "discharge-coefficient", "fill"};
+constexpr std::array<const char*, kMeasurementFieldCount> kMeasurementKeys = {
+    "times", "base-line", "elevation", "eye-height"};
 
 QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
@@ -26,9 +29,9 @@ QString Text(const std::string& utf8) {
 
 } // namespace
 
-QByteArray RocketSetJson(const std::vector<NamedRocket>& rockets) {
+QByteArray RocketSetJson(const RocketSet& set) {
     QJsonArray list;
-    for (const NamedRocket& rocket : rockets) {
+    for (const NamedRocket& rocket : set.rockets) {
         QJsonObject inputs;
         for (std::size_t i = 0; i < kSixKeys.size(); ++i) {
             inputs.insert(QLatin1String(kSixKeys[i]), Text(rocket.texts.six[i]));
@@ -39,13 +42,19 @@ QByteArray RocketSetJson(const std::vector<NamedRocket>& rockets) {
         list.append(
             QJsonObject{{QStringLiteral("name"), rocket.name}, {QStringLiteral("inputs"), inputs}});
     }
-    const QJsonObject set{{QStringLiteral("format"), kFormat},
-                          {QStringLiteral("version"), kVersion},
-                          {QStringLiteral("rockets"), list}};
-    return QJsonDocument(set).toJson(QJsonDocument::Indented);
+    QJsonObject measurement;
+    for (std::size_t i = 0; i < kMeasurementKeys.size(); ++i) {
+        measurement.insert(QLatin1String(kMeasurementKeys[i]),
+                           set.measurement ? Text((*set.measurement)[i]) : QString());
+    }
+    const QJsonObject file{{QStringLiteral("format"), kFormat},
+                           {QStringLiteral("version"), kVersion},
+                           {QStringLiteral("rockets"), list},
+                           {QStringLiteral("measurement"), measurement}};
+    return QJsonDocument(file).toJson(QJsonDocument::Indented);
 }
 
-std::variant<std::vector<NamedRocket>, QString> ReadRocketSet(const QByteArray& bytes) {
+std::variant<RocketSet, QString> ReadRocketSet(const QByteArray& bytes) {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
@@ -58,9 +67,11 @@ std::variant<std::vector<NamedRocket>, QString> ReadRocketSet(const QByteArray& 
         return QStringLiteral("Die Datei ist kein Raketensatz von Druckflieger.");
     }
     const QJsonValue version = set.value(QStringLiteral("version"));
-    if (!version.isDouble() || version.toDouble() != kVersion) {
-        return QStringLiteral(
-                   "Der Raketensatz hat eine unbekannte Version; gelesen wird Version %1.")
+    if (!version.isDouble() ||
+        (version.toDouble() != kVersion && version.toDouble() != kVersionWithoutMeasurement)) {
+        return QStringLiteral("Der Raketensatz hat eine unbekannte Version; gelesen werden die "
+                              "Versionen %1 und %2.")
+            .arg(kVersionWithoutMeasurement)
             .arg(kVersion);
     }
     const QJsonValue list = set.value(QStringLiteral("rockets"));
@@ -97,7 +108,21 @@ std::variant<std::vector<NamedRocket>, QString> ReadRocketSet(const QByteArray& 
         }
         rockets.push_back(read);
     }
-    return rockets;
+    RocketSet read{std::move(rockets), std::nullopt};
+    if (version.toDouble() == kVersionWithoutMeasurement) {
+        return read;
+    }
+    const QJsonObject measurement = set.value(QStringLiteral("measurement")).toObject();
+    read.measurement.emplace();
+    for (std::size_t i = 0; i < kMeasurementKeys.size(); ++i) {
+        const QJsonValue value = measurement.value(QLatin1String(kMeasurementKeys[i]));
+        if (!value.isString()) {
+            return QStringLiteral("In der Messung des Raketensatzes fehlt der Text „%1“.")
+                .arg(QLatin1String(kMeasurementKeys[i]));
+        }
+        (*read.measurement)[i] = value.toString().toStdString();
+    }
+    return read;
 }
 
 } // namespace df

@@ -4,6 +4,9 @@
 // typed (decimal comma), so that a loaded rocket reads as it was entered.
 #pragma once
 
+#include <array>
+#include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include <QString>
 
 #include "model/comparison.h"
+#include "model/extra_fields.h"
 
 namespace df {
 
@@ -22,14 +26,26 @@ struct NamedRocket {
     bool operator==(const NamedRocket&) const = default;
 };
 
-// The file of a set of at most kMaxKeptRockets rockets: an object with
-// "format" "Druckflieger-Raketensatz", "version" 1 and "rockets", each
-// {"name": ..., "inputs": {"volume": "1,5", ...}} with the keys of the
-// tool's options.
-QByteArray RocketSetJson(const std::vector<NamedRocket>& rockets);
+// The texts of the measured flight, indexed from ExtraField::Times on.
+inline constexpr std::size_t kMeasurementFieldCount = kExtraFieldCount - Index(ExtraField::Times);
+using MeasurementTexts = std::array<std::string, kMeasurementFieldCount>;
 
-// The rockets of a set file, or the German reason why it is none. The texts
-// are taken as they stand; whether they read is the caller's question.
-std::variant<std::vector<NamedRocket>, QString> ReadRocketSet(const QByteArray& bytes);
+// The kept rockets and the measurement they are compared with.
+struct RocketSet {
+    std::vector<NamedRocket> rockets;
+    std::optional<MeasurementTexts> measurement; // none in a file of version 1
+    bool operator==(const RocketSet&) const = default;
+};
+
+// The file of a set of at most kMaxKeptRockets rockets: an object with
+// "format" "Druckflieger-Raketensatz", "version" 2, "rockets", each
+// {"name": ..., "inputs": {"volume": "1,5", ...}} with the keys of the
+// tool's options, and "measurement" {"times": "4,1; 4,3", ...}. Version 1,
+// written before the measurement was kept, has no "measurement".
+QByteArray RocketSetJson(const RocketSet& set);
+
+// The set of a file of version 1 or 2, or the German reason why it is none.
+// The texts are taken as they stand; whether they read is the caller's question.
+std::variant<RocketSet, QString> ReadRocketSet(const QByteArray& bytes);
 
 } // namespace df

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <random>
 #include <variant>
 
 #include "model/comparison.h"
@@ -112,9 +113,9 @@ struct ModelFixture {
     }
     QStringList Kept() const {
         QStringList names;
-        const auto& list = Get<QListWidget>("LstKept");
-        for (int i = 0; i < list.count(); ++i) {
-            names << list.item(i)->text();
+        const auto& list = Get<QTableWidget>("TblKept");
+        for (int i = 0; i < list.rowCount(); ++i) {
+            names << list.item(i, 0)->text();
         }
         return names;
     }
@@ -380,20 +381,29 @@ void UiTest::modelWindowShowsTheNewestFit() {
     const df::CwSearch basic = df::FitBasicCw(texts, flights, 5.0);
     const df::CwSearch extended = df::FitExtendedCw(flights, 5.0);
     QVERIFY(basic.cw && extended.cw);
+    // The range: the cw of the times a stopwatch's 0,1 s later and earlier.
+    const auto range = [](const df::CwSearch& later, const df::CwSearch& earlier) {
+        return QStringLiteral(" (cw-Bereich ±0,1 s: %1 bis %2)")
+            .arg(QString::fromStdString(df::FormatGeneral(later.cw.value_or(df::kFitLeastCw))),
+                 QString::fromStdString(df::FormatGeneral(earlier.cw.value_or(df::kFitMostCw))));
+    };
     const QString fits = fixture.Label("LblCwFit");
-    for (const QString& expected : {QStringLiteral("Grundmodell: cw = ") +
-                                        QString::fromStdString(df::FormatGeneral(*basic.cw)),
-                                    QStringLiteral("erweitertes Modell: cw = ") +
-                                        QString::fromStdString(df::FormatGeneral(*extended.cw))}) {
+    for (const QString& expected :
+         {QStringLiteral("Grundmodell: cw = ") +
+              QString::fromStdString(df::FormatGeneral(*basic.cw)) +
+              range(df::FitBasicCw(texts, flights, 5.1), df::FitBasicCw(texts, flights, 4.9)),
+          QStringLiteral("erweitertes Modell: cw = ") +
+              QString::fromStdString(df::FormatGeneral(*extended.cw)) +
+              range(df::FitExtendedCw(flights, 5.1), df::FitExtendedCw(flights, 4.9))}) {
         QVERIFY2(fits.contains(expected), qPrintable(fits + " / " + expected));
     }
 }
 
 void UiTest::rocketSetRoundTrip() {
-    const std::vector<df::NamedRocket> rockets = TwoRockets();
-    const auto read = df::ReadRocketSet(df::RocketSetJson(rockets));
-    QVERIFY(std::holds_alternative<std::vector<df::NamedRocket>>(read));
-    QVERIFY(std::get<std::vector<df::NamedRocket>>(read) == rockets);
+    const df::RocketSet set{TwoRockets(), df::MeasurementTexts{"4,1; 4,3", "30", "", "1,6"}};
+    const auto read = df::ReadRocketSet(df::RocketSetJson(set));
+    QVERIFY(std::holds_alternative<df::RocketSet>(read));
+    QVERIFY(std::get<df::RocketSet>(read) == set);
 
     // Through the window: kept, saved, removed, loaded.
     ModelFixture fixture;
@@ -406,7 +416,7 @@ void UiTest::rocketSetRoundTrip() {
     const QByteArray saved = fixture.Written(QStringLiteral("Satz.json"));
     const QImage chart = fixture.Get<df::ChartView>("ChartHeights").Picture().copy();
     for (int i = 0; i < 2; ++i) {
-        fixture.Get<QListWidget>("LstKept").setCurrentRow(0);
+        fixture.Get<QTableWidget>("TblKept").selectRow(0);
         fixture.Click("BtnRemoveKept");
     }
     QCOMPARE(fixture.Kept(), QStringList());
@@ -422,7 +432,7 @@ void UiTest::rocketSetRoundTrip() {
 void UiTest::brokenRocketSetChangesNothing_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("reason");
-    const QByteArray valid = df::RocketSetJson(TwoRockets());
+    const QByteArray valid = df::RocketSetJson({TwoRockets(), df::MeasurementTexts{}});
     const QJsonObject set = QJsonDocument::fromJson(valid).object();
     const auto changed = [&](const std::function<void(QJsonObject&)>& change) {
         QJsonObject copy = set;
@@ -457,7 +467,7 @@ void UiTest::brokenRocketSetChangesNothing_data() {
         << changed([](QJsonObject& s) { s[QStringLiteral("format")] = QStringLiteral("x"); })
         << "kein Raketensatz von Druckflieger";
     QTest::newRow("a newer version")
-        << changed([](QJsonObject& s) { s[QStringLiteral("version")] = 2; })
+        << changed([](QJsonObject& s) { s[QStringLiteral("version")] = 3; })
         << "unbekannte Version";
     QTest::newRow("no rockets") << changed([](QJsonObject& s) {
         s.remove(QStringLiteral("rockets"));
@@ -623,7 +633,7 @@ void UiTest::modelWindowZoomGeometry() {
     for (const char* name : {"MwEdVol", "MwEdCw", "EdFill", "EdTimes", "EdEyeHeight"}) {
         QCOMPARE(fixture.Get(name).width(), field);
     }
-    QCOMPARE(fixture.Get("LstKept").maximumHeight(), list);
+    QCOMPARE(fixture.Get("TblKept").maximumHeight(), list);
     for (const char* name : {"ChartHeights", "ChartEnergy"}) {
         QCOMPARE(fixture.Get(name).minimumSize(), chart);
     }
@@ -681,14 +691,17 @@ void UiTest::keptRocketsAtTheirLimits() {
 }
 
 // A rocket kept without a name gets "Rakete n", a name that no kept rocket
-// has, in the list and in the chart's legend.
+// has, in the list and in the chart's legend with each model; the window says so.
 void UiTest::keptRocketsGetFreeDefaultNames() {
     const ModelFixture fixture;
     for (int i = 0; i < 3; ++i) {
         fixture.Click("BtnKeep");
     }
     QCOMPARE(fixture.Kept(), (QStringList{"Rakete 1", "Rakete 2", "Rakete 3"}));
-    fixture.Get<QListWidget>("LstKept").setCurrentRow(0);
+    QVERIFY2(
+        fixture.Label("LblMessage").contains(QStringLiteral("Ohne Namen behalten als „Rakete 3“")),
+        qPrintable(fixture.Label("LblMessage")));
+    fixture.Get<QTableWidget>("TblKept").selectRow(0);
     fixture.Click("BtnRemoveKept");
     fixture.Click("BtnKeep");
     fixture.Set("EdKeptName", QStringLiteral("  Rakete 5 "));
@@ -710,7 +723,12 @@ void UiTest::keptRocketsGetFreeDefaultNames() {
             }
         }
     }
-    QCOMPARE(legend, names + QStringList({"Grundmodell", "Erweitertes Modell"}));
+    QStringList expected;
+    for (const QString& name : names) {
+        expected << name + QStringLiteral(" (Grundmodell)")
+                 << name + QStringLiteral(" (erweitert)");
+    }
+    QCOMPARE(legend, expected + QStringList({"Grundmodell", "Erweitertes Modell"}));
 }
 
 // "Bild kopieren" and "Bild speichern" from a chart's menu act on that chart;
@@ -751,4 +769,397 @@ void UiTest::modelWindowCopiesTheChartAsked() {
     fixture.answer = fixture.folder.filePath(QStringLiteral("Höhen.png"));
     QCOMPARE(fixture.Trigger("MwActSaveChartPicture"), QStringList());
     QCOMPARE(which(QImage(fixture.answer)), QStringLiteral("ChartHeights"));
+}
+
+namespace {
+
+// How the program is closed: the main window's close button, its key, or the
+// window system's close (Alt+F4 sends the same close event).
+enum class CloseBy { Button, EnterOnButton, System };
+// How the question is answered.
+enum class Answer { Escape, Cancel, DontSave, Save };
+
+} // namespace
+
+Q_DECLARE_METATYPE(CloseBy)
+Q_DECLARE_METATYPE(Answer)
+
+// Closing the program with kept rockets or a typed measurement that no set
+// file holds asks first; Escape and "Abbrechen" keep it open.
+void UiTest::closingAsksForUnsavedWork_data() {
+    QTest::addColumn<QString>("work"); // "", "keep", "measure", "kept and saved"
+    QTest::addColumn<CloseBy>("by");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("nothing to lose") << "" << CloseBy::Button << Answer::Escape << false << true;
+    QTest::newRow("saved set") << "kept and saved" << CloseBy::System << Answer::Escape << false
+                               << true;
+    QTest::newRow("kept, Escape") << "keep" << CloseBy::Button << Answer::Escape << true << false;
+    QTest::newRow("kept, Enter, Abbrechen")
+        << "keep" << CloseBy::EnterOnButton << Answer::Cancel << true << false;
+    QTest::newRow("kept, not saved")
+        << "keep" << CloseBy::System << Answer::DontSave << true << true;
+    QTest::newRow("measured, Escape")
+        << "measure" << CloseBy::System << Answer::Escape << true << false;
+    QTest::newRow("measured, saved")
+        << "measure" << CloseBy::Button << Answer::Save << true << true;
+}
+
+void UiTest::closingAsksForUnsavedWork() {
+    QFETCH(QString, work);
+    QFETCH(CloseBy, by);
+    QFETCH(Answer, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, closed);
+    ModelFixture fixture;
+    df::TForm1& form = fixture.started.form;
+    if (work.startsWith(QStringLiteral("kept")) || work == QStringLiteral("keep")) {
+        fixture.Keep(QStringLiteral("Erste"), QStringLiteral("0,6"));
+    }
+    if (work == QStringLiteral("measure")) {
+        fixture.Set("EdTimes", QStringLiteral("4,2; 4,4"));
+    }
+    fixture.answer = fixture.folder.filePath(QStringLiteral("Satz.json"));
+    if (work == QStringLiteral("kept and saved")) {
+        QCOMPARE(fixture.Click("BtnSaveSet"), QStringList());
+    }
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QStringList questions;
+    WithModals(
+        [&] {
+            auto& button = fixture.started.Get<QPushButton>("BtnClose");
+            switch (by) {
+            case CloseBy::Button:
+                button.click();
+                break;
+            case CloseBy::EnterOnButton:
+                button.setFocus();
+                QTest::keyClick(&button, Qt::Key_Return);
+                break;
+            case CloseBy::System:
+                form.close();
+                break;
+            }
+        },
+        [&](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            if (box == nullptr) {
+                return;
+            }
+            questions << box->text();
+            const auto click = [&](const QString& text) {
+                for (QAbstractButton* button : box->buttons()) {
+                    if (button->text().remove(QLatin1Char('&')) == text) {
+                        button->click();
+                        return;
+                    }
+                }
+                QFAIL(qPrintable("no button " + text));
+            };
+            switch (answer) {
+            case Answer::Escape:
+                QTest::keyClick(box, Qt::Key_Escape);
+                break;
+            case Answer::Cancel:
+                click(QStringLiteral("Abbrechen"));
+                break;
+            case Answer::DontSave:
+                click(QStringLiteral("Nicht speichern"));
+                break;
+            case Answer::Save:
+                click(QStringLiteral("Speichern …"));
+                break;
+            }
+        });
+    QCOMPARE(questions.size(), asked ? 1 : 0);
+    if (asked) {
+        QVERIFY2(questions[0].contains(QStringLiteral("nicht gespeichert")),
+                 qPrintable(questions[0]));
+    }
+    QCOMPARE(form.isVisible(), !closed);
+    if (answer == Answer::Save) {
+        // The saved set holds the measurement and reads back whole.
+        const auto read = df::ReadRocketSet(fixture.Written(QStringLiteral("Satz.json")));
+        QVERIFY(std::holds_alternative<df::RocketSet>(read));
+        const auto& measurement = std::get<df::RocketSet>(read).measurement;
+        QVERIFY(measurement.has_value());
+        QCOMPARE(QString::fromStdString((*measurement)[0]), QStringLiteral("4,2; 4,4"));
+    }
+}
+
+// A set written before the measurement was kept (version 1) still loads: its
+// rockets come in, the typed measurement stays, and closing asks for it.
+void UiTest::olderRocketSetKeepsTheTypedMeasurement() {
+    QJsonObject set =
+        QJsonDocument::fromJson(df::RocketSetJson({TwoRockets(), df::MeasurementTexts{"9"}}))
+            .object();
+    set.remove(QStringLiteral("measurement"));
+    set[QStringLiteral("version")] = 1;
+    ModelFixture fixture;
+    fixture.Set("EdTimes", QStringLiteral("4,5"));
+    fixture.answer = fixture.folder.filePath(QStringLiteral("Alt.json"));
+    QFile file(fixture.answer);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(set).toJson());
+    file.close();
+    QCOMPARE(fixture.Click("BtnLoadSet"), QStringList());
+    QCOMPARE(fixture.Kept(), (QStringList{QStringLiteral("Flasche „A“ mit Ü"), "B"}));
+    QCOMPARE(fixture.Text("EdTimes"), QStringLiteral("4,5"));
+    QCOMPARE(MessagesOf([&] { QVERIFY(!fixture.window->MayClose()); }).size(), 1);
+
+    // A set of version 2 brings its measurement into the fields and the table.
+    const QString newer = fixture.folder.filePath(QStringLiteral("Neu.json"));
+    QFile second(newer);
+    QVERIFY(second.open(QIODevice::WriteOnly));
+    second.write(df::RocketSetJson({TwoRockets(), df::MeasurementTexts{"5,1", "20", "60", ""}}));
+    second.close();
+    fixture.answer = newer;
+    QCOMPARE(fixture.Click("BtnLoadSet"), QStringList());
+    QCOMPARE(fixture.Text("EdTimes"), QStringLiteral("5,1"));
+    QCOMPARE(fixture.Text("EdElevation"), QStringLiteral("60"));
+    QVERIFY2(fixture.Label("LblMeanTime").contains(QStringLiteral("aus 1 Zeit")) &&
+                 !fixture.Label("LblMeanTime").contains(QStringLiteral("Zeiten")),
+             qPrintable(fixture.Label("LblMeanTime")));
+    QVERIFY2(fixture.Table().join(' ').contains(QStringLiteral("5,1")),
+             qPrintable(fixture.Table().join(' ')));
+    QVERIFY(fixture.window->MayClose());
+}
+
+// The mean of the stopwatch times in the singular and the plural.
+void UiTest::modelWindowCountsTheTimes_data() {
+    QTest::addColumn<QString>("times");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("one") << "4,1"
+                         << "Mittelwert: 4,10 s aus 1 Zeit";
+    QTest::newRow("two") << "4,1; 4,3"
+                         << "Mittelwert: 4,20 s aus 2 Zeiten";
+    QTest::newRow("none") << ""
+                          << "";
+}
+
+void UiTest::modelWindowCountsTheTimes() {
+    QFETCH(QString, times);
+    QFETCH(QString, shown);
+    const ModelFixture fixture;
+    fixture.Set("EdTimes", times);
+    QCOMPARE(fixture.Label("LblMeanTime"), shown);
+}
+
+// The kept rockets' table holds each rocket's apex and flight time in both
+// models, as the comparison showed them; a tooltip and a line explain the
+// numbers; a double click brings a kept rocket back into the fields, the
+// measurement left as typed.
+void UiTest::keptRocketsTableAndDeviationExplained() {
+    const ModelFixture fixture;
+    fixture.Set("EdTimes", QStringLiteral("4,4"));
+    fixture.Keep(QStringLiteral("Schwer"), QStringLiteral("0,6"));
+    const QStringList heavy = fixture.Table();
+    fixture.Keep(QStringLiteral("Leicht"), QStringLiteral("0,3"));
+    const auto& kept = fixture.Get<QTableWidget>("TblKept");
+    const int columns = int(df::kComparisonColumns.size());
+    const struct {
+        int row;
+        QStringList table;
+    } rows[] = {{0, heavy}, {1, fixture.Table()}};
+    for (const auto& row : rows) {
+        const auto both = [&](std::size_t result) {
+            return row.table[int(result) * columns] + " / " + row.table[int(result) * columns + 1];
+        };
+        QCOMPARE(kept.item(row.row, 1)->text(), both(df::kMaxHeightRow));
+        QCOMPARE(kept.item(row.row, 2)->text(), both(df::kTotalTimeRow));
+    }
+    QVERIFY(kept.horizontalHeaderItem(1)->toolTip().contains(QStringLiteral("Doppelklick")));
+
+    const QString formula = QStringLiteral("Abweichung = (Modell − Messung) / Messung");
+    QVERIFY2(fixture.Label("LblDeviation").contains(formula),
+             qPrintable(fixture.Label("LblDeviation")));
+    const auto& table = fixture.Get<QTableWidget>("TblComparison");
+    for (int column = 0; column < columns; ++column) {
+        const bool deviation = table.horizontalHeaderItem(column)->text().startsWith("Abweichung");
+        QCOMPARE(table.horizontalHeaderItem(column)->toolTip().contains(formula), deviation);
+    }
+
+    // Back to the first: its cw, its numbers; the measurement stays.
+    fixture.Set("EdTimes", QStringLiteral("4,6"));
+    emit fixture.Get<QTableWidget>("TblKept").cellDoubleClicked(0, 0);
+    QCOMPARE(fixture.Text("MwEdCw"), QStringLiteral("0,6"));
+    QCOMPARE(fixture.Text("EdTimes"), QStringLiteral("4,6"));
+    QCOMPARE(fixture.Text("EdKeptName"), QStringLiteral("Schwer"));
+    const QStringList again = fixture.Table();
+    QCOMPARE(again.mid(0, 2), heavy.mid(0, 2));
+    QCOMPARE(again[int(df::kTotalTimeRow) * columns + 2], QStringLiteral("4,60 s"));
+}
+
+// Tab from "Berechnen" reaches the name field, then "Behalten": the chain as
+// Tab walks it, over the controls that take focus by Tab.
+void UiTest::keptNameIsInTheTabChain() {
+    const ModelFixture fixture;
+    QStringList visited;
+    QWidget* at = &fixture.Get("BtnCompute");
+    while (visited.size() < 4) {
+        at = at->nextInFocusChain();
+        if ((at->focusPolicy() & Qt::TabFocus) != 0 && at->isVisibleTo(fixture.window) &&
+            at->isEnabled()) {
+            visited << at->objectName();
+        }
+    }
+    const qsizetype name = visited.indexOf(QStringLiteral("EdKeptName"));
+    QVERIFY2(name >= 0 && visited.indexOf(QStringLiteral("BtnKeep")) == name + 1,
+             qPrintable(visited.join(' ')));
+}
+
+// The window filling a screen of each size (a 1920 x 1080 screen at twice the
+// system scale has 960 x 540 logical px): at every zoom step whose least size
+// fits, no visible control is narrower or lower than its least size; what
+// does not fit scrolls.
+void UiTest::modelWindowFitsEachScreen_data() {
+    QTest::addColumn<QSize>("screen"); // logical px
+    QTest::addColumn<int>("largest");  // %, the largest zoom step that fits at least
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 200;
+    QTest::newRow("1280 x 800") << QSize(1280, 800) << 125;
+    QTest::newRow("1024 x 768") << QSize(1024, 768) << 125;
+    QTest::newRow("1920 x 1080 at 2x") << QSize(960, 540) << 100;
+}
+
+void UiTest::modelWindowFitsEachScreen() {
+    QFETCH(QSize, screen);
+    QFETCH(int, largest);
+    const ModelFixture fixture;
+    df::ModelWindow& window = *fixture.window;
+    QStringList zooms;
+    for (const int step : df::kZoomSteps) {
+        window.ZoomTo(step);
+        if (window.Zoom() != step) {
+            break;
+        }
+        const QSize least = window.minimumSizeHint();
+        if (least.width() > screen.width() || least.height() > screen.height()) {
+            break;
+        }
+        zooms << QString::number(step);
+        window.resize(screen);
+        window.layout()->activate();
+        QCoreApplication::processEvents();
+        QStringList crushed;
+        for (const QWidget* child : window.findChildren<QWidget*>()) {
+            const QSize hint = child->minimumSizeHint();
+            if (!child->isVisibleTo(&window) || !hint.isValid() || child->objectName().isEmpty()) {
+                continue;
+            }
+            if (child->width() < hint.width() || child->height() < hint.height()) {
+                crushed << QStringLiteral("%1 %2x%3 < %4x%5")
+                               .arg(child->objectName())
+                               .arg(child->width())
+                               .arg(child->height())
+                               .arg(hint.width())
+                               .arg(hint.height());
+            }
+        }
+        QVERIFY2(crushed.isEmpty(),
+                 qPrintable(QStringLiteral("%1 %: ").arg(step) + crushed.join(", ")));
+    }
+    QVERIFY2(zooms.contains(QString::number(largest)), qPrintable(zooms.join(' ')));
+}
+
+// Random typing, clicks and keys, the same each run: no crash, no hang, only
+// the boxes the window means to show, and after each successful computation
+// the table is that of the texts in the fields.
+void UiTest::modelWindowFuzzed() {
+    constexpr int kEvents = 400;
+    const char* const fields[] = {"MwEdVol",     "MwEdMass",    "MwEdPress",    "MwEdDiaRak",
+                                  "MwEdDiaDü",   "MwEdCw",      "EdTubeLength", "EdTubeDiameter",
+                                  "EdDischarge", "EdFill",      "EdTimes",      "EdBaseLine",
+                                  "EdElevation", "EdEyeHeight", "EdKeptName"};
+    const char* const texts[] = {"1,5",  "0,6", "5",    "214,5",    "1.5", "-5",  "0",    "",
+                                 "abc",  "1e9", "2,2",  "4,1; 4,3", "30",  "45",  "89,9", "optimal",
+                                 "0,75", "20",  "9999", "0,001",    "Ü",   " 7 ", "1,6",  "100"};
+    const char* const buttons[] = {"BtnCompute",    "BtnKeep",    "BtnTakeInputs",
+                                   "BtnRemoveKept", "BtnSaveSet", "BtnLoadSet"};
+    const QStringList expectedBoxes = {
+        QStringLiteral("Es lassen sich höchstens sechs Raketen behalten"),
+        QStringLiteral("Bitte erst eine Rakete berechnen")};
+    ModelFixture fixture; // its file dialogs answer Cancel
+    std::mt19937 random(2612);
+    const auto pick = [&](auto& list) {
+        return list[std::uniform_int_distribution<std::size_t>(0, std::size(list) - 1)(random)];
+    };
+    fixture.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fixture.window));
+    for (int event = 0; event < kEvents; ++event) {
+        const int kind = std::uniform_int_distribution<int>(0, 5)(random);
+        QStringList boxes;
+        QString what;
+        boxes = MessagesOf([&] {
+            switch (kind) {
+            case 0:
+            case 1: {
+                const char* field = pick(fields);
+                what = QStringLiteral("%1 = %2").arg(field, pick(texts));
+                fixture.Set(field, what.section(QStringLiteral(" = "), 1));
+                break;
+            }
+            case 2:
+            case 3: {
+                what = QString::fromUtf8(pick(buttons));
+                fixture.Get<QPushButton>(qPrintable(what)).click();
+                break;
+            }
+            case 4: {
+                const auto& kept = fixture.Get<QTableWidget>("TblKept");
+                if (kept.rowCount() > 0) {
+                    const int row =
+                        std::uniform_int_distribution<int>(0, kept.rowCount() - 1)(random);
+                    what = QStringLiteral("double click %1").arg(row);
+                    fixture.Get<QTableWidget>("TblKept").selectRow(row);
+                    emit fixture.Get<QTableWidget>("TblKept").cellDoubleClicked(row, 0);
+                }
+                break;
+            }
+            default: {
+                const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+                    {Qt::Key_Tab, Qt::NoModifier},       {Qt::Key_Return, Qt::NoModifier},
+                    {Qt::Key_Plus, Qt::ControlModifier}, {Qt::Key_Minus, Qt::ControlModifier},
+                    {Qt::Key_Backspace, Qt::NoModifier}, {Qt::Key_Comma, Qt::NoModifier}};
+                const auto [key, modifiers] = pick(keys);
+                what = QStringLiteral("key %1").arg(key);
+                QWidget* target = QApplication::focusWidget();
+                QTest::keyClick(target != nullptr ? target : fixture.window, key, modifiers);
+                break;
+            }
+            }
+        });
+        for (const QString& box : boxes) {
+            const bool expected = std::ranges::any_of(
+                expectedBoxes, [&](const QString& start) { return box.startsWith(start); });
+            QVERIFY2(expected,
+                     qPrintable(QStringLiteral("event %1 (%2): %3").arg(event).arg(what, box)));
+        }
+    }
+    // The table shown is that of the fields, when they read.
+    QCOMPARE(fixture.Click("BtnCompute"), QStringList());
+    if (fixture.Label("LblMessage").startsWith(QStringLiteral("Ungültige Eingabe"))) {
+        return;
+    }
+    df::RocketTexts typed;
+    for (std::size_t i = 0; i < df::kInputFieldCount; ++i) {
+        typed.six[i] = fixture.Text(kSixNames[i]).toStdString();
+    }
+    for (std::size_t i = 0; i < df::kExtraFieldCount; ++i) {
+        typed.extra[i] = fixture.Text(fields[df::kInputFieldCount + i]).toStdString();
+    }
+    const auto flown = df::FlyBothModels(typed);
+    QVERIFY(std::holds_alternative<df::ModelFlights>(flown));
+    df::MeasuredFlight measured;
+    QVERIFY(!df::ReadMeasuredFlight(typed.extra, measured));
+    const df::ComparisonTable table =
+        df::CompareWithMeasurement(std::get<df::ModelFlights>(flown), measured);
+    QStringList expected;
+    for (const auto& row : table) {
+        for (const std::string& cell : row) {
+            expected << QString::fromStdString(cell);
+        }
+    }
+    QCOMPARE(fixture.Table(), expected);
 }

@@ -123,6 +123,16 @@ private slots:
     void keptRocketsAtTheirLimits();
     void keptRocketsGetFreeDefaultNames();
     void modelWindowCopiesTheChartAsked();
+    void closingAsksForUnsavedWork_data();
+    void closingAsksForUnsavedWork();
+    void olderRocketSetKeepsTheTypedMeasurement();
+    void modelWindowCountsTheTimes_data();
+    void modelWindowCountsTheTimes();
+    void keptRocketsTableAndDeviationExplained();
+    void keptNameIsInTheTabChain();
+    void modelWindowFitsEachScreen_data();
+    void modelWindowFitsEachScreen();
+    void modelWindowFuzzed();
 };
 
 // The input fields, top to bottom.
