@@ -660,6 +660,7 @@ void UiTest::noLiftOffNamesItsCause() {
     QFETCH(QString, text);
     QFETCH(QString, cause);
     const StartedForm started;
+    const QStringList flown = started.Results();
     started.SetText(field.toUtf8().constData(), text);
     QStringList shown;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -690,7 +691,7 @@ void UiTest::noLiftOffNamesItsCause() {
                         std::find(std::begin(kInputNames), std::end(kInputNames), field) -
                         std::begin(kInputNames))]));
     QCOMPARE(MessagesOf([&] { started.Get<QPushButton>("BtnStart").click(); }), QStringList());
-    QCOMPARE(started.Text("EdHmax"), QStringLiteral("40,72 m"));
+    QCOMPARE(started.Results(), flown);
     QCOMPARE(Notes(started), (QStringList{"", ""}));
 }
 
