@@ -165,10 +165,8 @@ TForm1::TForm1(std::chrono::milliseconds splashTime, std::chrono::milliseconds f
     setTabOrder(inputEdits_.back(), BtnStart);
 
     zoomLayout_ = std::make_unique<ZoomLayout>(*this);
-    zoom_ = windowZoom_ =
-        std::min(ValidZoom(QSettings().value(kZoomKey, kZoomSteps.front()).toInt()),
-                 LargestFittingZoom(kDesignedSize, AvailableForWindow()));
-    LayOut(QPoint(0, 0));
+    zoom_ = windowZoom_ = 0;
+    ZoomAsRemembered();
     KeepOnScreen();
     MatchPixelRatio();
 
@@ -355,6 +353,19 @@ void TForm1::SetZoom(int percent) {
     KeepOnScreen();
 }
 
+void TForm1::ZoomAsRemembered() {
+    // Before the window is shown its frame is a guess, which may cost a step
+    // that the framed window has room for: FormCreate asks again once it is shown.
+    const int zoom = std::min(ValidZoom(QSettings().value(kZoomKey, kZoomSteps.front()).toInt()),
+                              LargestFittingZoom(kDesignedSize, AvailableForWindow()));
+    if (zoom == zoom_ || isFullScreen()) {
+        return;
+    }
+    zoom_ = windowZoom_ = zoom;
+    LayOut(QPoint(0, 0));
+    KeepOnScreen();
+}
+
 void TForm1::ZoomIn() {
     const QSize room = isFullScreen() ? size() : AvailableForWindow();
     SetZoom(NextZoom(zoom_, true, LargestFittingZoom(kDesignedSize, room)));
@@ -413,10 +424,7 @@ void TForm1::LayOut(QPoint offset) {
 
 void TForm1::AddViewActions() {
     QMenu* view = AddViewMenu(*this, "MenuView", "Act", {ImageF, ImageO});
-    // Elsewhere in the window the context menu is the view menu alone.
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this, view](QPoint at) { view->exec(mapToGlobal(at)); });
+    viewMenu_ = view;
 
     auto* menuKey = new QAction(this);
     menuKey->setObjectName(QStringLiteral("ActContextMenu"));
@@ -424,6 +432,16 @@ void TForm1::AddViewActions() {
     menuKey->setShortcutContext(Qt::WindowShortcut);
     connect(menuKey, &QAction::triggered, this, [this] { Guarded([this] { OpenContextMenu(); }); });
     addAction(menuKey);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    // Elsewhere in the window a right click opens the view menu alone; the
+    // menu key on a button (Start) opens the chart menu as Shift+F10 does.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        Guarded([this] { OpenContextMenu(); });
+        return;
+    }
+    viewMenu_->exec(event->globalPos());
 }
 
 void TForm1::OpenContextMenu() {

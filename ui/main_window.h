@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -76,6 +77,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The menu key opens the chart menu (or a field's own), a right click the view menu.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void CreatePanel1();
@@ -106,6 +109,8 @@ private:
     void ShowReadout(QPoint position);
 
     void AddViewActions();
+    // The remembered zoom, as far as the window fits on its screen.
+    void ZoomAsRemembered();
     // The window's area on its screen, frame included.
     QSize AvailableForWindow() const;
     // Applies zoom_ at `offset` (full screen); the charts are drawn afresh.
@@ -171,6 +176,7 @@ private:
     QPushButton* BtnAbout = nullptr;
     BitBtn* BtnClose = nullptr;
     QLabel* LblReason = nullptr;
+    QMenu* viewMenu_ = nullptr;             // "Ansicht", the context menu outside the charts
     std::optional<InputField> reasonField_; // whose reason LblReason shows
     bool reasonUntilNextKey_ = false;
     QString lastMassKey_; // the text of the last key pressed in EdMass

@@ -97,6 +97,7 @@ void TForm1::FormCreate() {
     splash->MakeSplash();
     splash->Timer1->start();
     FadeIn(*splash);
+    ZoomAsRemembered(); // now with the window's real frame
     if (skipFade_) {
         splash->Timer1->stop();
         splash->close();

@@ -266,8 +266,17 @@ void UiTest::zoomIsRememberedForTheNextStart() {
         QCOMPARE(started.form.Zoom(), 150);
         started.form.ZoomReset();
     }
+    {
+        // 200 % needs all of the screen's 1080 px but for 32: the frame
+        // guessed before showing must not take the step back.
+        const StartedForm started;
+        QCOMPARE(started.form.Zoom(), 100);
+        started.form.SetZoom(200);
+        QCOMPARE(started.form.Zoom(), 200);
+    }
     const StartedForm started;
-    QCOMPARE(started.form.Zoom(), 100);
+    QCOMPARE(started.form.Zoom(), 200);
+    started.form.ZoomReset();
 }
 
 void UiTest::fullScreenCentresTheLargestStepThatFits() {
@@ -555,6 +564,20 @@ void UiTest::menuKeysOpenTheChartMenu() {
     started.Get("BtnStart").setFocus();
     const QStringList texts = PopupOf(
         [&] { QTest::keyClick(&started.Get("BtnStart"), key.key(), key.keyboardModifiers()); });
+    QVERIFY2(texts.startsWith(QStringLiteral("Bild kopieren")), qPrintable(texts.join(" | ")));
+}
+
+void UiTest::menuKeyOnStartOpensTheChartMenu() {
+    const StartedForm started;
+    Activate(started.form);
+    auto& start = started.Get("BtnStart");
+    start.setFocus();
+    // The menu key as the window system delivers it: a context menu event from the keyboard.
+    const QStringList texts = PopupOf([&] {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, start.rect().center(),
+                                start.mapToGlobal(start.rect().center()));
+        QCoreApplication::sendEvent(&start, &event);
+    });
     QVERIFY2(texts.startsWith(QStringLiteral("Bild kopieren")), qPrintable(texts.join(" | ")));
 }
 

@@ -105,6 +105,7 @@ private slots:
     void enterInAFieldRunsStart();
     void menuKeysOpenTheChartMenu_data();
     void menuKeysOpenTheChartMenu();
+    void menuKeyOnStartOpensTheChartMenu();
     void clickOnSplashSkipsAndTypingWaits();
     void errorBoxesExplainThemselves_data();
     void errorBoxesExplainThemselves();
