@@ -31,6 +31,29 @@ std::optional<long double> MantissaBeyondRange(std::string_view text) {
     return ParseNumber(text.substr(0, e));
 }
 
+// A number followed by a unit ("1,5 l", "6 bar", "214g"): its trailing run of
+// letters and blanks holds a letter other than a lone exponent mark, and what
+// stands before it reads as a number.
+bool NumberWithUnit(std::string_view text) {
+    const auto isUnitChar = [](char c) {
+        return c == ' ' || c == '%' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+               static_cast<unsigned char>(c) >= 0x80; // UTF-8 letters such as µ or ³
+    };
+    std::size_t start = text.size();
+    while (start > 0 && isUnitChar(text[start - 1])) {
+        --start;
+    }
+    std::string_view unit = text.substr(start);
+    unit.remove_prefix(std::min(unit.find_first_not_of(' '), unit.size()));
+    unit.remove_suffix(unit.size() - (unit.find_last_not_of(' ') + 1));
+    if (unit.empty() || unit == "e" || unit == "E") {
+        return false;
+    }
+    std::string_view number = text.substr(0, start);
+    number.remove_suffix(number.size() - (number.find_last_not_of(' ') + 1));
+    return !number.empty() && ParseNumber(number).has_value();
+}
+
 } // namespace
 
 std::string NumberReason(std::string_view text) {
@@ -38,6 +61,9 @@ std::string NumberReason(std::string_view text) {
     if (!number) {
         if (const auto mantissa = MantissaBeyondRange(text)) {
             return *mantissa > 0 ? kTooLarge : "Wert muss größer als 0 sein";
+        }
+        if (NumberWithUnit(text)) {
+            return "Einheit weglassen";
         }
         std::string comma(text);
         std::replace(comma.begin(), comma.end(), '.', ',');

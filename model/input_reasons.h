@@ -14,7 +14,8 @@ namespace df {
 inline constexpr char kTooLarge[] = "Wert zu groß";
 
 // Why a number text is refused: "Dezimalkomma statt Punkt verwenden" for
-// "1.5", "Zahl erwartet" for a text that is no number, "Wert muss größer als 0
+// "1.5", "Einheit weglassen" for a number followed by a unit ("1,5 l"),
+// "Zahl erwartet" for another text that is no number, "Wert muss größer als 0
 // sein" for one that is not positive, "Wert zu klein" for a positive one,
 // "Wert zu groß" for one beyond the extended range ("1E5000").
 std::string NumberReason(std::string_view text);

@@ -142,6 +142,8 @@ QIcon ProgramIcon() {
 }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // The settings live under this name, not under Qt's "Unknown Organization".
+    setOrganizationName(QStringLiteral("Druckflieger"));
     setApplicationName(QStringLiteral("druckflieger"));
     setDesktopFileName(QStringLiteral("de.druckflieger.Druckflieger"));
     LoadProgramFonts();

@@ -3,6 +3,8 @@
 #include "ui/main_window.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -12,7 +14,6 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSettings>
-#include <QToolTip>
 
 #include "canvas/fonts.h"
 #include "model/input_reasons.h"
@@ -92,6 +93,26 @@ void SetBold(QWidget* widget) {
     widget->setFont(font);
 }
 
+// Tells of every key pressed in the watched control before the control sees it.
+class KeyWatcher : public QObject {
+public:
+    KeyWatcher(QObject* watched, std::function<void(const QKeyEvent&)> onKey)
+        : QObject(watched), onKey_(std::move(onKey)) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            onKey_(*static_cast<QKeyEvent*>(event));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(const QKeyEvent&)> onKey_;
+};
+
 // Enter and Return press a focused button, as on Windows and in GTK; Qt
 // leaves them to a dialog's default button.
 class EnterPresses : public QObject {
@@ -130,6 +151,7 @@ TForm1::TForm1(std::chrono::milliseconds splashTime, std::chrono::milliseconds f
     CreatePanel1();
     CreatePanel2();
     CreatePageControl();
+    CreateReasonLine();
     AddChartActions();
     AddViewActions();
     auto* enterPresses = new EnterPresses(this);
@@ -143,10 +165,8 @@ TForm1::TForm1(std::chrono::milliseconds splashTime, std::chrono::milliseconds f
     setTabOrder(inputEdits_.back(), BtnStart);
 
     zoomLayout_ = std::make_unique<ZoomLayout>(*this);
-    zoom_ = windowZoom_ =
-        std::min(ValidZoom(QSettings().value(kZoomKey, kZoomSteps.front()).toInt()),
-                 LargestFittingZoom(kDesignedSize, AvailableForWindow()));
-    LayOut(QPoint(0, 0));
+    zoom_ = windowZoom_ = 0;
+    ZoomAsRemembered();
     KeepOnScreen();
     MatchPixelRatio();
 
@@ -188,6 +208,7 @@ void TForm1::AddInput(InputField field) {
     edit->setFocusPolicy(Qt::StrongFocus);
     inputEdits_[Index(field)] = edit;
     connect(edit, &QLineEdit::textEdited, this, [this] { MarkResults(false); });
+    connect(edit, &QLineEdit::textChanged, this, [this, field] { RecheckReason(field); });
     connect(edit, &QLineEdit::returnPressed, this, [this] { BtnStart->click(); });
 }
 
@@ -200,15 +221,21 @@ void TForm1::AddStepper(InputField field) {
     SetTag(stepper, layout.tag);
     if (isMass) {
         LabeledEdit* edMass = inputEdits_[Index(field)];
-        edMass->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edMass));
+        // Grams with a decimal comma, as the field is read; no sign.
+        edMass->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]*(,[0-9]*)?")), edMass));
         stepper->Associate(edMass);
         connect(stepper, &UpDown::Click, this, [this] { MarkResults(false); });
-        // Whole grams only: a refused key (comma, point, letter) is said, never swallowed.
-        connect(edMass, &QLineEdit::inputRejected, this, [edMass] {
+        // A refused key (point, minus, letter) is said until the next key, never swallowed.
+        new KeyWatcher(edMass, [this](const QKeyEvent& key) {
+            lastMassKey_ = key.text();
+            if (reasonUntilNextKey_) {
+                HideReason();
+            }
+        });
+        connect(edMass, &QLineEdit::inputRejected, this, [this] {
             QApplication::beep();
-            QToolTip::showText(edMass->mapToGlobal(QPoint(0, edMass->height())),
-                               QStringLiteral("Leermasse in ganzen Gramm eingeben"), edMass);
+            ShowReason(InputField::Mass, RefusedMassKey(), true);
         });
         return;
     }
@@ -240,6 +267,9 @@ void TForm1::CreatePanel2() {
         resultEdits_[i] = edit;
     }
     resultPalette_ = resultEdits_[0]->palette();
+    resultEdits_[0]->EditLabel()->setToolTip(
+        QStringLiteral("Die Wasserfüllung, mit der die Rakete die höchste "
+                       "Brennschlussgeschwindigkeit erreicht"));
     QLabel* heightLabel = resultEdits_[1]->EditLabel();
     heightLabel->setAutoFillBackground(true);
     SetColor(heightLabel, heightLabel->backgroundRole(), Qt::yellow);
@@ -284,6 +314,21 @@ void TForm1::CreatePageControl() {
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheetF), false);
 }
 
+void TForm1::CreateReasonLine() {
+    // Over the charts below their note band, where it covers no caption of a field.
+    LblReason = new QLabel(this);
+    LblReason->setObjectName(QStringLiteral("LblReason"));
+    LblReason->setGeometry(127, 44, 496, 20);
+    LblReason->setAlignment(Qt::AlignCenter);
+    LblReason->setFrameStyle(QFrame::Box | QFrame::Plain);
+    LblReason->setAutoFillBackground(true);
+    QPalette palette = LblReason->palette();
+    palette.setColor(QPalette::Window, QColor(255, 255, 225));
+    palette.setColor(QPalette::WindowText, QColor(160, 0, 0));
+    LblReason->setPalette(palette);
+    LblReason->hide();
+}
+
 QSize TForm1::AvailableForWindow() const {
     const QScreen* shown = screen();
     if (shown == nullptr) {
@@ -304,6 +349,19 @@ void TForm1::SetZoom(int percent) {
     }
     windowZoom_ = zoom_;
     QSettings().setValue(kZoomKey, zoom_);
+    LayOut(QPoint(0, 0));
+    KeepOnScreen();
+}
+
+void TForm1::ZoomAsRemembered() {
+    // Before the window is shown its frame is a guess, which may cost a step
+    // that the framed window has room for: FormCreate asks again once it is shown.
+    const int zoom = std::min(ValidZoom(QSettings().value(kZoomKey, kZoomSteps.front()).toInt()),
+                              LargestFittingZoom(kDesignedSize, AvailableForWindow()));
+    if (zoom == zoom_ || isFullScreen()) {
+        return;
+    }
+    zoom_ = windowZoom_ = zoom;
     LayOut(QPoint(0, 0));
     KeepOnScreen();
 }
@@ -366,10 +424,7 @@ void TForm1::LayOut(QPoint offset) {
 
 void TForm1::AddViewActions() {
     QMenu* view = AddViewMenu(*this, "MenuView", "Act", {ImageF, ImageO});
-    // Elsewhere in the window the context menu is the view menu alone.
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this, view](QPoint at) { view->exec(mapToGlobal(at)); });
+    viewMenu_ = view;
 
     auto* menuKey = new QAction(this);
     menuKey->setObjectName(QStringLiteral("ActContextMenu"));
@@ -377,6 +432,16 @@ void TForm1::AddViewActions() {
     menuKey->setShortcutContext(Qt::WindowShortcut);
     connect(menuKey, &QAction::triggered, this, [this] { Guarded([this] { OpenContextMenu(); }); });
     addAction(menuKey);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    // Elsewhere in the window a right click opens the view menu alone; the
+    // menu key on a button (Start) opens the chart menu as Shift+F10 does.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        Guarded([this] { OpenContextMenu(); });
+        return;
+    }
+    viewMenu_->exec(event->globalPos());
 }
 
 void TForm1::OpenContextMenu() {

@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QLabel>
+#include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -75,11 +77,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The menu key opens the chart menu (or a field's own), a right click the view menu.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void CreatePanel1();
     void CreatePanel2();
     void CreatePageControl();
+    void CreateReasonLine();
     void AddInput(InputField field);
     void AddStepper(InputField field);
     QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption,
@@ -104,6 +109,8 @@ private:
     void ShowReadout(QPoint position);
 
     void AddViewActions();
+    // The remembered zoom, as far as the window fits on its screen.
+    void ZoomAsRemembered();
     // The window's area on its screen, frame included.
     QSize AvailableForWindow() const;
     // Applies zoom_ at `offset` (full screen); the charts are drawn afresh.
@@ -119,8 +126,31 @@ private:
     void StartClicked();
     // Why an error of the Start action came, for this rocket; empty if nothing helps.
     QString Explain(const std::exception& error) const;
-    void ShowResults();
+    // The result texts of `results`.
+    void ShowResults(const TFlightResults& results);
+    // After a Start that failed on a chart: the results and both charts of
+    // the last run drawn completely, or of no flight when there is none.
+    void BackToChartedRun();
+    // Dashes for the results and blank charts with `note`: nothing has flown.
+    void ShowNoFlight(const QString& note);
+    // Whether a field's text differs from the inputs of the charted run.
+    bool InputsDifferFromCharts() const;
     void Warn(InputField field) override;
+    // The reason line over the charts: why `field`'s text is refused, shown
+    // until that field reads again (or, for a refused key, until the next key).
+    void ShowReason(InputField field, const QString& reason, bool untilNextKey);
+    void HideReason();
+    // After an edit of `field`: the reason line follows its text.
+    void RecheckReason(InputField field);
+    // Why the last key typed into the mass field was refused.
+    QString RefusedMassKey() const;
+    // The box of a Start whose rocket stays on the ground: the results show
+    // "–" and the advice names what keeps it there.
+    void ReportNoLiftOff();
+    // Whether the rocket of the last Start that read all six fields stays on the ground.
+    bool Grounded() const;
+    // What keeps that rocket on the ground, and which change lets it fly.
+    QString NoLiftOffAdvice() const;
     // Results that belong to other inputs than those in the fields: grey text
     // and tooltips naming their inputs; with `charts` also the charts' band.
     void MarkResults(bool charts);
@@ -145,6 +175,11 @@ private:
     QPushButton* BtnInfo = nullptr;
     QPushButton* BtnAbout = nullptr;
     BitBtn* BtnClose = nullptr;
+    QLabel* LblReason = nullptr;
+    QMenu* viewMenu_ = nullptr;             // "Ansicht", the context menu outside the charts
+    std::optional<InputField> reasonField_; // whose reason LblReason shows
+    bool reasonUntilNextKey_ = false;
+    QString lastMassKey_; // the text of the last key pressed in EdMass
 
     // The charts' mappings, kept from one drawing to the next.
     TChartMapping FlightMapping;
@@ -155,6 +190,8 @@ private:
     // What each chart was last drawn from completely; empty after a drawing that failed.
     std::optional<RunRecord> flightRun_;
     std::optional<RunRecord> optimumRun_;
+    // The last run drawn on both charts; empty after a rocket that stays down.
+    std::optional<RunRecord> chartedRun_;
     unsigned runs_ = 0;           // Start actions that reached the simulation
     bool started_ = false;        // the last Start action ran to its end
     bool parametersRead_ = false; // the last Start action read all six fields

@@ -19,8 +19,10 @@
 #include "charts/flight_chart.h"
 #include "charts/optimum_chart.h"
 #include "charts/primitives.h"
+#include "model/comparison.h"
 #include "model/flight_laws.h"
 #include "model/input_reasons.h"
+#include "model/parameters.h"
 #include "model/records.h"
 #include "model/result_texts.h"
 #include "model/simulation.h"
@@ -95,6 +97,7 @@ void TForm1::FormCreate() {
     splash->MakeSplash();
     splash->Timer1->start();
     FadeIn(*splash);
+    ZoomAsRemembered(); // now with the window's real frame
     if (skipFade_) {
         splash->Timer1->stop();
         splash->close();
@@ -150,31 +153,153 @@ void TForm1::StartClicked() {
     try {
         BtnStartClick();
     } catch (const std::exception& error) {
+        if (Grounded()) {
+            ReportNoLiftOff();
+            return;
+        }
+        BackToChartedRun();
         MarkResults(true);
         ReportError(error, Explain(error));
         return;
     }
     if (started_) {
         ClearMarks();
+        HideReason();
     } else {
         MarkResults(true);
     }
 }
 
-QString TForm1::Explain(const std::exception& error) const {
+bool TForm1::Grounded() const {
+    if (!parametersRead_) {
+        return false;
+    }
+    try {
+        return !LiftsOff(RocketParameters);
+    } catch (const Error&) {
+        return false; // the test itself failed: say nothing of lift-off
+    }
+}
+
+namespace {
+
+// The rocket of the fields' default texts, as a Start reads them.
+TRocketParameters DefaultRocket() {
+    struct Silent : FieldWarner {
+        void Warn(InputField /*field*/) override {}
+    } silent;
+    TRocketParameters rocket;
+    ReadParameters(DefaultInputTexts(), silent, rocket);
+    return rocket;
+}
+
+} // namespace
+
+QString TForm1::NoLiftOffAdvice() const {
     const FpuFlagsKeeper keeper;
-    bool liftsOff = true;
-    if (parametersRead_) {
-        try {
-            liftsOff = LiftsOff(RocketParameters);
-        } catch (const Error&) {
-            liftsOff = true; // the test itself failed: say nothing of lift-off
+    const TRocketParameters standard = DefaultRocket();
+    const SixTexts defaults = DefaultInputTexts();
+    // Each input that keeps the rocket down: with its default value, all else
+    // equal, the rocket lifts off.
+    const auto liftsOffWith = [this](float TRocketParameters::*member, float value) {
+        TRocketParameters changed = RocketParameters;
+        changed.*member = value;
+        return LiftsOff(changed);
+    };
+    const auto text = [&defaults](InputField field) {
+        return QString::fromStdString(defaults[Index(field)]);
+    };
+    QStringList causes;
+    if (RocketParameters.NozzleArea < standard.NozzleArea &&
+        liftsOffWith(&TRocketParameters::NozzleArea, standard.NozzleArea)) {
+        causes << QStringLiteral("Die Düse ist zu eng: Düsendurchmesser vergrößern (mit %1 cm "
+                                 "hebt sie ab).")
+                      .arg(text(InputField::NozzleDiameter));
+    }
+    if (RocketParameters.EmptyMass > standard.EmptyMass &&
+        liftsOffWith(&TRocketParameters::EmptyMass, standard.EmptyMass)) {
+        causes << QStringLiteral("Die Rakete ist zu schwer: Leermasse verringern (mit %1 g "
+                                 "hebt sie ab).")
+                      .arg(text(InputField::Mass));
+    }
+    if (RocketParameters.Overpressure < standard.Overpressure &&
+        liftsOffWith(&TRocketParameters::Overpressure, standard.Overpressure)) {
+        causes << QStringLiteral("Der Überdruck ist zu niedrig: Überdruck erhöhen (mit %1 bar "
+                                 "hebt sie ab).")
+                      .arg(text(InputField::Pressure));
+    }
+    if (causes.isEmpty()) {
+        causes << QStringLiteral("Überdruck erhöhen, Leermasse verringern oder die Düse weiten.");
+    }
+    return QStringLiteral("Ihr Schub ist kleiner als ihr Gewicht. ") +
+           causes.join(QLatin1Char(' '));
+}
+
+void TForm1::ReportNoLiftOff() {
+    ShowNoFlight(QStringLiteral("Die Rakete hebt nicht ab"));
+    resultInputs_ = readInputs_;
+    chartedRun_.reset();
+    HideReason();
+    ShowMessage(QMessageBox::Information, QStringLiteral("Die Rakete hebt nicht ab"),
+                NoLiftOffAdvice());
+}
+
+void TForm1::ShowNoFlight(const QString& note) {
+    const FpuFlagsKeeper keeper;
+    resultsComplete_ = true;
+    resultsMarked_ = false;
+    for (LabeledEdit* edit : resultEdits_) {
+        edit->setPalette(resultPalette_);
+        edit->setText(QStringLiteral("–"));
+    }
+    flightRun_.reset();
+    optimumRun_.reset();
+    MousePos = Point{-1, -1};
+    chartRatio_ = 0; // blank bitmaps at the window's scale
+    MatchPixelRatio();
+    for (ImageControl* image : {ImageF, ImageO}) {
+        image->SetNote(note);
+    }
+    UpdateResultTips();
+}
+
+void TForm1::BackToChartedRun() {
+    if (resultsComplete_) {
+        return; // the results still belong to the charts
+    }
+    if (!chartedRun_) {
+        ShowNoFlight({});
+        return;
+    }
+    const RunRecord run = *chartedRun_;
+    resultInputs_ = run.inputs;
+    ShowResults(run.results);
+    resultsComplete_ = true;
+    flightRun_.reset();
+    ImageF->DrawWith([this, &run](Canvas& canvas) {
+        DrawFlightChart(run.results, canvas, FlightMapping, MousePos);
+    });
+    flightRun_ = run;
+    optimumRun_.reset();
+    ImageO->DrawWith([this, &run](Canvas& canvas) {
+        DrawOptimumChart(run.results, run.volume, canvas, OptimumMapping);
+    });
+    optimumRun_ = run;
+}
+
+bool TForm1::InputsDifferFromCharts() const {
+    if (!flightRun_) {
+        return false;
+    }
+    for (std::size_t i = 0; i < kInputFieldCount; ++i) {
+        if (inputEdits_[i]->text().toStdString() != flightRun_->inputs[i]) {
+            return true;
         }
     }
-    if (!liftsOff) {
-        return QStringLiteral("Die Rakete hebt nicht ab: Ihr Schub ist kleiner als ihr Gewicht. "
-                              "Überdruck erhöhen oder Masse verringern.");
-    }
+    return false;
+}
+
+QString TForm1::Explain(const std::exception& error) const {
     if (dynamic_cast<const OverflowError*>(&error) != nullptr) {
         return QStringLiteral("Eine Zahl ist für die Rechnung zu groß geworden. Kleinere Werte "
                               "eingeben; Ergebnisse und Diagramme gehören noch zur letzten "
@@ -211,7 +336,7 @@ void TForm1::BtnStartClick() {
     const RunRecord run{texts, RocketParameters.Volume, FlightResults, ++runs_};
     resultInputs_ = texts;
     resultsComplete_ = false;
-    ShowResults();
+    ShowResults(FlightResults);
     flightRun_.reset();
     ImageF->DrawWith([this](Canvas& canvas) {
         DrawFlightChart(FlightResults, canvas, FlightMapping, MousePos);
@@ -222,6 +347,7 @@ void TForm1::BtnStartClick() {
         DrawOptimumChart(FlightResults, RocketParameters.Volume, canvas, OptimumMapping);
     });
     optimumRun_ = run;
+    chartedRun_ = run;
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheetF), true);
     started_ = true;
     resultsComplete_ = true;
@@ -248,8 +374,8 @@ void TForm1::MatchPixelRatio() {
     }
 }
 
-void TForm1::ShowResults() {
-    const std::array<std::string, kResultFieldCount> texts = ResultTexts(FlightResults);
+void TForm1::ShowResults(const TFlightResults& results) {
+    const std::array<std::string, kResultFieldCount> texts = ResultTexts(results);
     // Qt's text layout must not leave floating-point flags for the charts.
     const FpuFlagsKeeper keeper;
     for (std::size_t i = 0; i < kResultFieldCount; ++i) {
@@ -265,9 +391,61 @@ void TForm1::Warn(InputField field) {
     QApplication::beep();
     LabeledEdit* edit = inputEdits_[Index(field)];
     edit->setFocus();
-    QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())),
-                       QString::fromStdString(FieldReason(field, edit->text().toStdString())),
-                       edit);
+    ShowReason(field, QString::fromStdString(FieldReason(field, edit->text().toStdString())),
+               false);
+}
+
+void TForm1::ShowReason(InputField field, const QString& reason, bool untilNextKey) {
+    const FpuFlagsKeeper keeper;
+    reasonField_ = field;
+    reasonUntilNextKey_ = untilNextKey;
+    LblReason->setText(reason);
+    LblReason->show();
+    LblReason->raise();
+}
+
+void TForm1::HideReason() {
+    const FpuFlagsKeeper keeper;
+    reasonField_.reset();
+    reasonUntilNextKey_ = false;
+    LblReason->hide();
+    LblReason->clear();
+}
+
+void TForm1::RecheckReason(InputField field) {
+    if (reasonField_ != field || reasonUntilNextKey_) {
+        return;
+    }
+    const FpuFlagsKeeper keeper;
+    struct Recorder : FieldWarner {
+        bool warned = false;
+        void Warn(InputField /*field*/) override { warned = true; }
+    } recorder;
+    const std::string text = inputEdits_[Index(field)]->text().toStdString();
+    try {
+        ReadField(text, field, recorder);
+    } catch (const Error&) {
+        recorder.warned = true; // beyond the 32-bit range
+    }
+    if (recorder.warned) {
+        ShowReason(field, QString::fromStdString(FieldReason(field, text)), false);
+    } else {
+        HideReason();
+    }
+}
+
+QString TForm1::RefusedMassKey() const {
+    const QString caption =
+        QString::fromStdString(OneLineCaption(TextsOf(InputField::Mass).caption));
+    QString reason = QStringLiteral("nur Ziffern und ein Dezimalkomma eingeben");
+    if (lastMassKey_ == QLatin1String(".")) {
+        reason = QStringLiteral("Dezimalkomma statt Punkt verwenden");
+    } else if (lastMassKey_ == QLatin1String("-")) {
+        reason = QStringLiteral("Wert muss größer als 0 sein");
+    } else if (lastMassKey_ == QLatin1String(",")) {
+        reason = QStringLiteral("nur ein Dezimalkomma eingeben");
+    }
+    return caption + QStringLiteral(": ") + reason;
 }
 
 void TForm1::MarkResults(bool charts) {
@@ -284,9 +462,13 @@ void TForm1::MarkResults(bool charts) {
         }
         UpdateResultTips();
     }
-    if (charts) {
-        for (ImageControl* image : {ImageF, ImageO}) {
+    const QString changed = QStringLiteral("Eingaben geändert: „Start“ rechnet neu");
+    for (ImageControl* image : {ImageF, ImageO}) {
+        if (charts) {
             image->SetNote(QStringLiteral("Zeigt die letzte gültige Rechnung"));
+        } else if (image->Note().isEmpty() || image->Note() == changed) {
+            // A light mark while the fields differ from the charted run.
+            image->SetNote(InputsDifferFromCharts() ? changed : QString());
         }
     }
 }

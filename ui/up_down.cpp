@@ -3,6 +3,7 @@
 #include "ui/up_down.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QKeyEvent>
 
@@ -37,17 +38,20 @@ void UpDown::Associate(QLineEdit* edit) {
     buddy_->installEventFilter(this);
 }
 
-void UpDown::TakeOverBuddyText() {
+void UpDown::TakeOverBuddyText(Button button) {
     bool isNumber = false;
-    const int typed = buddy_->text().toInt(&isNumber);
-    if (isNumber) {
-        SetPosition(typed);
+    // A decimal comma steps to the next whole number in the arrow's direction.
+    const double typed =
+        QString(buddy_->text()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&isNumber);
+    if (isNumber && std::isfinite(typed)) {
+        const double whole = button == btNext ? std::floor(typed) : std::ceil(typed);
+        SetPosition(static_cast<int>(std::clamp(whole, double(min_), double(max_))));
     }
 }
 
 void UpDown::Step(Button button) {
     if (buddy_ != nullptr) {
-        TakeOverBuddyText();
+        TakeOverBuddyText(button);
     }
     // The program's ranges lie far inside int, so the step cannot overflow.
     const int moved = std::clamp(button == btNext ? position_ + 1 : position_ - 1, min_, max_);

@@ -24,8 +24,9 @@ public:
     void SetPosition(int position);
 
     // Binds `edit`: every move writes the position into it as a whole number
-    // without digit grouping, a whole number typed into it is taken over
-    // before a step, and the Up and Down keys in it step too.
+    // without digit grouping, a number typed into it is taken over before a
+    // step (one with a decimal comma as the whole number the step passes), and the Up and Down keys
+    // in it step too.
     void Associate(QLineEdit* edit);
 
     // One click on an arrow: moves the position by 1 unless it stands at that
@@ -40,7 +41,7 @@ protected:
 
 private:
     void AddArrow(Qt::ArrowType arrow, Button button, const QRect& geometry);
-    void TakeOverBuddyText();
+    void TakeOverBuddyText(Button button);
 
     int min_;
     int max_;

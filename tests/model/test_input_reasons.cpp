@@ -24,6 +24,13 @@ TEST(FieldReason, NamesTheCaptionOnOneLineAndTheReason) {
          "Raketendurchmesser in cm: Wert muss größer als 0 sein"},
         {InputField::NozzleDiameter, "1E-50", "Düsendurchmesser in cm: Wert zu klein"},
         {InputField::Cw, "abc", "Widerstandsbeiwert cw: Zahl erwartet"},
+        // A number with its unit: the unit is what is wrong.
+        {InputField::Volume, "1,5 l", "Volumen in l: Einheit weglassen"},
+        {InputField::Pressure, "6 bar ", "Überdruck in bar: Einheit weglassen"},
+        {InputField::Mass, "214g", "Leermasse in g: Einheit weglassen"},
+        // No number before the letters.
+        {InputField::Cw, "l", "Widerstandsbeiwert cw: Zahl erwartet"},
+        {InputField::Volume, "1.5 l", "Volumen in l: Zahl erwartet"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FieldReason(c.field, c.text), c.expected) << c.text;

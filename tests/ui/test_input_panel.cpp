@@ -122,6 +122,9 @@ void UiTest::massSpinner_data() {
     QTest::newRow("1000 without grouping") << "999" << false << true << "1000";
     QTest::newRow("typed number taken over") << "500" << false << false << "499";
     QTest::newRow("Up key") << "" << true << true << "215";
+    QTest::newRow("decimal grams up") << "214,5" << false << true << "215";
+    QTest::newRow("decimal grams down") << "214,5" << false << false << "214";
+    QTest::newRow("decimal grams by key") << "9,9" << true << false << "9";
     QTest::newRow("Down key at the lower limit") << "1" << true << false << "1";
 }
 
@@ -151,10 +154,10 @@ void UiTest::massOfThousandGramsReadsBack() {
     QCOMPARE(df::RocketParameters.EmptyMass, 1.0f);
 }
 
-void UiTest::massFieldTakesDigitsOnly() {
+void UiTest::massFieldTakesDigitsAndOneComma() {
     const StartedForm started;
     auto& mass = started.Get<QLineEdit>("EdMass");
     mass.clear();
-    QTest::keyClicks(&mass, QStringLiteral("1a2.3,4 5-"));
-    QCOMPARE(mass.text(), QStringLiteral("12345"));
+    QTest::keyClicks(&mass, QStringLiteral("1a2.3,4 5-,6"));
+    QCOMPARE(mass.text(), QStringLiteral("123,456"));
 }

@@ -3,14 +3,17 @@
 // The window in a lesson: its look at 100 %, zoom and full screen, marks on
 // results of other inputs, reasons for a rejected field, the keyboard, the
 // start-up, explained error boxes and dialogs on the screen.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -20,10 +23,12 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 
+#include "model/fields.h"
 #include "ui/about_box.h"
 #include "ui/application.h"
 #include "ui/image_control.h"
@@ -60,8 +65,7 @@ void CompareWithReference(const QImage& actual) {
 }
 
 const QString kStaleNote = QStringLiteral("Zeigt die letzte gültige Rechnung");
-const QString kLiftOff = QStringLiteral("Die Rakete hebt nicht ab: Ihr Schub ist kleiner als ihr "
-                                        "Gewicht. Überdruck erhöhen oder Masse verringern.");
+const QString kChangedNote = QStringLiteral("Eingaben geändert: „Start“ rechnet neu");
 constexpr const char* kResults[] = {"EdOptFill", "EdHmax",  "EdVel",   "EdTtot",
                                     "EdTasc",    "EdTdesc", "EdVtouch"};
 
@@ -112,6 +116,12 @@ bool ResultsMarked(const StartedForm& started) {
         throw std::runtime_error("some result fields are marked, some not");
     }
     return all;
+}
+
+// The reason line over the charts: its text while shown, else empty.
+QString Reason(const StartedForm& started) {
+    auto& line = started.Get<QLabel>("LblReason");
+    return line.isVisible() ? line.text() : QString();
 }
 
 QStringList Notes(const StartedForm& started) {
@@ -256,8 +266,17 @@ void UiTest::zoomIsRememberedForTheNextStart() {
         QCOMPARE(started.form.Zoom(), 150);
         started.form.ZoomReset();
     }
+    {
+        // 200 % needs all of the screen's 1080 px but for 32: the frame
+        // guessed before showing must not take the step back.
+        const StartedForm started;
+        QCOMPARE(started.form.Zoom(), 100);
+        started.form.SetZoom(200);
+        QCOMPARE(started.form.Zoom(), 200);
+    }
     const StartedForm started;
-    QCOMPARE(started.form.Zoom(), 100);
+    QCOMPARE(started.form.Zoom(), 200);
+    started.form.ZoomReset();
 }
 
 void UiTest::fullScreenCentresTheLargestStepThatFits() {
@@ -327,12 +346,56 @@ void UiTest::resultsOfOtherInputsAreMarked() {
     QVERIFY(ResultsMarked(started));
     QVERIFY2(started.Get("EdHmax").toolTip().contains(QStringLiteral("Überdruck in bar: 6,0")),
              qPrintable(started.Get("EdHmax").toolTip()));
-    const QString note = failedStart ? kStaleNote : QString();
+    const QString note = failedStart ? kStaleNote : kChangedNote;
     QCOMPARE(Notes(started), (QStringList{note, note}));
 
     started.SetText("EdVol", QStringLiteral("1,5"));
     QCOMPARE(MessagesOf([&] { started.Get<QPushButton>("BtnStart").click(); }), QStringList());
     QVERIFY(!ResultsMarked(started));
+    QCOMPARE(Notes(started), (QStringList{"", ""}));
+}
+
+void UiTest::chartsAndResultsStayOneRun_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("axes with too many ticks") << "EdPress"
+                                              << "1E22";
+}
+
+void UiTest::chartsAndResultsStayOneRun() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    const StartedForm started;
+    const QStringList results = started.Results();
+    const QImage flight = started.Picture("ImageF");
+    const QImage optimum = started.Picture("ImageO");
+    auto& edit = started.Get<QLineEdit>(field.toUtf8().constData());
+    edit.setFocus();
+    edit.selectAll();
+    QTest::keyClicks(&edit, text);
+    QCOMPARE(Notes(started), (QStringList{kChangedNote, kChangedNote}));
+    const QStringList messages = MessagesOf([&] { started.Get<QPushButton>("BtnStart").click(); });
+    QCOMPARE(messages.size(), 1);
+    // The simulation ran, a chart failed: results and both charts are the last whole run's.
+    QCOMPARE(started.Results(), results);
+    QVERIFY(started.Picture("ImageF") == flight);
+    QVERIFY(started.Picture("ImageO") == optimum);
+    QVERIFY(ResultsMarked(started));
+    QCOMPARE(Notes(started), (QStringList{kStaleNote, kStaleNote}));
+    // Typing back the charted inputs leaves the stale band: Start has not run.
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("6,0"));
+    QCOMPARE(Notes(started), (QStringList{kStaleNote, kStaleNote}));
+}
+
+void UiTest::lightMarkFollowsTheFields() {
+    const StartedForm started;
+    auto& volume = started.Get<QLineEdit>("EdVol");
+    volume.setFocus();
+    volume.end(false);
+    QTest::keyClick(&volume, Qt::Key_5);
+    QCOMPARE(Notes(started), (QStringList{kChangedNote, kChangedNote}));
+    QTest::keyClick(&volume, Qt::Key_Backspace);
     QCOMPARE(Notes(started), (QStringList{"", ""}));
 }
 
@@ -349,6 +412,9 @@ void UiTest::rejectedFieldSaysWhy_data() {
     row("EdMass", "", "Leermasse in g: Zahl erwartet");
     row("EdMass", "0", "Leermasse in g: Wert muss größer als 0 sein");
     row("EdPress", "sechs", "Überdruck in bar: Zahl erwartet");
+    row("EdPress", "6 bar", "Überdruck in bar: Einheit weglassen");
+    row("EdVol", "1,5 l", "Volumen in l: Einheit weglassen");
+    row("EdMass", "214g", "Leermasse in g: Einheit weglassen");
     row("EdDiaRak", "-9", "Raketendurchmesser in cm: Wert muss größer als 0 sein");
     row("EdDiaDü", "1E-50", "Düsendurchmesser in cm: Wert zu klein");
     row("EdCw", "0.7", "Widerstandsbeiwert cw: Dezimalkomma statt Punkt verwenden");
@@ -361,42 +427,92 @@ void UiTest::rejectedFieldSaysWhy() {
     const StartedForm started;
     started.SetText(field.toUtf8().constData(), text);
     QCOMPARE(MessagesOf([&] { started.Get<QPushButton>("BtnStart").click(); }), QStringList());
-    QCOMPARE(QToolTip::text(), balloon);
+    QCOMPARE(Reason(started), balloon);
     QCOMPARE(started.form.focusWidget()->objectName(), field);
-    QToolTip::hideText();
+    // The reason stays while the field is refused and goes once it reads.
+    auto& edit = started.Get<QLineEdit>(field.toUtf8().constData());
+    QTest::keyClick(&edit, Qt::Key_A);
+    QVERIFY2(Reason(started).startsWith(balloon.section(QLatin1Char(':'), 0, 0)),
+             qPrintable(Reason(started)));
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("2"));
+    QCOMPARE(Reason(started), QString());
 }
 
 void UiTest::massFieldRefusesKeysAloud_data() {
+    QTest::addColumn<QString>("before");
     QTest::addColumn<int>("key");
-    QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("comma") << int(Qt::Key_Comma) << ","
-                           << "214" << true;
-    QTest::newRow("point") << int(Qt::Key_Period) << "."
-                           << "214" << true;
-    QTest::newRow("letter") << int(Qt::Key_A) << "a"
-                            << "214" << true;
-    QTest::newRow("digit") << int(Qt::Key_5) << "5"
-                           << "2145" << false;
+    QTest::addColumn<QString>("reason"); // empty: the key is taken
+    const auto row = [](const char* name, const char* before, Qt::Key key, const char* expected,
+                        const char* reason) {
+        QTest::newRow(name) << QString::fromUtf8(before) << int(key) << QString::fromUtf8(expected)
+                            << QString::fromUtf8(reason);
+    };
+    row("comma", "214", Qt::Key_Comma, "214,", "");
+    row("digit after the comma", "214,", Qt::Key_5, "214,5", "");
+    row("digit", "214", Qt::Key_5, "2145", "");
+    row("point", "214", Qt::Key_Period, "214",
+        "Leermasse in g: Dezimalkomma statt Punkt verwenden");
+    row("minus", "", Qt::Key_Minus, "", "Leermasse in g: Wert muss größer als 0 sein");
+    row("letter", "214", Qt::Key_A, "214",
+        "Leermasse in g: nur Ziffern und ein Dezimalkomma eingeben");
+    row("second comma", "214,5", Qt::Key_Comma, "214,5",
+        "Leermasse in g: nur ein Dezimalkomma eingeben");
 }
 
 void UiTest::massFieldRefusesKeysAloud() {
+    QFETCH(QString, before);
     QFETCH(int, key);
-    QFETCH(QString, typed);
     QFETCH(QString, expected);
-    QFETCH(bool, refused);
+    QFETCH(QString, reason);
     const StartedForm started;
     auto& mass = started.Get<QLineEdit>("EdMass");
     mass.setFocus();
-    mass.end(false);
-    QToolTip::hideText();
+    mass.setText(before);
     QTest::keyClick(&mass, Qt::Key(key), Qt::NoModifier);
     QCOMPARE(mass.text(), expected);
-    QCOMPARE(QToolTip::text(),
-             refused ? QStringLiteral("Leermasse in ganzen Gramm eingeben") : QString());
-    Q_UNUSED(typed);
-    QToolTip::hideText();
+    QCOMPARE(Reason(started), reason);
+    // Shown until the next key, whatever that key does.
+    QTest::qWait(50);
+    QCOMPARE(Reason(started), reason);
+    QTest::keyClick(&mass, Qt::Key_End);
+    QCOMPARE(Reason(started), QString());
+}
+
+void UiTest::massWithADecimalCommaFlies_data() {
+    QTest::addColumn<QString>("typed"); // key by key into the emptied field
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<float>("mass"); // kg, as the Start reads it
+    QTest::newRow("214,5 g") << "214,5"
+                             << "214,5" << 0.2145f;
+    QTest::newRow("comma first") << ",5"
+                                 << ",5" << 0.0005f;
+    QTest::newRow("minus refused, not turned") << "-5"
+                                               << "5" << 0.005f;
+}
+
+void UiTest::massWithADecimalCommaFlies() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(float, mass);
+    const StartedForm started;
+    auto& field = started.Get<QLineEdit>("EdMass");
+    field.setFocus();
+    field.clear();
+    QStringList reasons;
+    for (const QChar c : typed) {
+        QTest::keyClicks(&field, QString(c));
+        reasons << Reason(started);
+    }
+    QCOMPARE(field.text(), shown);
+    // Each refused key was said.
+    for (int i = 0; i < typed.size(); ++i) {
+        const bool refused = typed[i] == QLatin1Char('-');
+        QVERIFY2(reasons[i].isEmpty() != refused, qPrintable(reasons.join(" | ")));
+    }
+    QCOMPARE(MessagesOf([&] { started.Get<QPushButton>("BtnStart").click(); }), QStringList());
+    QCOMPARE(df::RocketParameters.EmptyMass, mass);
 }
 
 void UiTest::tabRunsThroughTheInputsToStart() {
@@ -451,6 +567,20 @@ void UiTest::menuKeysOpenTheChartMenu() {
     QVERIFY2(texts.startsWith(QStringLiteral("Bild kopieren")), qPrintable(texts.join(" | ")));
 }
 
+void UiTest::menuKeyOnStartOpensTheChartMenu() {
+    const StartedForm started;
+    Activate(started.form);
+    auto& start = started.Get("BtnStart");
+    start.setFocus();
+    // The menu key as the window system delivers it: a context menu event from the keyboard.
+    const QStringList texts = PopupOf([&] {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, start.rect().center(),
+                                start.mapToGlobal(start.rect().center()));
+        QCoreApplication::sendEvent(&start, &event);
+    });
+    QVERIFY2(texts.startsWith(QStringLiteral("Bild kopieren")), qPrintable(texts.join(" | ")));
+}
+
 void UiTest::clickOnSplashSkipsAndTypingWaits() {
     // During 60 s of splash and fade-in, which run no timers, an event posted
     // from another thread types into a field and then clicks on the splash.
@@ -497,7 +627,8 @@ void UiTest::errorBoxesExplainThemselves_data() {
     QTest::addColumn<QString>("explanation"); // its start
     QTest::newRow("no lift-off") << "EdPress"
                                  << "0,01"
-                                 << "Gleitkommadivision durch Null" << kLiftOff;
+                                 << "Die Rakete hebt nicht ab"
+                                 << "Ihr Schub ist kleiner als ihr Gewicht.";
     QTest::newRow("too large a bottle") << "EdVol"
                                         << "1E39"
                                         << "Gleitkommaüberlauf"
@@ -527,6 +658,72 @@ void UiTest::errorBoxesExplainThemselves() {
     QCOMPARE(shown[0], message);
     QVERIFY2(shown[1].startsWith(explanation), qPrintable(shown[1]));
     QVERIFY2(copied.contains(message) && copied.contains(explanation), qPrintable(copied));
+}
+
+void UiTest::noLiftOffNamesItsCause_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("nozzle too narrow") << "EdDiaDü"
+                                       << "0,1"
+                                       << "Die Düse ist zu eng: Düsendurchmesser vergrößern (mit "
+                                          "2,2 cm hebt sie ab).";
+    QTest::newRow("too heavy") << "EdMass"
+                               << "90000"
+                               << "Die Rakete ist zu schwer: Leermasse verringern (mit 214 g "
+                                  "hebt sie ab).";
+    QTest::newRow("pressure too low") << "EdPress"
+                                      << "0,01"
+                                      << "Der Überdruck ist zu niedrig: Überdruck erhöhen (mit "
+                                         "6,0 bar hebt sie ab).";
+}
+
+void UiTest::noLiftOffNamesItsCause() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, cause);
+    const StartedForm started;
+    const QStringList flown = started.Results();
+    started.SetText(field.toUtf8().constData(), text);
+    QStringList shown;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    WithModals([&] { started.Get<QPushButton>("BtnStart").click(); },
+               [&](QDialog& dialog) {
+                   auto* box = qobject_cast<QMessageBox*>(&dialog);
+                   icon = box->icon();
+                   shown << box->text()
+                         << QTextDocumentFragment::fromHtml(box->informativeText()).toPlainText();
+               });
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[0], QStringLiteral("Die Rakete hebt nicht ab"));
+    QCOMPARE(icon, QMessageBox::Information);
+    // The advice names this cause and no other.
+    QCOMPARE(shown[1], QStringLiteral("Ihr Schub ist kleiner als ihr Gewicht. ") + cause);
+    // Results and charts of no flight: dashes beside blank charts with a band.
+    QCOMPARE(started.Results(), QStringList(7, QStringLiteral("–")));
+    QVERIFY(!ResultsMarked(started));
+    QCOMPARE(Notes(started), QStringList(2, QStringLiteral("Die Rakete hebt nicht ab")));
+    for (const char* chart : {"ImageF", "ImageO"}) {
+        QImage blank(started.Picture(chart).size(), QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        QVERIFY2(started.Picture(chart).convertToFormat(QImage::Format_RGB32) == blank, chart);
+    }
+    // A rocket that flies brings both back.
+    started.SetText(field.toUtf8().constData(),
+                    QString::fromStdString(df::DefaultInputTexts()[static_cast<std::size_t>(
+                        std::find(std::begin(kInputNames), std::end(kInputNames), field) -
+                        std::begin(kInputNames))]));
+    QCOMPARE(MessagesOf([&] { started.Get<QPushButton>("BtnStart").click(); }), QStringList());
+    QCOMPARE(started.Results(), flown);
+    QCOMPARE(Notes(started), (QStringList{"", ""}));
+}
+
+void UiTest::optimalFillIsExplainedOnItsCaption() {
+    const StartedForm started;
+    QVERIFY2(started.Get("EdOptFillLabel")
+                 .toolTip()
+                 .contains(QStringLiteral("höchste Brennschlussgeschwindigkeit")),
+             qPrintable(started.Get("EdOptFillLabel").toolTip()));
 }
 
 void UiTest::teachingDocumentWithoutViewerIsSaid_data() {

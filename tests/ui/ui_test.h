@@ -40,7 +40,7 @@ private slots:
     void massSpinner_data();
     void massSpinner();
     void massOfThousandGramsReadsBack();
-    void massFieldTakesDigitsOnly();
+    void massFieldTakesDigitsAndOneComma();
 
     // test_crosshair.cpp
     void crosshairFollowsTheMouse();
@@ -88,15 +88,24 @@ private slots:
     void viewMenuIsInTheContextMenus();
     void resultsOfOtherInputsAreMarked_data();
     void resultsOfOtherInputsAreMarked();
+    void chartsAndResultsStayOneRun_data();
+    void chartsAndResultsStayOneRun();
+    void lightMarkFollowsTheFields();
     void rejectedFieldSaysWhy_data();
     void rejectedFieldSaysWhy();
     void massFieldRefusesKeysAloud_data();
     void massFieldRefusesKeysAloud();
+    void massWithADecimalCommaFlies_data();
+    void massWithADecimalCommaFlies();
+    void noLiftOffNamesItsCause_data();
+    void noLiftOffNamesItsCause();
+    void optimalFillIsExplainedOnItsCaption();
     void tabRunsThroughTheInputsToStart();
     void enterInAFieldRunsStart_data();
     void enterInAFieldRunsStart();
     void menuKeysOpenTheChartMenu_data();
     void menuKeysOpenTheChartMenu();
+    void menuKeyOnStartOpensTheChartMenu();
     void clickOnSplashSkipsAndTypingWaits();
     void errorBoxesExplainThemselves_data();
     void errorBoxesExplainThemselves();
