@@ -205,6 +205,7 @@ function showAnswer(answer) {
   chartsNote.hidden = !answer.texts || newestWindowModel;
   for (const [name, canvas] of Object.entries(charts)) {
     if (answer[name]) {
+      hideReadout(name);
       drawChart(canvas, answer[name], answer.font);
       shownCharts[name] = answer[name];
       chartFont = answer.font;
@@ -245,7 +246,64 @@ function saveChart(name, format) {
   }
 }
 
+// The crosshair's readout by mouse and touch: the core's text for the chart's
+// pixel under the pointer, shown beside it. Only the newest question counts.
+const readouts = {};
+let readoutAsked = null;
+function askReadout(name, event) {
+  const canvas = charts[name];
+  if (shownCharts[name] === null) {
+    return;
+  }
+  // The chart's pixel, as the window's unzoomed bitmap counts them.
+  const scale = CHART_SIDE / canvas.clientWidth;
+  readoutAsked = { chart: name === 'flight' ? 0 : 1, x: Math.floor(event.offsetX * scale),
+                   y: Math.floor(event.offsetY * scale), left: event.offsetX,
+                   top: event.offsetY };
+  worker.postMessage({ readout: readoutAsked });
+}
+function showReadout({ chart, x, y, text }) {
+  if (!readoutAsked || readoutAsked.chart !== chart || readoutAsked.x !== x
+      || readoutAsked.y !== y) {
+    return;
+  }
+  const readout = readouts[chart === 0 ? 'flight' : 'optimum'];
+  readout.textContent = text;
+  readout.hidden = text === '';
+  // Beside the pointer, flipped to its left in the chart's right half; placed
+  // in the figure, whose corner is the canvas's offset parent.
+  const canvas = readout.previousElementSibling;
+  const left = canvas.offsetLeft + readoutAsked.left;
+  const flipped = readoutAsked.left > canvas.clientWidth / 2;
+  readout.style.top = `${canvas.offsetTop + readoutAsked.top + 16}px`;
+  readout.style.left = flipped ? 'auto' : `${left + 16}px`;
+  readout.style.right = flipped ? `${readout.parentElement.clientWidth - left + 16}px` : 'auto';
+}
+function hideReadout(name) {
+  readoutAsked = null;
+  readouts[name].hidden = true;
+}
+for (const [name, canvas] of Object.entries(charts)) {
+  const readout = document.createElement('output');
+  readout.className = 'readout';
+  readout.id = `${canvas.id}-readout`;
+  readout.hidden = true;
+  canvas.after(readout);
+  readouts[name] = readout;
+  canvas.addEventListener('pointerdown', (event) => askReadout(name, event));
+  canvas.addEventListener('pointermove', (event) => askReadout(name, event));
+  // A finger's readout stays after it lifts, until the next touch elsewhere.
+  canvas.addEventListener('pointerleave', (event) => {
+    if (event.pointerType === 'mouse') hideReadout(name);
+  });
+  canvas.addEventListener('pointercancel', () => hideReadout(name));
+}
+
 worker.onmessage = ({ data }) => {
+  if (data.readout) {
+    showReadout(data.readout);
+    return;
+  }
   if (data.failed !== undefined) {
     message.textContent = texts.coreFailed;
     return;

@@ -57,7 +57,20 @@ function schedule() {
   setTimeout(run, 0);
 }
 
+// A readout of the crosshair at a chart's pixel: answered at once, for the
+// charts of the last Start that drew them.
+async function readout({ chart, x, y }) {
+  const module = await core;
+  const text = module.ccall('df_readout', 'string', ['number', 'number', 'number'],
+                            [chart, x, y]);
+  self.postMessage({ readout: { chart, x, y, text } });
+}
+
 self.onmessage = (event) => {
+  if (event.data.readout) {
+    readout(event.data.readout);
+    return;
+  }
   newest = event.data;
   if (!running) {
     schedule();
