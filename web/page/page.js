@@ -236,10 +236,21 @@ function save(blob, name) {
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 }
 
-function saveChart(name, format) {
+// The page's font as an @font-face rule with the font's bytes in it.
+async function embeddedFontFace() {
+  const bytes = new Uint8Array(await (await fetch('druckflieger-sans.woff2')).arrayBuffer());
+  let binary = '';
+  for (const byte of bytes) binary += String.fromCharCode(byte);
+  return '@font-face{font-family:"Druckflieger Sans";'
+    + `src:url("data:font/woff2;base64,${btoa(binary)}") format("woff2")}`;
+}
+
+async function saveChart(name, format) {
   const file = `${texts.files[name]}.${format}`;
   if (format === 'svg') {
-    save(new Blob([chartSvg(shownCharts[name], chartFont, CHART_SIDE)],
+    const commands = shownCharts[name];
+    const fontFace = await embeddedFontFace();
+    save(new Blob([chartSvg(commands, chartFont, CHART_SIDE, fontFace)],
                   { type: 'image/svg+xml' }), file);
   } else {
     charts[name].toBlob((blob) => save(blob, file), 'image/png');
@@ -299,7 +310,10 @@ for (const [name, canvas] of Object.entries(charts)) {
   canvas.addEventListener('pointercancel', () => hideReadout(name));
 }
 
-worker.onmessage = ({ data }) => {
+// The charts are drawn in the page's own font only: a fallback's glyphs would
+// not fit the widths the core laid them out with.
+const fontLoaded = document.fonts.load('11px "Druckflieger Sans"').catch(() => {});
+worker.onmessage = async ({ data }) => {
   if (data.readout) {
     showReadout(data.readout);
     return;
@@ -308,6 +322,7 @@ worker.onmessage = ({ data }) => {
     message.textContent = texts.coreFailed;
     return;
   }
+  await fontLoaded;
   if (data.id === newestStart) {
     document.body.dataset.startMilliseconds = data.milliseconds.toFixed(1);
     showAnswer(data);

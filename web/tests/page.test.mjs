@@ -541,6 +541,45 @@ describe('the page', () => {
     assert.ok(flight.red > 50 && flight.blue > 2 * flight.red, JSON.stringify(flight));
   });
 
+  test('writes in its own font, from its own server, with a glyph for every character it shows', async () => {
+    const page = await openPage();
+    // A refusal's reason and the model fields show their texts too.
+    await start(page, { volume: '1,5x' });
+    await page.select('#EdModel', 'extended');
+    const font = await page.evaluate(async () => {
+      await document.fonts.ready;
+      const { texts } = await import('./texts.js');
+      const strings = (value) => (typeof value === 'string' ? [value]
+        : Object.values(value).flatMap(strings));
+      // The legends of the optimisation chart, drawn by the core.
+      const shown = [document.body.innerText, ...strings(texts), '—— H (W) —— V (W)'].join('');
+      // A character the subset lacks falls back to the next family, where a
+      // serif and a monospace fallback give different widths.
+      const context = document.createElement('canvas').getContext('2d');
+      const width = (text, fallback) => {
+        context.font = `16px "Druckflieger Sans", ${fallback}`;
+        return context.measureText(text).width;
+      };
+      const missing = [...new Set(shown)].filter((character) => character.trim() !== ''
+        && width(character, 'serif') !== width(character, 'monospace'));
+      return {
+        loaded: [...document.fonts].filter((face) => face.status === 'loaded')
+          .map((face) => face.family),
+        check: document.fonts.check('16px "Druckflieger Sans"'),
+        bodyFamily: getComputedStyle(document.body).fontFamily,
+        requested: performance.getEntriesByType('resource').map((entry) => entry.name)
+          .filter((name) => /\.(woff2?|ttf|otf)$/.test(name)),
+        missing,
+      };
+    });
+    await page.close();
+    assert.deepEqual(font.loaded, ['Druckflieger Sans'], JSON.stringify(font));
+    assert.ok(font.check, JSON.stringify(font));
+    assert.match(font.bodyFamily, /^"Druckflieger Sans"/);
+    assert.deepEqual(font.requested, [`${origin}/druckflieger-sans.woff2`]);
+    assert.deepEqual(font.missing, []);
+  });
+
   test('shows the rocket of a link at once, and links to its newest Start', async () => {
     const rocket = { volume: '2,0', 'nozzle-diameter': '1,5', cw: '0,45' };
     const tool = runTool(rocket);
