@@ -20,6 +20,8 @@ packages=(
   python3-dev python3-pybind11 pybind11-dev python3-numpy python3-pytest python3-matplotlib
   # the web build of the core and its tests under node
   emscripten nodejs
+  # the page's font: DejaVu Sans subset and compressed to WOFF2 at build time
+  fonttools python3-brotli
   # the page's tests in a real browser (their driver comes from npm)
   chromium-headless-shell
   # the fuzzers (clang with libFuzzer and the sanitizer runtimes, llvm-symbolizer)

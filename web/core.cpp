@@ -5,14 +5,18 @@
 #include <emscripten/emscripten.h>
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "model/flight_laws.h"
 #include "model/input_reasons.h"
+#include "model/records.h"
 #include "model/value_tables.h"
 #include "platform/checked.h"
 #include "platform/errors.h"
+#include "platform/numtext.h"
 #include "road/road.h"
 #include "web/draw_list.h"
 
@@ -39,6 +43,10 @@ constexpr df::Size kChartSize{492, 492}; // px, the chart pages of the window
 // Records both charts of a Start; a chart that fails keeps what it drew.
 class PageCharts : public df::ChartPainter {
 public:
+    // Whether `kind` was drawn whole.
+    bool Drawn(df::ChartKind kind) const { return drawn_[static_cast<std::size_t>(kind)]; }
+
+public:
     void Paint(df::ChartKind kind, const df::DrawFunction& draw) override {
         df::DrawList list(kChartSize, MeasureInPage);
         std::optional<std::string>& json = json_[static_cast<std::size_t>(kind)];
@@ -49,6 +57,7 @@ public:
             throw;
         }
         json = list.Json();
+        drawn_[static_cast<std::size_t>(kind)] = true;
     }
     std::string Json(df::ChartKind kind) const {
         const std::optional<std::string>& json = json_[static_cast<std::size_t>(kind)];
@@ -57,11 +66,22 @@ public:
 
 private:
     std::array<std::optional<std::string>, 2> json_;
+    std::array<bool, 2> drawn_{};
 };
 
 std::string JsonOrNull(const std::optional<std::string>& text) {
     return text ? df::JsonString(*text) : "null";
 }
+
+// The flight and the mappings of the charts on the page, which the readout
+// reads: kept from the last Start that drew both charts whole.
+struct ShownCharts {
+    df::TFlightResults results;
+    float volume = 0; // m^3
+    df::TChartMapping flight;
+    df::TChartMapping optimum;
+};
+std::optional<ShownCharts> shown;
 
 // What the window keeps from one Start to the next, after its start-up.
 df::WindowState& Window() {
@@ -119,6 +139,13 @@ df_start(const char* volume, const char* mass, const char* pressure, const char*
     }
     PageCharts charts;
     const df::StartOutcome outcome = df::RunStart(texts, Window(), charts);
+    if (charts.Drawn(df::ChartKind::Flight) && charts.Drawn(df::ChartKind::Optimum)) {
+        const df::WindowState& window = Window();
+        shown = ShownCharts{window.results, window.params.Volume, window.flightMapping,
+                            window.optimumMapping};
+    } else if (charts.Json(df::ChartKind::Flight) != "null") {
+        shown.reset(); // a chart that failed halfway has no readout
+    }
 
     std::string resultTexts = "null";
     if (outcome.texts) {
@@ -152,4 +179,45 @@ df_start(const char* volume, const char* mass, const char* pressure, const char*
         ",\"optimum\":" + charts.Json(df::ChartKind::Optimum) +
         ",\"csv\":" + SweepCsvJson(outcome, Window()) + "}";
     return answer.c_str();
+}
+
+// The crosshair's readout at pixel (x, y) of a chart drawn by the last Start
+// that drew both; `chart` 0 is the flight chart, 1 the optimisation chart.
+// The crosshair lies one pixel left of and above the pointer, as in the
+// window. Flight: the window's text of time, height and velocity at the
+// crosshair's column. Optimisation: the sweep step nearest that column, its
+// water in litres and both curves' values. Empty outside the curves.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* df_readout(int chart, int x, int /*y*/) {
+    static std::string text;
+    text.clear();
+    if (!shown) {
+        return text.c_str();
+    }
+    const df::TChartMapping& mapping = chart == 0 ? shown->flight : shown->optimum;
+    if (mapping.ScaleX == 0) {
+        return text.c_str();
+    }
+    // The column's value of the horizontal quantity: s, or fill units of which 200 fill the bottle.
+    const long double column = (static_cast<long double>(x - 1) - mapping.OffsetX) / mapping.ScaleX;
+    df::ClearFpuFlags();
+    if (chart == 0) {
+        if (!(column >= 0 && column <= shown->results.PhaseEndTime[3])) {
+            return text.c_str();
+        }
+        const df::FlightPoint point = df::FlightAt(shown->results, static_cast<float>(column));
+        text = "t = " + df::FormatFixed(point.time, 0, 2) +
+               " s   h = " + df::FormatFixed(point.height, 0, 2) +
+               " m   v = " + df::FormatFixed(point.velocity, 0, 2) + " m/s";
+        return text.c_str();
+    }
+    const long double step = std::nearbyint(column);
+    if (!(step >= df::kSweepFirstStep && step <= df::kSweepFirstStep + df::kSweepLastIndex)) {
+        return text.c_str();
+    }
+    const int index = static_cast<int>(step) - df::kSweepFirstStep;
+    const long double litres = step / 200 * shown->volume * 1000;
+    text = "W = " + df::FormatFixed(litres, 0, 2) +
+           " l   H = " + df::FormatFixed(shown->results.ApexHeights[index], 0, 2) +
+           " m   V = " + df::FormatFixed(shown->results.BurnoutVelocities[index], 0, 2) + " m/s";
+    return text.c_str();
 }

@@ -205,6 +205,7 @@ function showAnswer(answer) {
   chartsNote.hidden = !answer.texts || newestWindowModel;
   for (const [name, canvas] of Object.entries(charts)) {
     if (answer[name]) {
+      hideReadout(name);
       drawChart(canvas, answer[name], answer.font);
       shownCharts[name] = answer[name];
       chartFont = answer.font;
@@ -235,21 +236,93 @@ function save(blob, name) {
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 }
 
-function saveChart(name, format) {
+// The page's font as an @font-face rule with the font's bytes in it.
+async function embeddedFontFace() {
+  const bytes = new Uint8Array(await (await fetch('druckflieger-sans.woff2')).arrayBuffer());
+  let binary = '';
+  for (const byte of bytes) binary += String.fromCharCode(byte);
+  return '@font-face{font-family:"Druckflieger Sans";'
+    + `src:url("data:font/woff2;base64,${btoa(binary)}") format("woff2")}`;
+}
+
+async function saveChart(name, format) {
   const file = `${texts.files[name]}.${format}`;
   if (format === 'svg') {
-    save(new Blob([chartSvg(shownCharts[name], chartFont, CHART_SIDE)],
+    const commands = shownCharts[name];
+    const fontFace = await embeddedFontFace();
+    save(new Blob([chartSvg(commands, chartFont, CHART_SIDE, fontFace)],
                   { type: 'image/svg+xml' }), file);
   } else {
     charts[name].toBlob((blob) => save(blob, file), 'image/png');
   }
 }
 
-worker.onmessage = ({ data }) => {
+// The crosshair's readout by mouse and touch: the core's text for the chart's
+// pixel under the pointer, shown beside it. Only the newest question counts.
+const readouts = {};
+let readoutAsked = null;
+function askReadout(name, event) {
+  const canvas = charts[name];
+  if (shownCharts[name] === null) {
+    return;
+  }
+  // The chart's pixel, as the window's unzoomed bitmap counts them.
+  const scale = CHART_SIDE / canvas.clientWidth;
+  readoutAsked = { chart: name === 'flight' ? 0 : 1, x: Math.floor(event.offsetX * scale),
+                   y: Math.floor(event.offsetY * scale), left: event.offsetX,
+                   top: event.offsetY };
+  worker.postMessage({ readout: readoutAsked });
+}
+function showReadout({ chart, x, y, text }) {
+  if (!readoutAsked || readoutAsked.chart !== chart || readoutAsked.x !== x
+      || readoutAsked.y !== y) {
+    return;
+  }
+  const readout = readouts[chart === 0 ? 'flight' : 'optimum'];
+  readout.textContent = text;
+  readout.hidden = text === '';
+  // Beside the pointer, flipped to its left in the chart's right half; placed
+  // in the figure, whose corner is the canvas's offset parent.
+  const canvas = readout.previousElementSibling;
+  const left = canvas.offsetLeft + readoutAsked.left;
+  const flipped = readoutAsked.left > canvas.clientWidth / 2;
+  readout.style.top = `${canvas.offsetTop + readoutAsked.top + 16}px`;
+  readout.style.left = flipped ? 'auto' : `${left + 16}px`;
+  readout.style.right = flipped ? `${readout.parentElement.clientWidth - left + 16}px` : 'auto';
+}
+function hideReadout(name) {
+  readoutAsked = null;
+  readouts[name].hidden = true;
+}
+for (const [name, canvas] of Object.entries(charts)) {
+  const readout = document.createElement('output');
+  readout.className = 'readout';
+  readout.id = `${canvas.id}-readout`;
+  readout.hidden = true;
+  canvas.after(readout);
+  readouts[name] = readout;
+  canvas.addEventListener('pointerdown', (event) => askReadout(name, event));
+  canvas.addEventListener('pointermove', (event) => askReadout(name, event));
+  // A finger's readout stays after it lifts, until the next touch elsewhere.
+  canvas.addEventListener('pointerleave', (event) => {
+    if (event.pointerType === 'mouse') hideReadout(name);
+  });
+  canvas.addEventListener('pointercancel', () => hideReadout(name));
+}
+
+// The charts are drawn in the page's own font only: a fallback's glyphs would
+// not fit the widths the core laid them out with.
+const fontLoaded = document.fonts.load('11px "Druckflieger Sans"').catch(() => {});
+worker.onmessage = async ({ data }) => {
+  if (data.readout) {
+    showReadout(data.readout);
+    return;
+  }
   if (data.failed !== undefined) {
     message.textContent = texts.coreFailed;
     return;
   }
+  await fontLoaded;
   if (data.id === newestStart) {
     document.body.dataset.startMilliseconds = data.milliseconds.toFixed(1);
     showAnswer(data);

@@ -26,8 +26,10 @@ function frame(l, t, r, b, attributes) {
   return `<rect x="${l + 0.5}" y="${t + 0.5}" width="${r - l - 1}" height="${b - t - 1}" ${attributes}/>`;
 }
 
-// The SVG text of `commands` on a white chart `side` px square, its texts in `font`.
-export function chartSvg(commands, font, side) {
+// The SVG text of `commands` on a white chart `side` px square, its texts in
+// `font`; `fontFace`: the CSS @font-face rule of the page's font, carried in
+// the file so that its text looks as on the page wherever it is opened.
+export function chartSvg(commands, font, side, fontFace) {
   const parts = [];
   const defs = [];
   commands.forEach(([code, ...a], n) => {
@@ -77,7 +79,8 @@ export function chartSvg(commands, font, side) {
   return `<?xml version="1.0" encoding="UTF-8"?>\n`
     + `<svg xmlns="http://www.w3.org/2000/svg" width="${side}" height="${side}" `
     + `viewBox="0 0 ${side} ${side}">\n`
-    + `<style>text{font:${escaped(font)};dominant-baseline:text-before-edge;white-space:pre}</style>\n`
+    + `<style>${escaped(fontFace)}\n`
+    + `text{font:${escaped(font)};dominant-baseline:text-before-edge;white-space:pre}</style>\n`
     + `<defs>${defs.join('')}</defs>\n`
     + `<rect width="${side}" height="${side}" fill="#fff"/>\n${parts.join('\n')}\n</svg>\n`;
 }

@@ -11,6 +11,7 @@ const STORE = 'druckflieger';
 const FILES = [
   './', 'index.html', 'page.js', 'texts.js', 'svg.js', 'worker.js', 'style.css', 'sw.js',
   'manifest.webmanifest', 'druckflieger.svg', 'druckflieger-web.js', 'druckflieger-web.wasm',
+  'druckflieger-sans.woff2',
 ];
 
 self.addEventListener('install', (event) => {

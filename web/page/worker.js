@@ -6,8 +6,12 @@
 importScripts('druckflieger-web.js');
 
 // The charts' font, in which the core lays out its captions: the window's
-// 11 px sans-serif.
-const CHART_FONT = '11px "DejaVu Sans", Verdana, sans-serif';
+// 11 px sans-serif, the page's own DejaVu Sans. No text is measured before
+// it has loaded (a fallback's widths would be remembered).
+const CHART_FONT = '11px "Druckflieger Sans", "DejaVu Sans", Verdana, sans-serif';
+const chartFace = new FontFace('Druckflieger Sans', 'url(druckflieger-sans.woff2)');
+self.fonts.add(chartFace);
+const fontLoaded = chartFace.load().catch(() => {});
 const measurer = new OffscreenCanvas(1, 1).getContext('2d');
 measurer.font = CHART_FONT;
 
@@ -35,6 +39,7 @@ let running = false;
 async function run() {
   try {
     const module = await core;
+    await fontLoaded;
     const { id, texts } = newest;
     newest = null;
     const started = performance.now();
@@ -57,7 +62,20 @@ function schedule() {
   setTimeout(run, 0);
 }
 
+// A readout of the crosshair at a chart's pixel: answered at once, for the
+// charts of the last Start that drew them.
+async function readout({ chart, x, y }) {
+  const module = await core;
+  const text = module.ccall('df_readout', 'string', ['number', 'number', 'number'],
+                            [chart, x, y]);
+  self.postMessage({ readout: { chart, x, y, text } });
+}
+
 self.onmessage = (event) => {
+  if (event.data.readout) {
+    readout(event.data.readout);
+    return;
+  }
   newest = event.data;
   if (!running) {
     schedule();

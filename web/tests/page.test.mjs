@@ -408,6 +408,86 @@ describe('a chart saved', () => {
   });
 });
 
+// The number in a German text such as "40,72".
+const numberOf = (text) => Number(text.trim().split(' ')[0].replace(',', '.'));
+
+describe('the crosshair readout', () => {
+  // Where the topmost pixel of `colour` lies on `id`'s canvas, in the
+  // viewport's CSS px: the middle of its run in the topmost row.
+  async function topOf(page, id, colour) {
+    return page.evaluate((canvasId, [low, high]) => {
+      const canvas = document.getElementById(canvasId);
+      canvas.scrollIntoView({ block: 'center' });
+      const { width, height } = canvas;
+      const pixels = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+      for (let row = 0; row < height; row += 1) {
+        const columns = [];
+        for (let column = 0; column < width; column += 1) {
+          const at = (row * width + column) * 4;
+          if ([0, 1, 2].every((c) => pixels[at + c] >= low[c] && pixels[at + c] <= high[c])) {
+            columns.push(column);
+          }
+        }
+        if (columns.length) {
+          const box = canvas.getBoundingClientRect();
+          const scale = box.width / width;
+          return { x: box.left + (columns[0] + columns.at(-1) + 1) / 2 * scale,
+                   y: box.top + (row + 0.5) * scale, left: box.left + 1, top: box.top + 1 };
+        }
+      }
+      return null;
+    }, id, colour);
+  }
+  async function readoutAfter(page, id, act) {
+    await page.$eval(`#${id}-readout`, (readout) => { readout.textContent = ''; });
+    await act();
+    return (await page.waitForFunction((readoutId) => {
+      const readout = document.getElementById(readoutId);
+      return readout.hidden ? null : readout.textContent || null;
+    }, {}, `${id}-readout`)).jsonValue();
+  }
+
+  // The apex of the flight curve (blue: the coasting ascent) and the top of
+  // the optimisation chart's navy apex-height curve both read the rocket's
+  // Höhe-max; a pointer in the corner, outside the curves, reads nothing.
+  for (const [device, viewport] of [
+    ['by mouse at 1024 × 768', { width: 1024, height: 768, deviceScaleFactor: 1 }],
+    ['by touch on a phone', { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
+                              hasTouch: true }],
+  ]) {
+    test(device, async () => {
+      const page = await openPage(viewport);
+      const tool = runTool({});
+      await start(page, {});
+      const point = async (x, y) => {
+        if (viewport.hasTouch) await page.touchscreen.tap(x, y);
+        else await page.mouse.move(x, y);
+      };
+      const apex = numberOf(tool.texts[1]);
+
+      const flightTop = await topOf(page, 'ImageF', [[0, 0, 200], [60, 60, 255]]);
+      const flight = await readoutAfter(page, 'ImageF', () => point(flightTop.x, flightTop.y));
+      const read = /^t = (\d+,\d\d) s {3}h = (\d+,\d\d) m {3}v = (-?\d+,\d\d) m\/s$/.exec(flight);
+      assert.ok(read, `readout: ${flight}`);
+      const [t, h, v] = read.slice(1).map(numberOf);
+      assert.ok(Math.abs(t - numberOf(tool.texts[4])) <= 0.1, `t at the apex: ${flight}`);
+      assert.ok(Math.abs(h - apex) <= 0.3, `h at the apex: ${flight}`);
+      assert.ok(Math.abs(v) <= 1.5, `v at the apex: ${flight}`);
+
+      const optimumTop = await topOf(page, 'ImageO', [[0, 0, 90], [40, 40, 170]]);
+      const optimum = await readoutAfter(page, 'ImageO', () => point(optimumTop.x, optimumTop.y));
+      const best = /^W = (\d+,\d\d) l {3}H = (\d+,\d\d) m {3}V = (\d+,\d\d) m\/s$/.exec(optimum);
+      assert.ok(best, `readout: ${optimum}`);
+      assert.ok(Math.abs(numberOf(best[1]) - numberOf(tool.texts[0])) <= 0.05, optimum);
+      assert.ok(Math.abs(numberOf(best[2]) - apex) <= 0.3, optimum);
+
+      await point(optimumTop.left, optimumTop.top);
+      await page.waitForFunction(() => document.getElementById('ImageO-readout').hidden);
+      await page.close();
+    });
+  }
+});
+
 describe('the page', () => {
   test('writes its model control into the link; the basic model leaves out the tube', async () => {
     const page = await openPage();
@@ -459,6 +539,45 @@ describe('the page', () => {
     // The flight chart: the short thrust phase red, the long coasting ascent blue.
     const flight = charts[0];
     assert.ok(flight.red > 50 && flight.blue > 2 * flight.red, JSON.stringify(flight));
+  });
+
+  test('writes in its own font, from its own server, with a glyph for every character it shows', async () => {
+    const page = await openPage();
+    // A refusal's reason and the model fields show their texts too.
+    await start(page, { volume: '1,5x' });
+    await page.select('#EdModel', 'extended');
+    const font = await page.evaluate(async () => {
+      await document.fonts.ready;
+      const { texts } = await import('./texts.js');
+      const strings = (value) => (typeof value === 'string' ? [value]
+        : Object.values(value).flatMap(strings));
+      // The legends of the optimisation chart, drawn by the core.
+      const shown = [document.body.innerText, ...strings(texts), '—— H (W) —— V (W)'].join('');
+      // A character the subset lacks falls back to the next family, where a
+      // serif and a monospace fallback give different widths.
+      const context = document.createElement('canvas').getContext('2d');
+      const width = (text, fallback) => {
+        context.font = `16px "Druckflieger Sans", ${fallback}`;
+        return context.measureText(text).width;
+      };
+      const missing = [...new Set(shown)].filter((character) => character.trim() !== ''
+        && width(character, 'serif') !== width(character, 'monospace'));
+      return {
+        loaded: [...document.fonts].filter((face) => face.status === 'loaded')
+          .map((face) => face.family),
+        check: document.fonts.check('16px "Druckflieger Sans"'),
+        bodyFamily: getComputedStyle(document.body).fontFamily,
+        requested: performance.getEntriesByType('resource').map((entry) => entry.name)
+          .filter((name) => /\.(woff2?|ttf|otf)$/.test(name)),
+        missing,
+      };
+    });
+    await page.close();
+    assert.deepEqual(font.loaded, ['Druckflieger Sans'], JSON.stringify(font));
+    assert.ok(font.check, JSON.stringify(font));
+    assert.match(font.bodyFamily, /^"Druckflieger Sans"/);
+    assert.deepEqual(font.requested, [`${origin}/druckflieger-sans.woff2`]);
+    assert.deepEqual(font.missing, []);
   });
 
   test('shows the rocket of a link at once, and links to its newest Start', async () => {
