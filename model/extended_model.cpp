@@ -310,9 +310,12 @@ ExtendedSample ExtendedFlight::At(double time) const {
     }
     // Unpowered after burnout, unless the flight ended on the launch place during the thrust.
     if (t >= burnoutTime && burnoutTime < landingTime) {
-        // The landing as stored, which the closed forms meet only to rounding.
-        if (t == landingTime) {
-            return {t, 0.0, impactVelocity, phase};
+        // A phase end (burnout, apex, landing) as stored, which the closed
+        // forms meet only to rounding.
+        for (const PhaseEnd& end : phases) {
+            if (t == end.time) {
+                return {t, end.height, end.velocity, phase};
+            }
         }
         return {t, std::max(0.0, UnpoweredHeight(*this, t)), UnpoweredVelocity(*this, t), phase};
     }

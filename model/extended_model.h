@@ -109,7 +109,7 @@ struct ExtendedFlight {
     // The flight at time t (s, clamped to [0, landingTime]): the powered
     // phases by cubic Hermite interpolation between the knots (height with its
     // velocity, velocity with its acceleration), coasting and fall in closed
-    // form; exact at every knot, so at every phase end.
+    // form; every phase end as stored.
     ExtendedSample At(double t) const;
     // `steps` equal time steps from launch to landing (steps + 1 samples), the
     // exact phase ends, the apex and the instant of the top velocity, in time

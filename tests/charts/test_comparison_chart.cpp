@@ -412,7 +412,7 @@ TEST(EnergyChart, BarsShowEachModelsEnergy) {
     for (const EnergyRow& row : EnergyRows(flights)) {
         groups.push_back({std::string(row.name), {row.basic, row.extended}});
     }
-    ASSERT_EQ(groups.size(), 5u);
+    ASSERT_EQ(groups.size(), 6u);
     const std::vector<EnergySeries> series = {{"Grundmodell", kBlue}, {"Erweitertes Modell", kRed}};
     RecordingCanvas canvas;
     DrawEnergyChart(groups, series, canvas);
@@ -457,6 +457,10 @@ TEST(EnergyChart, BarsShowEachModelsEnergy) {
             std::string text = number;
             std::replace(text.begin(), text.end(), '.', ',');
             expectedTexts.push_back(text + " in " + color);
+            // A value under half a pixel (no landing loss) draws no bar, only its label.
+            if (axes.Row(*value) > axes.value.front().at.y - 0.5) {
+                continue;
+            }
             // Gradient(left,top,right,bottom,top colour,bottom colour): the top row is the value.
             ASSERT_LT(bar, bars.size()) << group.name;
             int left = 0, top = 0, right = 0, bottom = 0;

@@ -131,15 +131,9 @@ def test_the_trajectory_is_the_tools_csv_and_its_phase_ends_the_results(druckfli
         assert at.size, f"no sample at the end of {phase.name}"
         row = (trajectory.height[at[0]], trajectory.velocity[at[0]])
         expected = (value(phase.end_height), value(phase.end_velocity))
-        if result.model == "basic":
-            assert row == expected, f"{phase.name}: {row}, the results: {expected}"
-        else:
-            # The fuller model's interpolation meets its air pulse's end only
-            # to a unit in the last place (the tool's table the same).
-            assert row == pytest.approx(expected, rel=1e-14, abs=1e-12), f"{phase.name}: {row}"
-    if result.model == "basic":
-        burnout = np.flatnonzero(trajectory.time == value(result.burnout_time))[0]
-        assert trajectory.velocity[burnout] == value(result.burnout_velocity)
+        assert row == expected, f"{phase.name}: {row}, the results: {expected}"
+    burnout = np.flatnonzero(trajectory.time == value(result.burnout_time))[0]
+    assert trajectory.velocity[burnout] == value(result.burnout_velocity)
 
 
 # The burnout row of rockets where the flight laws at the burnout time miss
