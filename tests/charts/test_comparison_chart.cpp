@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -18,6 +17,7 @@
 
 #include "charts/comparison_chart.h"
 #include "model/comparison.h"
+#include "platform/shortest_text.h"
 #include "tests/support/recording_canvas.h"
 
 namespace df {
@@ -52,7 +52,7 @@ std::string TextOf(const std::string& entry) {
 double NumberOf(std::string label) {
     std::replace(label.begin(), label.end(), ',', '.');
     double value = 0;
-    std::from_chars(label.data(), label.data() + label.size(), value);
+    ReadChars(label, value);
     return value;
 }
 

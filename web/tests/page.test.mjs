@@ -674,14 +674,19 @@ describe('the page', () => {
     const rocket = { volume: '2,0', mass: '150', pressure: '5,5', 'rocket-diameter': '9,0',
                      'nozzle-diameter': '2,2', cw: '0,6' };
     const page = await openPage();
+    // The page's header (the Flugmappe's link when the build made it, then
+    // the projector) comes before the inputs.
+    const headerIds = ['LinkInfo', 'BtnProjector'];
+    const header = await page.evaluate((ids) => ids.filter((id) => {
+      const element = document.getElementById(id);
+      return element !== null && element.offsetParent !== null;
+    }), headerIds);
     const order = [];
     for (const text of Object.values(rocket)) {
-      await page.keyboard.press('Tab');
-      order.push(await page.evaluate(() => document.activeElement.id));
-      if (order.at(-1) === 'BtnProjector') {
+      do {
         await page.keyboard.press('Tab');
         order.push(await page.evaluate(() => document.activeElement.id));
-      }
+      } while (headerIds.includes(order.at(-1)));
       await page.keyboard.down('Control');
       await page.keyboard.press('a');
       await page.keyboard.up('Control');
@@ -694,7 +699,7 @@ describe('the page', () => {
     const live = await page.evaluate((ids) => ids.every(
       (id) => document.getElementById(id).closest('[aria-live]') !== null), resultIds);
     await page.close();
-    assert.deepEqual(order, ['BtnProjector', ...inputIds, 'BtnStart']);
+    assert.deepEqual(order, [...header, ...inputIds, 'BtnStart']);
     assert.deepEqual(shown.texts, runTool(rocket).texts);
     assert.ok(live, 'the results are announced');
   });
