@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "model/flight_laws.h"
@@ -300,6 +301,72 @@ std::optional<ExtendedFlight> FlyExtendedAtCw(const ModelFlights& flights, long 
         return std::nullopt;
     }
     return std::move(results.flight);
+}
+
+namespace {
+
+// t in s; 0 outside the flight.
+double Aloft(double t, double landing, const std::function<double(double)>& height) {
+    return t <= 0 || t >= landing ? 0.0 : height(t);
+}
+
+HeightCurve Curve(double landing, std::function<double(double)> height) {
+    return {[landing, height = std::move(height)](double t) { return Aloft(t, landing, height); },
+            landing};
+}
+
+} // namespace
+
+std::optional<HeightCurve> BasicCurve(const ModelFlights& flights) {
+    if (flights.basicError || !BasicLiftsOff(flights.basic)) {
+        return std::nullopt;
+    }
+    return Curve(flights.BasicLanding(), [&flights](double t) { return flights.BasicHeightAt(t); });
+}
+
+std::optional<HeightCurve> ExtendedCurve(const ModelFlights& flights) {
+    if (!flights.extended.flight.liftsOff) {
+        return std::nullopt;
+    }
+    return Curve(flights.ExtendedLanding(),
+                 [&flights](double t) { return flights.ExtendedHeightAt(t); });
+}
+
+std::optional<HeightCurve> BasicCurveAtCw(const RocketTexts& texts, const ModelFlights& flights,
+                                          long double cw) {
+    std::optional<BasicAtCw> flown = FlyBasicWithCw(texts, flights, cw);
+    if (!flown || !(flown->results.BurnoutVelocity > 0)) {
+        return std::nullopt;
+    }
+    auto shared = std::make_shared<const BasicAtCw>(std::move(*flown));
+    const Parachute& parachute = flights.plan.parachute;
+    if (!parachute.Present()) {
+        return Curve(shared->results.PhaseEndTime[3], [shared](double t) {
+            return static_cast<double>(FlightAt(shared->results, static_cast<float>(t)).height);
+        });
+    }
+    const double landing = FlyAfterBurnout(shared->params, shared->results, parachute).landingTime;
+    return Curve(landing, [shared, parachute](double t) {
+        return HeightAfterBurnout(shared->params, shared->results, parachute, t);
+    });
+}
+
+std::optional<HeightCurve> ExtendedCurveAtCw(const ModelFlights& flights, long double cw) {
+    ExtendedInputs inputs = flights.inputs;
+    inputs.cw = static_cast<double>(cw);
+    std::optional<ExtendedFlight> flight = FlyExtendedAtCw(flights, cw);
+    if (!flight) {
+        return std::nullopt;
+    }
+    auto shared = std::make_shared<const ExtendedFlight>(std::move(*flight));
+    const Parachute& parachute = flights.plan.parachute;
+    if (!parachute.Present()) {
+        return Curve(shared->landingTime, [shared](double t) { return shared->At(t).height; });
+    }
+    const double landing = FlyAfterBurnout(inputs, *shared, parachute).landingTime;
+    return Curve(landing, [shared, inputs, parachute](double t) {
+        return HeightAfterBurnout(inputs, *shared, parachute, t);
+    });
 }
 
 CwSearch FitBasicCw(const RocketTexts& texts, const ModelFlights& flights, double measured,

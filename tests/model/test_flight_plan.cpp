@@ -12,6 +12,8 @@
 
 #include "model/comparison.h"
 #include "model/fields.h"
+#include "model/trace.h"
+#include "model/trace_fit.h"
 
 namespace df {
 namespace {
@@ -110,6 +112,35 @@ TEST(FlightPlan, TheStopwatchFitFliesTheCanopy) {
     const double entered = Number(Standard().six[Index(InputField::Cw)]);
     EXPECT_NEAR(static_cast<double>(*basic.cw), entered, 2e-4);
     EXPECT_NEAR(static_cast<double>(*extended.cw), entered, 2e-4);
+}
+
+TEST(FlightPlan, TheTraceFitFliesTheCanopy) {
+    // An altimeter's trace of a canopy flight at 20 Hz, flown with the
+    // entered cw: a rocket of another cw under the same canopy fits it back.
+    const ModelFlights truth = Fly(Canopy(0.4));
+    RocketTexts other = Standard();
+    other.six[Index(InputField::Cw)] = "0,45";
+    const ModelFlights guess = Fly(Canopy(0.4), other);
+    const double entered = Number(Standard().six[Index(InputField::Cw)]);
+    const struct {
+        const char* model;
+        std::optional<HeightCurve> curve;
+        bool extended;
+    } rows[] = {{"basic", BasicCurve(truth), false}, {"extended", ExtendedCurve(truth), true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.model);
+        ASSERT_TRUE(row.curve);
+        MeasuredTrace trace;
+        trace.noise = 0.01; // m
+        for (double t = -0.5; t < row.curve->landing + 1; t += 0.05) {
+            trace.points.push_back({t, row.curve->height(t)});
+        }
+        const TraceFit fit =
+            row.extended ? FitExtendedToTrace(guess, trace) : FitBasicToTrace(other, guess, trace);
+        ASSERT_TRUE(fit.cw && fit.deviation);
+        EXPECT_NEAR(static_cast<double>(*fit.cw), entered, 0.01 * entered);
+        EXPECT_GT(fit.deviation->rmse, 1.0); // the guessed cw misses by metres
+    }
 }
 
 TEST(FlightPlan, TheCriterionAndTheContestChooseTheFill) {
