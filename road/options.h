@@ -76,7 +76,7 @@ struct ParachuteOption {
 inline constexpr std::array<ParachuteOption, 3> kParachuteOptions = {{
     {ParachuteField::Diameter, "parachute-diameter", "Schirmdurchmesser in cm, 0: keiner"},
     {ParachuteField::Cw, "parachute-cw", "Widerstandsbeiwert des Schirms"},
-    {ParachuteField::Opens, "parachute-opens", "apex: im Gipfel, sonst s nach dem Start"},
+    {ParachuteField::Opens, "parachute-opens", "apex: im Gipfel, sonst s nach Start"},
 }};
 
 // One varied input of a parameter study.
