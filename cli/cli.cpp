@@ -22,7 +22,6 @@
 #include "cli/outputs.h"
 #include "cli/reports.h"
 #include "model/comparison.h"
-#include "model/extended_physics.h"
 #include "model/input_reasons.h"
 #include "model/result_texts.h"
 #include "model/trace.h"
@@ -231,43 +230,6 @@ ModelChoice ChoiceOf(const Request& request) {
             request.parachute, request.criterion,  request.contest};
 }
 
-// The canopy that flew in `outcome` on the chosen model, and the diameter for
-// --landing-speed of the chosen model's empty rocket.
-ParachuteReport ParachuteOf(const Request& request, const WindowState& window,
-                            const StartOutcome& outcome) {
-    ParachuteReport report;
-    const ModelFlights* flights = outcome.flights ? &*outcome.flights : nullptr;
-    if (flights) {
-        report.cw = flights->plan.parachute.cw;
-        if (flights->plan.parachute.Present()) {
-            report.canopy = flights->plan.parachute;
-            report.flight =
-                request.model == Model::Extended ? flights->extendedChute : flights->basicChute;
-        }
-    }
-    report.landingSpeed = request.landingSpeed;
-    if (!request.landingSpeed) {
-        return report;
-    }
-    if (request.model == Model::Extended) {
-        if (flights && flights->extended.flight.terminalVelocity > 0) {
-            const ExtendedFlight& flight = flights->extended.flight;
-            const double drag = extended::Rocket(flights->inputs, flight.water).dragFactor; // kg/m
-            // kg: the rocket after its thrust, from its terminal velocity sqrt(m g / k),
-            // as its flight after burnout takes it (more than the empty mass: air stays).
-            const double mass =
-                flight.terminalVelocity * flight.terminalVelocity * drag / extended::kGravity;
-            report.requiredDiameter =
-                RequiredDiameter(mass, drag, report.cw, *request.landingSpeed);
-        }
-        return report;
-    }
-    const TRocketParameters& params = flights ? flights->params : window.params;
-    report.requiredDiameter =
-        RequiredDiameter(params.EmptyMass, params.DragFactor, report.cw, *request.landingSpeed);
-    return report;
-}
-
 // The exit status and message of a Start that did not reach its texts.
 int Stopped(const StartOutcome& outcome, const InputTexts& texts, const ModelChoice& choice,
             std::ostream& err) {
@@ -371,7 +333,7 @@ int RunSingle(const Request& request, std::ostream& out, std::ostream& err) {
         Report(err, limit);
     }
     const std::string cwLines = fit ? CwLines(*fit, *request.measuredFlightTime) : "";
-    const ParachuteReport parachute = ParachuteOf(request, window, outcome);
+    const ParachuteReport parachute = ParachuteOf(window, outcome, request.landingSpeed);
     const bool parachuteShown = parachute.canopy || request.landingSpeed;
     const CwFit* fitted = fit ? &*fit : nullptr;
     const std::optional<TraceReport> traced = trace && !outcome.grounded && !outcome.error

@@ -38,16 +38,6 @@ std::string ChosenFillJsonReport(const ModelFlights& flights, const ResultTextAr
 std::string ExtendedJsonReport(const ModelFlights& flights, const ResultTextArray& texts,
                                const CwFit* fit);
 
-// The canopy of a Start: the chosen model's flight with it, and the diameter
-// a canopy needs for a chosen landing speed.
-struct ParachuteReport {
-    std::optional<Parachute> canopy;        // one that flew (diameter > 0)
-    std::optional<ChuteFlight> flight;      // the chosen model's flight with it
-    double cw = kDefaultCanopyCw;           // no unit: of the canopy, also for the diameter
-    std::optional<double> requiredDiameter; // m, for --landing-speed
-    std::optional<double> landingSpeed;     // m/s, > 0: the one asked for
-};
-
 // The lines after the seven results: the steady descent rate, the opening's
 // time and height, "Fallschirm für v-Aufschlag" with the diameter in cm.
 std::string ParachuteLines(const ParachuteReport& parachute);

@@ -4,6 +4,7 @@
 
 #include "charts/flight_chart.h"
 #include "charts/optimum_chart.h"
+#include "model/extended_physics.h"
 #include "model/parameters.h"
 #include "model/result_texts.h"
 #include "model/simulation.h"
@@ -94,6 +95,40 @@ bool ModelChoice::WindowModel() const {
 
 Criterion ModelChoice::CriterionOf() const {
     return criterion.value_or(model == Model::Extended ? Criterion::Height : Criterion::Velocity);
+}
+
+ParachuteReport ParachuteOf(const WindowState& window, const StartOutcome& outcome,
+                            std::optional<double> landingSpeed) {
+    ParachuteReport report;
+    const ModelFlights* flights = outcome.flights ? &*outcome.flights : nullptr;
+    if (flights) {
+        report.cw = flights->plan.parachute.cw;
+        if (flights->plan.parachute.Present()) {
+            report.canopy = flights->plan.parachute;
+            report.flight = window.choice.model == Model::Extended ? flights->extendedChute
+                                                                   : flights->basicChute;
+        }
+    }
+    report.landingSpeed = landingSpeed;
+    if (!landingSpeed) {
+        return report;
+    }
+    if (window.choice.model == Model::Extended) {
+        if (flights && flights->extended.flight.terminalVelocity > 0) {
+            const ExtendedFlight& flight = flights->extended.flight;
+            const double drag = extended::Rocket(flights->inputs, flight.water).dragFactor; // kg/m
+            // kg: the rocket after its thrust, from its terminal velocity sqrt(m g / k),
+            // as its flight after burnout takes it (more than the empty mass: air stays).
+            const double mass =
+                flight.terminalVelocity * flight.terminalVelocity * drag / extended::kGravity;
+            report.requiredDiameter = RequiredDiameter(mass, drag, report.cw, *landingSpeed);
+        }
+        return report;
+    }
+    const TRocketParameters& params = flights ? flights->params : window.params;
+    report.requiredDiameter =
+        RequiredDiameter(params.EmptyMass, params.DragFactor, report.cw, *landingSpeed);
+    return report;
 }
 
 std::string RefusedParachuteMessage(const ParachuteRefusal& refusal, const ModelChoice& choice) {

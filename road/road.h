@@ -96,6 +96,22 @@ std::string RefusedModelFieldMessage(const Refusal& refusal, const ModelChoice& 
 // The same for a refused canopy text.
 std::string RefusedParachuteMessage(const ParachuteRefusal& refusal, const ModelChoice& choice);
 
+// The canopy of a Start: the chosen model's flight with it, and the diameter
+// a canopy needs for a chosen landing speed.
+struct ParachuteReport {
+    std::optional<Parachute> canopy;        // one that flew (diameter > 0)
+    std::optional<ChuteFlight> flight;      // the chosen model's flight with it
+    double cw = kDefaultCanopyCw;           // no unit: of the canopy, also for the diameter
+    std::optional<double> requiredDiameter; // m, for --landing-speed
+    std::optional<double> landingSpeed;     // m/s, > 0: the one asked for
+};
+
+// The canopy that flew on the chosen model in `outcome`, and the diameter a
+// canopy of its cw needs for `landingSpeed` (m/s, > 0) on the chosen model's
+// rocket after its thrust.
+ParachuteReport ParachuteOf(const WindowState& window, const StartOutcome& outcome,
+                            std::optional<double> landingSpeed);
+
 // One Start on `window`: ReadParameters, Simulate, the result texts, the
 // flight chart, the optimisation chart; an error ends the road at its step.
 // A rocket that does not lift off ends the road after its texts (the window's
