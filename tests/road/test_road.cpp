@@ -15,6 +15,8 @@
 #include "model/fields.h"
 #include "model/result_texts.h"
 #include "road/messages.h"
+#include "road/stopwatch.h"
+#include "road/study.h"
 #include "tests/support/recording_canvas.h"
 
 namespace df {
@@ -341,6 +343,33 @@ TEST(Start, TheWindowsOwnPlanKeepsTheWindowsRoad) {
     ASSERT_TRUE(outcome.texts && outcome.flights);
     EXPECT_EQ(*outcome.texts, kDefaultTexts);
     EXPECT_FALSE(outcome.flights->basicChute);
+}
+
+// A study's row and the stopwatch fit of a rocket with a canopy hold the
+// flight with it: the canopy's own flight time gives back the entered cw.
+TEST(Start, TheStudyAndTheStopwatchFlyTheCanopy) {
+    const struct {
+        Model model;
+        const char* opens;
+    } cases[] = {{Model::Basic, "apex"}, {Model::Extended, "4"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opens);
+        NoCharts none;
+        WindowState started = StartedWindow(none);
+        started.choice.model = c.model;
+        started.choice.parachute = {"45", "0,8", c.opens};
+        WindowState window = started;
+        const StartOutcome outcome = RunStart(DefaultInputTexts(), window, none);
+        ASSERT_TRUE(outcome.flights);
+        const double landing = c.model == Model::Basic ? outcome.flights->BasicLanding()
+                                                       : outcome.flights->ExtendedLanding();
+        const std::vector<StudyRow> rows = RunStudy({Variation{InputField::Pressure, {"6"}}},
+                                                    DefaultInputTexts(), started, StudyHooks{});
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].results[3], static_cast<float>(landing));
+        const CwFit fit = FitCw(DefaultInputTexts(), {landing, 0.01L}, started);
+        EXPECT_EQ(fit.cw.value_or("none"), "0,7");
+    }
 }
 
 TEST(Start, RefusedCanopyTextHasNoTexts) {
