@@ -1,11 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The fuller model: the sweep of 171 fills (on all cores, so real time) and
-// the flight of one fill, of the standard rocket on a 20-cm launch tube.
+// the flight of one fill, of the standard rocket on a 20-cm launch tube; the
+// sweep for the longest flight with a canopy.
 
 #include <benchmark/benchmark.h>
 
 #include "model/extended_model.h"
+#include "model/sweep_goal.h"
 
 namespace {
 
@@ -18,6 +20,17 @@ void BM_ExtendedSweep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ExtendedSweep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The sweep for the longest flight with a 60-cm canopy opening at the apex.
+void BM_ExtendedSweepFlightTime(benchmark::State& state) {
+    df::SweepGoal goal;
+    goal.criterion = df::Criterion::FlightTime;
+    goal.parachute.diameter = 0.6; // m
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(df::SimulateExtended(kStandardOnTube, goal));
+    }
+}
+BENCHMARK(BM_ExtendedSweepFlightTime)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The best fill of the sweep, about a third of the bottle.
 void BM_ExtendedFlight(benchmark::State& state) {

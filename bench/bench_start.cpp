@@ -25,6 +25,7 @@
 #include "model/records.h"
 #include "model/result_texts.h"
 #include "model/simulation.h"
+#include "model/sweep_goal.h"
 
 namespace {
 
@@ -64,6 +65,21 @@ void BM_Simulate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Simulate)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The sweep for the longest flight, each fill flown after burnout with a
+// 60-cm canopy that opens at the apex.
+void BM_SimulateFlightTime(benchmark::State& state) {
+    const df::TRocketParameters params = DefaultParameters();
+    df::SweepGoal goal;
+    goal.criterion = df::Criterion::FlightTime;
+    goal.parachute.diameter = 0.6; // m
+    df::TFlightResults results;
+    for (auto _ : state) {
+        df::Simulate(params, goal, results);
+        benchmark::DoNotOptimize(results);
+    }
+}
+BENCHMARK(BM_SimulateFlightTime)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SimulateStraightforward(benchmark::State& state) {
     const df::TRocketParameters params = DefaultParameters();

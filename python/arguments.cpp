@@ -28,6 +28,10 @@ std::string KeywordOf(ExtraField field) {
     return Keyword(OptionOf(field).name);
 }
 
+std::string KeywordOf(ParachuteField field) {
+    return Keyword(kParachuteOptions[static_cast<std::size_t>(field)].name);
+}
+
 std::optional<InputField> FieldOfKeyword(std::string_view keyword) {
     for (const InputOption& option : kInputOptions) {
         if (KeywordOf(option.field) == keyword) {

@@ -11,6 +11,7 @@
 
 #include "model/extra_fields.h"
 #include "model/fields.h"
+#include "model/parachute.h"
 
 namespace df::python {
 
@@ -19,6 +20,8 @@ namespace df::python {
 std::string KeywordOf(InputField field);
 // The same for a model field ("launch_tube_length").
 std::string KeywordOf(ExtraField field);
+// The same for a canopy field ("parachute_diameter").
+std::string KeywordOf(ParachuteField field);
 std::optional<InputField> FieldOfKeyword(std::string_view keyword);
 
 // The text of `value` for the field named `keyword`: a str as it stands (UTF-8);

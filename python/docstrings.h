@@ -36,7 +36,7 @@ Examples
 )";
 
 inline constexpr const char* kSimulateDoc =
-    R"(simulate(volume=1.5, mass=214, pressure=6.0, rocket_diameter=9.0, nozzle_diameter=2.2, cw=0.7, *, model="basic", fill=None, launch_tube_length=0.0, launch_tube_diameter=2.0, discharge_coefficient=1.0)
+    R"(simulate(volume=1.5, mass=214, pressure=6.0, rocket_diameter=9.0, nozzle_diameter=2.2, cw=0.7, *, model="basic", fill=None, launch_tube_length=0.0, launch_tube_diameter=2.0, discharge_coefficient=1.0, parachute_diameter=0, parachute_cw=0.8, parachute_opens="apex", optimise=None, contest=None, landing_speed=None)
 --
 
 Fly a water rocket: one click on the window's Start.
@@ -74,6 +74,23 @@ launch_tube_diameter : float or str, default 2.0
     tube), the tool's and the window's default.
 discharge_coefficient : float or str, default 1.0
     Nozzle discharge coefficient, 0 < mu <= 1 (fuller model only).
+parachute_diameter : float or str, default 0
+    Canopy diameter in cm, laid flat (0: none). With a canopy the results are
+    the flight with it, as the tool's seven lines.
+parachute_cw : float or str, default 0.8
+    Drag coefficient of the canopy, no unit.
+parachute_opens : "apex" or float or str, default "apex"
+    When the canopy opens: at the apex, or s after launch (a timer).
+optimise : {"velocity", "height", "time"}, optional
+    What chooses the best fill: burnout velocity (the basic model's own),
+    apex height (the fuller model's own) or the longest flight time.
+contest : {"flugzeit"}, optional
+    The flight-time contest: 5 bar, bottle at most 1,5 l, at most 1 l of
+    water. The sweep keeps to the water allowed; each broken limit is a German
+    sentence in ``broken_limits``, and the flight is computed all the same.
+landing_speed : float or str, optional
+    A landing speed in m/s: ``parachute["required_diameter"]`` is the canopy
+    diameter in m whose steady descent rate it is.
 
 Returns
 -------

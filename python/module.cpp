@@ -85,6 +85,12 @@ struct Result {
     TFlightResults basic;                   // the basic model's results, for its flight laws
     std::optional<ExtendedFlight> extended; // the fuller model's flight
     py::object energy = py::none();
+    // The canopy and the criterion, as the tool's JSON gives them: the dict
+    // of its "Parachute" object, the name of its "Criterion"; None without.
+    py::object parachute = py::none();
+    py::object criterion = py::none();
+    py::list brokenLimits;              // the contest's German sentences, one per broken limit
+    std::optional<double> landingSpeed; // m/s, asked for: flown again when unpickled
 };
 
 struct CwFitResult {
@@ -339,11 +345,64 @@ void RaiseIfRefused(const RoadRun& run, const InputTexts& texts) {
                      KeywordOf(refusal->field), run.window.choice.texts[Index(refusal->field)],
                      refusal->reason);
     }
+    if (const std::optional<ParachuteRefusal>& refusal = outcome.refusedParachute) {
+        const ParachuteTexts& canopy = run.window.choice.parachute;
+        const std::string canopyTexts[] = {canopy.diameter, canopy.cw, canopy.opens};
+        const auto index = static_cast<std::size_t>(refusal->field);
+        RaiseRefused(std::string(kParachuteCaptions[index]), KeywordOf(refusal->field),
+                     canopyTexts[index], refusal->reason);
+    }
+}
+
+// None for a value that is not there (NaN in the tool's JSON is its null).
+py::object NumberOrNone(std::optional<double> value) {
+    return value ? py::object(py::float_(*value)) : py::object(py::none());
+}
+
+// The canopy's flight in place of the bare one's, and the parts the tool's
+// JSON adds: "Parachute" and "Criterion".
+void AddParachute(const RoadRun& run, std::optional<double> landingSpeed, Result& result) {
+    const ModelChoice& choice = run.window.choice;
+    const ParachuteReport report = ParachuteOf(run.window, run.outcome, landingSpeed);
+    result.landingSpeed = landingSpeed;
+    for (const std::string& limit : run.outcome.brokenLimits) {
+        result.brokenLimits.append(limit);
+    }
+    if (const std::optional<ChuteFlight>& chute = report.flight) {
+        result.maxHeight = chute->maxHeight;
+        result.flightTime = chute->landingTime;
+        result.ascentTime = chute->AscentTime();
+        result.fallTime = chute->FallTime();
+        result.impactVelocity = chute->impactVelocity;
+    }
+    if (choice.criterion || choice.contest || report.canopy) {
+        const char* names[] = {"velocity", "height", "time"};
+        result.criterion = py::str(names[static_cast<std::size_t>(choice.CriterionOf())]);
+    }
+    if (!report.canopy && !landingSpeed) {
+        return;
+    }
+    const Motion* opening =
+        report.flight && report.flight->opening ? &*report.flight->opening : nullptr;
+    py::dict parachute;
+    parachute["diameter"] =
+        NumberOrNone(report.canopy ? std::optional(report.canopy->diameter) : std::nullopt);
+    parachute["cw"] = report.cw;
+    parachute["open_time"] = NumberOrNone(opening ? std::optional(opening->time) : std::nullopt);
+    parachute["open_height"] =
+        NumberOrNone(opening ? std::optional(opening->height) : std::nullopt);
+    parachute["descent_rate"] =
+        NumberOrNone(report.flight ? std::optional(report.flight->descentRate) : std::nullopt);
+    parachute["landing_speed"] = NumberOrNone(
+        report.flight ? std::optional(std::abs(report.flight->impactVelocity)) : std::nullopt);
+    parachute["required_diameter"] = NumberOrNone(report.requiredDiameter);
+    result.parachute = parachute;
 }
 
 // The result of a Start, or the error the tool reports for it; a grounded
 // basic rocket's result is what the window shows, with the earlier fill.
-Result ShownResult(const RoadRun& run, const InputTexts& texts) {
+Result ShownResult(const RoadRun& run, const InputTexts& texts,
+                   std::optional<double> landingSpeed = {}) {
     RaiseIfRefused(run, texts);
     const StartOutcome& outcome = run.outcome;
     if (!outcome.texts) {
@@ -351,26 +410,32 @@ Result ShownResult(const RoadRun& run, const InputTexts& texts) {
     }
     if (outcome.flights && run.window.choice.model == Model::Extended) {
         Result result = ExtendedResultOf(outcome.flights->inputs, outcome.flights->extended);
+        result.texts = py::cast(*outcome.texts);
         result.inputs = texts;
         result.choice = run.window.choice;
+        AddParachute(run, landingSpeed, result);
         return result;
     }
     WindowState shown = run.window;
-    if (outcome.flights) { // a chosen fill, flown after the window's sweep: its arrays stay
+    if (outcome.flights) {
         shown.params = outcome.flights->params;
         shown.results = outcome.flights->basic;
-        shown.results.ApexHeights = run.window.results.ApexHeights;
-        shown.results.BurnoutVelocities = run.window.results.BurnoutVelocities;
+        if (run.window.choice.chosenFill) { // flown after the window's sweep: its arrays stay
+            shown.results.ApexHeights = run.window.results.ApexHeights;
+            shown.results.BurnoutVelocities = run.window.results.BurnoutVelocities;
+        }
     }
     Result result = BasicResult(shown, *outcome.texts);
     result.inputs = texts;
     result.choice = run.window.choice;
+    AddParachute(run, landingSpeed, result);
     return result;
 }
 
 // The result of a Start; FlightError with the shown result for a grounded rocket.
-Result ResultOf(const RoadRun& run, const InputTexts& texts) {
-    Result result = ShownResult(run, texts);
+Result ResultOf(const RoadRun& run, const InputTexts& texts,
+                std::optional<double> landingSpeed = {}) {
+    Result result = ShownResult(run, texts, landingSpeed);
     if (run.outcome.grounded) {
         RaiseFlightError(kGroundedMessage, true, py::cast(result));
     }
@@ -411,23 +476,88 @@ ModelChoice ChoiceOf(const ModelArguments& arguments) {
     return choice;
 }
 
+// The keyword arguments of the canopy and the sweep's criterion.
+struct PlanArguments {
+    py::handle diameter, cw, opens, optimise, contest;
+};
+
+// A keyword that takes one of `names` or None; ValueError for anything else.
+std::optional<std::size_t> NameOf(py::handle value, const char* keyword,
+                                  const std::vector<std::string>& names) {
+    if (value.is_none()) {
+        return std::nullopt;
+    }
+    if (py::isinstance<py::str>(value)) {
+        const auto text = value.cast<std::string>();
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            if (text == names[k]) {
+                return k;
+            }
+        }
+    }
+    std::string expected;
+    for (const std::string& name : names) {
+        expected += (expected.empty() ? "\"" : ", \"") + name + "\"";
+    }
+    throw py::value_error(std::string(keyword) + ": " + expected + " oder None erwartet, nicht " +
+                          std::string(py::repr(value)));
+}
+
+void ApplyPlan(const PlanArguments& arguments, ModelChoice& choice) {
+    std::string* const texts[] = {&choice.parachute.diameter, &choice.parachute.cw,
+                                  &choice.parachute.opens};
+    const py::handle values[] = {arguments.diameter, arguments.cw, arguments.opens};
+    for (const ParachuteOption& option : kParachuteOptions) {
+        const auto index = static_cast<std::size_t>(option.field);
+        *texts[index] = FieldText(values[index], KeywordOf(option.field));
+    }
+    if (const auto criterion =
+            NameOf(arguments.optimise, "optimise", {"velocity", "height", "time"})) {
+        choice.criterion = static_cast<Criterion>(*criterion);
+    }
+    choice.contest = NameOf(arguments.contest, "contest", {"flugzeit"}).has_value();
+}
+
+// m/s of landing_speed, > 0 and finite, read as the tool reads --landing-speed.
+std::optional<double> LandingSpeedOf(py::handle value) {
+    if (value.is_none()) {
+        return std::nullopt;
+    }
+    const auto speed = ParseNumber(FieldText(value, "landing_speed"));
+    if (!speed || !(*speed > 0) || !std::isfinite(*speed)) {
+        throw py::value_error("landing_speed: m/s größer als 0 erwartet, nicht " +
+                              std::string(py::repr(value)));
+    }
+    return static_cast<double>(*speed);
+}
+
 Result Simulate(py::handle volume, py::handle mass, py::handle pressure, py::handle rocketDiameter,
                 py::handle nozzleDiameter, py::handle cw, py::handle model, py::handle fill,
-                py::handle tubeLength, py::handle tubeDiameter, py::handle discharge) {
-    const ModelChoice choice = ChoiceOf({model, fill, tubeLength, tubeDiameter, discharge});
+                py::handle tubeLength, py::handle tubeDiameter, py::handle discharge,
+                py::handle parachuteDiameter, py::handle parachuteCw, py::handle parachuteOpens,
+                py::handle optimise, py::handle contest, py::handle landingSpeed) {
+    ModelChoice choice = ChoiceOf({model, fill, tubeLength, tubeDiameter, discharge});
+    ApplyPlan({parachuteDiameter, parachuteCw, parachuteOpens, optimise, contest}, choice);
+    const std::optional<double> speed = LandingSpeedOf(landingSpeed);
     const InputTexts texts =
         TextsOf(Arguments{volume, mass, pressure, rocketDiameter, nozzleDiameter, cw});
-    return ResultOf(RunRoad(texts, choice), texts);
+    return ResultOf(RunRoad(texts, choice), texts, speed);
 }
 
 // A pickled result: its inputs and model switch, flown again when unpickled.
 py::tuple ResultState(const Result& result) {
-    return py::make_tuple(result.inputs, result.choice.model == Model::Extended,
-                          result.choice.texts, result.choice.chosenFill);
+    const ModelChoice& choice = result.choice;
+    const std::optional<int> criterion =
+        choice.criterion ? std::optional(static_cast<int>(*choice.criterion)) : std::nullopt;
+    return py::make_tuple(
+        result.inputs, choice.model == Model::Extended, choice.texts, choice.chosenFill,
+        py::make_tuple(choice.parachute.diameter, choice.parachute.cw, choice.parachute.opens),
+        criterion, choice.contest, result.landingSpeed);
 }
 
 Result ResultFromState(const py::tuple& state) {
-    if (state.size() != 4) {
+    // Four parts: pickled before the canopy came.
+    if (state.size() != 4 && state.size() != 8) {
         throw std::runtime_error("druckflieger.Result: unbekannter Zustand");
     }
     const auto inputs = state[0].cast<InputTexts>();
@@ -435,7 +565,17 @@ Result ResultFromState(const py::tuple& state) {
     choice.model = state[1].cast<bool>() ? Model::Extended : Model::Basic;
     choice.texts = state[2].cast<ExtraTexts>();
     choice.chosenFill = state[3].cast<bool>();
-    return ShownResult(RunRoad(inputs, choice), inputs);
+    std::optional<double> landingSpeed;
+    if (state.size() == 8) {
+        const auto canopy = state[4].cast<std::array<std::string, 3>>();
+        choice.parachute = {canopy[0], canopy[1], canopy[2]};
+        if (const auto criterion = state[5].cast<std::optional<int>>()) {
+            choice.criterion = static_cast<Criterion>(*criterion);
+        }
+        choice.contest = state[6].cast<bool>();
+        landingSpeed = state[7].cast<std::optional<double>>();
+    }
+    return ShownResult(RunRoad(inputs, choice), inputs, landingSpeed);
 }
 
 // ---- study
@@ -735,6 +875,15 @@ PYBIND11_MODULE(druckflieger, m) {
         .def_readonly("burnout_velocities", &Result::burnoutVelocities)
         .def_readonly("phases", &Result::phases)
         .def_readonly("energy", &Result::energy)
+        .def_readonly("parachute", &Result::parachute,
+                      "dict of diameter (m), cw, open_time (s), open_height (m), descent_rate "
+                      "(m/s), landing_speed (m/s, a magnitude), required_diameter (m); None "
+                      "where not given or not opened; None without canopy and landing_speed")
+        .def_readonly("criterion", &Result::criterion,
+                      "\"velocity\", \"height\" or \"time\": what chose the fill; None "
+                      "without optimise, contest and canopy")
+        .def_readonly("broken_limits", &Result::brokenLimits,
+                      "with contest: one German sentence per limit the inputs break")
         .def("trajectory", &Trajectory, kTrajectoryDoc, py::arg("points") = 200)
         .def(py::pickle(&ResultState, &ResultFromState))
         .def("__repr__", [](const Result& r) {
@@ -799,9 +948,15 @@ PYBIND11_MODULE(druckflieger, m) {
               py::arg("fill") = py::none(), py::arg("launch_tube_length") = 0.0,
               py::arg("launch_tube_diameter") = 2.0, py::arg("discharge_coefficient") = 1.0);
     };
-    define("simulate", &Simulate, kSimulateDoc, py::arg("volume") = 1.5, py::arg("mass") = 214,
-           py::arg("pressure") = 6.0, py::arg("rocket_diameter") = 9.0,
-           py::arg("nozzle_diameter") = 2.2, py::arg("cw") = 0.7);
+    m.def("simulate", &Simulate, kSimulateDoc, py::arg("volume") = 1.5, py::arg("mass") = 214,
+          py::arg("pressure") = 6.0, py::arg("rocket_diameter") = 9.0,
+          py::arg("nozzle_diameter") = 2.2, py::arg("cw") = 0.7, py::kw_only(),
+          py::arg("model") = "basic", py::arg("fill") = py::none(),
+          py::arg("launch_tube_length") = 0.0, py::arg("launch_tube_diameter") = 2.0,
+          py::arg("discharge_coefficient") = 1.0, py::arg("parachute_diameter") = 0,
+          py::arg("parachute_cw") = 0.8, py::arg("parachute_opens") = "apex",
+          py::arg("optimise") = py::none(), py::arg("contest") = py::none(),
+          py::arg("landing_speed") = py::none());
     define("study", &Study, kStudyDoc, py::arg("vary"));
     define("fit_cw", &FitCwOf, kFitCwDoc, py::arg("measured_flight_time"),
            py::arg("uncertainty") = 0.1);

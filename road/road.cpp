@@ -4,6 +4,7 @@
 
 #include "charts/flight_chart.h"
 #include "charts/optimum_chart.h"
+#include "model/extended_physics.h"
 #include "model/parameters.h"
 #include "model/result_texts.h"
 #include "model/simulation.h"
@@ -45,10 +46,18 @@ std::optional<InputField> OverflowingField(const InputTexts& texts) {
 // model flew: the model texts are read, the six texts not again.
 void FlyChosenModel(const InputTexts& texts, const TRocketParameters& params,
                     const ModelChoice& choice, StartOutcome& outcome) {
+    auto canopy = ReadParachute(choice.parachute);
+    if (auto* refusal = std::get_if<ParachuteRefusal>(&canopy)) {
+        outcome.texts.reset();
+        outcome.grounded = false;
+        outcome.refusedParachute = std::move(*refusal);
+        return;
+    }
+    const FlightPlan plan{choice.criterion, std::get<Parachute>(canopy), choice.contest};
     // The fuller model's Start shows its own result or error, whatever the basic model's.
-    auto flown =
-        FlyBothModels({texts, choice.texts}, params,
-                      choice.model == Model::Extended ? BasicErrors::Keep : BasicErrors::Raise);
+    auto flown = FlyBothModels(
+        {texts, choice.texts}, params,
+        choice.model == Model::Extended ? BasicErrors::Keep : BasicErrors::Raise, plan);
     if (const auto* refusal = std::get_if<RocketRefusal>(&flown)) {
         // The six texts are taken: a model field is refused.
         outcome.texts.reset();
@@ -59,16 +68,76 @@ void FlyChosenModel(const InputTexts& texts, const TRocketParameters& params,
     }
     ModelFlights& flights = std::get<ModelFlights>(flown);
     if (choice.model == Model::Extended) {
-        outcome.texts = ExtendedResultTexts(flights.extended.flight);
-        outcome.grounded = !flights.extended.flight.liftsOff;
+        const ExtendedFlight& flight = flights.extended.flight;
+        outcome.texts = flights.extendedChute ? ExtendedResultTexts(flight, *flights.extendedChute)
+                                              : ExtendedResultTexts(flight);
+        outcome.grounded = !flight.liftsOff;
     } else {
-        outcome.texts = ResultTexts(flights.basic);
+        outcome.texts = flights.basicChute ? ResultTexts(flights.basic, *flights.basicChute)
+                                           : ResultTexts(flights.basic);
         outcome.grounded = outcome.grounded || !(flights.basic.BurnoutVelocity > 0);
+    }
+    if (choice.contest) {
+        outcome.brokenLimits = BrokenLimits(kFlightTimeContest, flights.inputs.overpressure,
+                                            flights.inputs.volume, flights.options.fill);
     }
     outcome.flights = std::move(flights);
 }
 
 } // namespace
+
+bool ModelChoice::WindowModel() const {
+    const ParachuteTexts none;
+    return model == Model::Basic && !chosenFill && CriterionOf() == Criterion::Velocity &&
+           !contest && parachute.diameter == none.diameter && parachute.cw == none.cw &&
+           parachute.opens == none.opens;
+}
+
+Criterion ModelChoice::CriterionOf() const {
+    return criterion.value_or(model == Model::Extended ? Criterion::Height : Criterion::Velocity);
+}
+
+ParachuteReport ParachuteOf(const WindowState& window, const StartOutcome& outcome,
+                            std::optional<double> landingSpeed) {
+    ParachuteReport report;
+    const ModelFlights* flights = outcome.flights ? &*outcome.flights : nullptr;
+    if (flights) {
+        report.cw = flights->plan.parachute.cw;
+        if (flights->plan.parachute.Present()) {
+            report.canopy = flights->plan.parachute;
+            report.flight = window.choice.model == Model::Extended ? flights->extendedChute
+                                                                   : flights->basicChute;
+        }
+    }
+    report.landingSpeed = landingSpeed;
+    if (!landingSpeed) {
+        return report;
+    }
+    if (window.choice.model == Model::Extended) {
+        if (flights && flights->extended.flight.terminalVelocity > 0) {
+            const ExtendedFlight& flight = flights->extended.flight;
+            const double drag = extended::Rocket(flights->inputs, flight.water).dragFactor; // kg/m
+            // kg: the rocket after its thrust, from its terminal velocity sqrt(m g / k),
+            // as its flight after burnout takes it (more than the empty mass: air stays).
+            const double mass =
+                flight.terminalVelocity * flight.terminalVelocity * drag / extended::kGravity;
+            report.requiredDiameter = RequiredDiameter(mass, drag, report.cw, *landingSpeed);
+        }
+        return report;
+    }
+    const TRocketParameters& params = flights ? flights->params : window.params;
+    report.requiredDiameter =
+        RequiredDiameter(params.EmptyMass, params.DragFactor, report.cw, *landingSpeed);
+    return report;
+}
+
+std::string RefusedParachuteMessage(const ParachuteRefusal& refusal, const ModelChoice& choice) {
+    const std::string_view texts[] = {choice.parachute.diameter, choice.parachute.cw,
+                                      choice.parachute.opens};
+    const auto index = static_cast<std::size_t>(refusal.field);
+    return "Ungültige Eingabe im Feld »" + std::string(kParachuteCaptions[index]) + "« (--" +
+           kParachuteOptions[index].name + "=" + Visible(texts[index]) + "): " + refusal.reason;
+}
 
 std::string RefusedModelFieldMessage(const Refusal& refusal, const ModelChoice& choice) {
     return RejectedFieldMessage(refusal.field, choice.texts[Index(refusal.field)], refusal.reason);
