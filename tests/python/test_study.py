@@ -109,8 +109,6 @@ def test_the_trajectory_holds_the_exact_phase_ends(druckflieger):
 CALLS = [
     ("study", lambda d, _: d.study(vary={"pressure": [2, 4, 6, 8]})),
     ("fit_cw", lambda d, _: d.fit_cw(5)),
-    ("fit_trace", lambda d, result: d.fit_trace((np.arange(-50, 600) / 100, np.interp(
-        np.arange(-50, 600) / 100, result.trajectory().time, result.trajectory().height)), model="extended")),
     ("simulate", lambda d, _: [d.simulate(pressure=7) for _ in range(5)]),
     ("trajectory", lambda _, result: result.trajectory(points=300000)),
 ]

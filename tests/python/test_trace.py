@@ -5,6 +5,7 @@ import _thread
 import json
 import pathlib
 import pickle
+import sys
 import threading
 import time
 
@@ -214,6 +215,30 @@ def test_a_grounded_rocket_raises_as_simulate_does(druckflieger, trace_file):
 def test_a_fit_pickles(druckflieger, trace_file):
     fit = druckflieger.fit_trace(trace_file(arduino, "basic", 0.05, 0.1))
     assert_same_fit(pickle.loads(pickle.dumps(fit)), fit, "pickled")
+
+
+def test_the_lock_is_free_all_through_the_fit(druckflieger):
+    times, heights = flown(druckflieger, "extended", 0.002, 0.05, 3)
+    begin = time.perf_counter()
+    druckflieger.fit_trace((times, heights), model="extended")
+    alone = time.perf_counter() - begin
+    # No forced hand-over of the lock: this thread runs only while the
+    # module lets it go, between its looks for Ctrl-C.
+    switch = sys.getswitchinterval()
+    sys.setswitchinterval(10)
+    try:
+        thread = threading.Thread(target=druckflieger.fit_trace, args=((times, heights),),
+                                  kwargs={"model": "extended"})
+        ticks = [time.perf_counter()]
+        thread.start()
+        while thread.is_alive():
+            time.sleep(0.005)
+            ticks.append(time.perf_counter())
+        thread.join()
+    finally:
+        sys.setswitchinterval(switch)
+    longest = max(np.diff(ticks))
+    assert longest < alone / 4, f"this thread waited {longest:.3f} s of the fit's {alone:.3f} s"
 
 
 def test_ctrl_c_stops_a_fit_at_once(druckflieger):
