@@ -22,7 +22,8 @@ QString FlugmappeHtml(const DocumentRuns& runs, const QStringList& sectionPages)
 
 // Lays out FlugmappeHtml() on A4 pages with a title page and page numbers
 // and writes it as PDF to `out`. Needs a QGuiApplication and the program fonts.
-// `tool` is the program druckflieger-cli, whose stopwatch fit the worksheet shows.
-void WriteFlugmappe(QIODevice& out, const std::string& tool);
+// `tool` is the program druckflieger-cli, whose stopwatch and trace fits the
+// document shows; `traceFile` is where the example's trace is written.
+void WriteFlugmappe(QIODevice& out, const std::string& tool, const std::string& traceFile);
 
 } // namespace df::doc

@@ -4,6 +4,7 @@
 
 #include "charts/optimum_chart.h"
 #include "model/flight_laws.h"
+#include "model/trace_fit.h"
 #include "platform/checked.h"
 
 namespace df::doc {
@@ -14,6 +15,7 @@ constexpr int kSteps = 400;               // time steps of a flight curve
 const QColor kBasic(0x1f, 0x3c, 0x88);    // dark blue
 const QColor kExtended(0xb0, 0x30, 0x20); // dark red
 const QColor kLosses(0x30, 0x30, 0x30);   // near black
+const QColor kTrace(0x20, 0x80, 0x30);    // green, as the window draws a measurement
 
 // Litres of the basic sweep's fill of array index n.
 double SweepLitres(const RocketRun& run, int n) {
@@ -51,6 +53,24 @@ std::vector<QPointF> BasicSweep(const RocketRun& run, const SweepArray& values) 
         points.emplace_back(SweepLitres(run, n), values[n]);
     }
     return points;
+}
+
+// The residual of each sample from the launch to the model's landing:
+// the model's height less the trace's, m.
+std::vector<QPointF> Residuals(const MeasuredTrace& trace, const RocketRun& model) {
+    const HeightAt height = BasicHeightAt(model.results);
+    std::vector<QPointF> points;
+    for (const TracePoint& p : trace.points) {
+        if (p.time >= 0 && p.time <= model.results.PhaseEndTime[3]) {
+            points.emplace_back(p.time, height(p.time) - p.height);
+        }
+    }
+    return points;
+}
+
+QString CwName(const RocketRun& run) {
+    return QStringLiteral("Grundmodell, cw ") +
+           QString::fromStdString(run.inputs[Index(InputField::Cw)]);
 }
 
 } // namespace
@@ -113,6 +133,34 @@ PrintChart ModelsChartOf(const RocketRun& basic, const ExtendedResults& extended
         {QStringLiteral("Grundmodell"), BasicHeights(basic), kBasic, Qt::SolidLine},
         {QStringLiteral("erweitertes Modell"), ExtendedHeights(extended.flight), kExtended,
          Qt::DashLine},
+    };
+    return chart;
+}
+
+PrintChart TraceChartOf(const TraceExample& example) {
+    PrintChart chart;
+    chart.xTitle = QStringLiteral("Zeit in s");
+    chart.yTitle = QStringLiteral("Höhe in m");
+    Curve trace{QStringLiteral("Messreihe"), {}, kTrace, Qt::DotLine};
+    for (const TracePoint& p : example.trace.points) {
+        trace.points.emplace_back(p.time, p.height);
+    }
+    // The trace last, on top of the curve that fits it.
+    chart.curves = {
+        {CwName(example.given), BasicHeights(example.given), kBasic, Qt::SolidLine},
+        {CwName(example.fitted), BasicHeights(example.fitted), kExtended, Qt::DashLine},
+        trace,
+    };
+    return chart;
+}
+
+PrintChart ResidualChartOf(const TraceExample& example) {
+    PrintChart chart;
+    chart.xTitle = QStringLiteral("Zeit in s");
+    chart.yTitle = QStringLiteral("Modell − Messung in m");
+    chart.curves = {
+        {CwName(example.given), Residuals(example.trace, example.given), kBasic, Qt::SolidLine},
+        {CwName(example.fitted), Residuals(example.trace, example.fitted), kExtended, Qt::DashLine},
     };
     return chart;
 }

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The document's four charts, from the runs it reports.
+// The document's charts, from the runs it reports.
 #pragma once
 
 #include "doc/print_chart.h"
@@ -19,5 +19,10 @@ PrintChart FillsChartOf(const RocketRun& basic, const ExtendedResults& extended,
                         const ExtendedResults& losses);
 // Height over time of both models' best fills.
 PrintChart ModelsChartOf(const RocketRun& basic, const ExtendedResults& extended);
+// The example's trace over time with the basic model at the given and at the
+// fitted cw.
+PrintChart TraceChartOf(const TraceExample& example);
+// The example's residuals over time, model less trace, at both cw.
+PrintChart ResidualChartOf(const TraceExample& example);
 
 } // namespace df::doc

@@ -132,7 +132,7 @@ void DrawRocketSketch(QPainter& painter) {
 
 // The drawings in the text, in place of the images that it names:
 // "df:rocket", the sketch, and the charts "df:flight", "df:optimum",
-// "df:fills" and "df:models".
+// "df:fills", "df:models", "df:trace" and "df:residual".
 class Drawings : public QObject, public QTextObjectInterface {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
@@ -144,14 +144,18 @@ public:
               {QStringLiteral("df:fills"),
                FillsChartOf(runs.standard, runs.extended, runs.allEffects)},
               {QStringLiteral("df:models"), ModelsChartOf(runs.standard, runs.extended)},
+              {QStringLiteral("df:trace"), TraceChartOf(runs.trace)},
+              {QStringLiteral("df:residual"), ResidualChartOf(runs.trace)},
           } {}
 
     QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& format) override {
         if (Name(format) == QLatin1String("df:rocket")) {
             return {Mm(kSketchWidth), Mm(kSketchHeight)};
         }
-        const bool models =
-            Name(format) == QLatin1String("df:fills") || Name(format) == QLatin1String("df:models");
+        const bool models = Name(format) == QLatin1String("df:fills") ||
+                            Name(format) == QLatin1String("df:models") ||
+                            Name(format) == QLatin1String("df:trace") ||
+                            Name(format) == QLatin1String("df:residual");
         return {Mm(kChartWidth), Mm(models ? kModelsHeight : kChartHeight)};
     }
 
@@ -316,8 +320,8 @@ void LayOut(QTextDocument& document, const QString& html, const QSizeF& page) {
 
 } // namespace
 
-void WriteFlugmappe(QIODevice& out, const std::string& tool) {
-    const DocumentRuns runs = MakeDocumentRuns(tool);
+void WriteFlugmappe(QIODevice& out, const std::string& tool, const std::string& traceFile) {
+    const DocumentRuns runs = MakeDocumentRuns(tool, traceFile);
 
     QPdfWriter writer(&out);
     writer.setPageSize(QPageSize(QPageSize::A4));

@@ -444,6 +444,47 @@ QString PushRow(const char* simplification, const QString& direction, const QStr
 }
 
 // A change of height with its sign: "+4,28 m".
+// The number of a line of the tool's trace report ("-9,27 m") as the
+// document writes a quantity.
+QString ToolQty(const TraceExample& example, const std::string& line, const QString& unit) {
+    const std::string& text = example.tool.at(line);
+    return Qty(static_cast<double>(TextToFloat(text.substr(0, text.find(' ')))), 2, unit);
+}
+
+// The worked example of a recorded flight: the tool's answer for the file
+// that the build wrote, and what the residuals show.
+QString TraceExampleText(const TraceExample& example) {
+    const QString m = QStringLiteral("m");
+    const QString s = QStringLiteral("s");
+    const QString fitted = QString::fromStdString(example.tool.at("cw aus Messreihe"));
+    return QStringLiteral(
+               "Die Datei <span class=\"code\">%1</span> liegt neben dieser Mappe. Das Programm "
+               "hat sie beim Bauen der Mappe aus einem Flug des Grundmodells geschrieben, so wie "
+               "ein selbst gebauter Höhenmesser schreibt: %2 Messungen je Sekunde, Zeit und Höhe "
+               "über dem Meer (die Wiese liegt auf %3) durch Semikolon getrennt, mit Dezimalkomma "
+               "und einem Rauschen von %4; gestartet wurde %5 nach dem Einschalten. Geflogen ist "
+               "die Standardrakete mit %6 Wasser, aber mit <i>c</i><sub>w</sub> = %7 statt %8: "
+               "eine schlanke Rakete mit Spitze. Das Werkzeug findet den Start und antwortet: "
+               "Gipfelhöhe der Messreihe %9 nach %10, Flugzeit %11. Das Grundmodell mit "
+               "<i>c</i><sub>w</sub> = %8 weicht im quadratischen Mittel um %12 ab, im Betrag "
+               "gemittelt um %13, am meisten um %14: Es fliegt überall zu niedrig, und die "
+               "Abweichung wächst bis in den Fall hinein (Bild 6, durchgezogen), es rechnet mit "
+               "zu viel Luftwiderstand. Das Werkzeug passt an: „cw aus Messreihe %15“. Mit diesem "
+               "<i>c</i><sub>w</sub> bleibt im quadratischen Mittel eine Abweichung von %16 statt "
+               "%12, ohne die wachsende Form (Bild 6, gestrichelt). Was bleibt, liegt vor allem an "
+               "den ersten Messpunkten: Der Start fällt zwischen zwei Messpunkte, und %2 Messungen "
+               "je Sekunde legen ihn nur auf einige Hundertstelsekunden fest.")
+        .arg(QString::fromLatin1(kTraceFileName), Num(1 / kTraceStep, 0), Qty(kTraceAltitude, 1, m),
+             Qty(kTraceNoise, 1, m), Qty(kTraceLaunch, 2, s),
+             Qty(Litres(kChosenFill), 2, QStringLiteral("l")), Num(kTraceCw, 2),
+             Text(example.given.inputs[Index(InputField::Cw)]),
+             ToolQty(example, "Messreihe: Gipfelhöhe", m))
+        .arg(ToolQty(example, "Messreihe: Gipfelzeit", s),
+             ToolQty(example, "Messreihe: Flugzeit", s), ToolQty(example, "Abweichung (RMSE)", m),
+             ToolQty(example, "Mittlere absolute Abweichung", m),
+             ToolQty(example, "Größte Abweichung", m), fitted, Qty(example.fittedRmse, 2, m));
+}
+
 QString MetresChange(double value) {
     return (value > 0 ? QStringLiteral("+") : QString()) + Metres(value);
 }
@@ -865,6 +906,8 @@ Values Fill(const DocumentRuns& runs, const QStringList& sectionPages) {
         {"burnvideo", burnVideo},
         {"tubeinputs", tubeInputs},
         {"examplemeasured", Qty(kExampleFlightTime, 2, s)},
+        {"tracefile", QString::fromLatin1(kTraceFileName)},
+        {"traceexample", TraceExampleText(runs.trace)},
         {"exampletime", Num(kExampleFlightTime, 0)},
         {"stopwatch", Num(kReactionTime, 1)},
         {"fillheads",

@@ -5,13 +5,16 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <random>
 #include <regex>
 #include <stdexcept>
 
 #include "doc/flugmappe_physics.h"
 #include "model/parameters.h"
 #include "model/simulation.h"
+#include "model/trace_fit.h"
 #include "platform/checked.h"
 #include "platform/numtext.h"
 
@@ -105,14 +108,9 @@ WithoutPulse FlightWithoutPulse(const ExtendedInputs& inputs, const ExtendedFlig
     return result;
 }
 
-// The cw that the tool's stopwatch fits to `seconds` for the default rocket
-// with the fill `water` (m^3), in the model that `options` choose: its line
-// "Widerstandsbeiwert cw 1,1502".
-std::string ToolCw(const std::string& tool, const std::string& options, double water,
-                   double seconds) {
-    const std::string command = "'" + tool + "' " + options +
-                                " --fill=" + FormatFixed(water * 1000, 0, 2) +
-                                " --measured-flight-time=" + FormatFixed(seconds, 0, 2) + " 2>&1";
+// What the tool prints, standard and error output, for `options`.
+std::string ToolAnswer(const std::string& tool, const std::string& options) {
+    const std::string command = "'" + tool + "' " + options + " 2>&1";
     const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     if (!pipe) {
         throw std::runtime_error("Kann " + tool + " nicht starten");
@@ -122,6 +120,21 @@ std::string ToolCw(const std::string& tool, const std::string& options, double w
     while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) {
         answer.append(buffer.data(), n);
     }
+    return answer;
+}
+
+std::string FillOption(double water) {
+    return " --fill=" + FormatFixed(water * 1000, 0, 2);
+}
+
+// The cw that the tool's stopwatch fits to `seconds` for the default rocket
+// with the fill `water` (m^3), in the model that `options` choose: its line
+// "Widerstandsbeiwert cw 1,1502".
+std::string ToolCw(const std::string& tool, const std::string& options, double water,
+                   double seconds) {
+    const std::string answer =
+        ToolAnswer(tool, options + FillOption(water) +
+                             " --measured-flight-time=" + FormatFixed(seconds, 0, 2));
     static const std::regex kLine("Widerstandsbeiwert cw\\s+([0-9]+,[0-9]+)");
     std::smatch cw;
     if (!std::regex_search(answer, cw, kLine)) {
@@ -131,7 +144,61 @@ std::string ToolCw(const std::string& tool, const std::string& options, double w
     return cw[1];
 }
 
-DocumentRuns MakeDocumentRuns(const std::string& tool) {
+// Writes the example's trace to `path`: a semicolon table with decimal
+// commas and the height above sea level, the noise drawn from a fixed seed.
+void WriteTraceExample(const std::string& path, const RocketRun& flown) {
+    const HeightAt height = BasicHeightAt(flown.results);
+    std::mt19937 random(27);
+    std::normal_distribution<double> noise(0, kTraceNoise);
+    std::string text = "Zeit in s;Höhe in m\n";
+    const double end = kTraceLaunch + flown.results.PhaseEndTime[3] + 1; // s
+    for (int i = 0; i * kTraceStep < end; ++i) {
+        const double t = i * kTraceStep; // s on the altimeter's clock
+        text += FormatFixed(t, 0, 2) + ";" +
+                FormatFixed(kTraceAltitude + height(t - kTraceLaunch) + noise(random), 0, 2) + "\n";
+    }
+    std::ofstream file(path, std::ios::binary);
+    if (!(file << text)) {
+        throw std::runtime_error("Kann " + path + " nicht schreiben");
+    }
+}
+
+// The tool's lines for the trace at `path` and the runs the document draws.
+TraceExample TraceExampleOf(const std::string& tool, const std::string& path) {
+    InputTexts inputs = DefaultInputTexts();
+    inputs[Index(InputField::Cw)] = FormatFixed(kTraceCw, 0, 2);
+    WriteTraceExample(path, RunFill(inputs, kChosenFill));
+    TraceExample example;
+    const std::string answer =
+        ToolAnswer(tool, FillOption(kChosenFill) + " --measured-trace='" + path + "'");
+    static const std::regex kLine("(Messreihe: [^\t\n]+|Abweichung \\(RMSE\\)|Mittlere absolute "
+                                  "Abweichung|Größte Abweichung|cw aus Messreihe)\t([^\n]+)");
+    for (auto it = std::sregex_iterator(answer.begin(), answer.end(), kLine);
+         it != std::sregex_iterator(); ++it) {
+        example.tool[(*it)[1]] = (*it)[2];
+    }
+    if (example.tool.size() != 7) {
+        throw std::runtime_error("Das Werkzeug antwortet auf die Messreihe nicht wie erwartet: " +
+                                 answer);
+    }
+    auto read = ReadTraceFile(path);
+    if (const auto* refusal = std::get_if<TraceRefusal>(&read)) {
+        throw std::runtime_error(path + ": " + refusal->reason);
+    }
+    example.trace = std::get<MeasuredTrace>(std::move(read));
+    const InputTexts defaults = DefaultInputTexts();
+    example.given = RunFill(defaults, kChosenFill);
+    inputs[Index(InputField::Cw)] = example.tool.at("cw aus Messreihe");
+    example.fitted = RunFill(inputs, kChosenFill);
+    const TFlightResults& fitted = example.fitted.results;
+    example.fittedRmse =
+        DeviationFromTrace(example.trace, BasicHeightAt(fitted), fitted.PhaseEndTime[3])
+            .value_or(TraceDeviation{})
+            .rmse;
+    return example;
+}
+
+DocumentRuns MakeDocumentRuns(const std::string& tool, const std::string& traceFile) {
     DocumentRuns runs;
     const InputTexts defaults = DefaultInputTexts();
     runs.standard = RunRocket(defaults);
@@ -179,6 +246,7 @@ DocumentRuns MakeDocumentRuns(const std::string& tool) {
     }
     runs.toolCw = ToolCw(tool, "", kChosenFill, kExampleFlightTime);
     runs.toolCwExtended = ToolCw(tool, "--model=extended", kChosenFill, kExampleFlightTime);
+    runs.trace = TraceExampleOf(tool, traceFile);
     return runs;
 }
 

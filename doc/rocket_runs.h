@@ -5,12 +5,14 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "model/extended_model.h"
 #include "model/fields.h"
 #include "model/records.h"
+#include "model/trace.h"
 
 namespace df::doc {
 
@@ -54,6 +56,26 @@ struct WithoutPulse {
 };
 WithoutPulse FlightWithoutPulse(const ExtendedInputs& inputs, const ExtendedFlight& flight);
 
+// The recorded flight of the document's example: the standard rocket with
+// kChosenFill, flown by the basic model at kTraceCw and written as a
+// home-built altimeter writes its table.
+inline constexpr double kTraceCw = 0.45;        // a slim rocket with a nose cone
+inline constexpr double kTraceStep = 0.05;      // s between samples, 20 Hz
+inline constexpr double kTraceLaunch = 1.23;    // s on the altimeter's clock
+inline constexpr double kTraceNoise = 0.1;      // m, spread of the heights (normal)
+inline constexpr double kTraceAltitude = 312.4; // m above sea level of the field
+inline constexpr const char* kTraceFileName = "Beispielflug.csv";
+
+struct TraceExample {
+    // The tool's answer for the file: the value text of each of its lines
+    // "Messreihe: Gipfelhöhe", "Abweichung (RMSE)", "cw aus Messreihe", ...
+    std::map<std::string, std::string> tool;
+    MeasuredTrace trace;   // the file as read
+    RocketRun given;       // kChosenFill at the default cw
+    RocketRun fitted;      // kChosenFill at the tool's cw
+    double fittedRmse = 0; // m, of the fitted flight against the trace
+};
+
 // Everything the document reports, each run once.
 struct DocumentRuns {
     RocketRun standard;
@@ -77,8 +99,10 @@ struct DocumentRuns {
     // The cw texts the tool fits to kExampleFlightTime for kChosenFill.
     std::string toolCw;         // basic model
     std::string toolCwExtended; // fuller model
+    TraceExample trace;
 };
-// `tool`: the program druckflieger-cli, whose stopwatch fit the document shows.
-DocumentRuns MakeDocumentRuns(const std::string& tool);
+// `tool`: the program druckflieger-cli, whose stopwatch and trace fits the
+// document shows; `traceFile`: where the example's trace is written.
+DocumentRuns MakeDocumentRuns(const std::string& tool, const std::string& traceFile);
 
 } // namespace df::doc

@@ -25,6 +25,9 @@ constexpr double kClearRise = 0.1;
 // A flight lower than this (m) is no rise but noise.
 constexpr double kLeastRise = 0.5;
 
+constexpr const char* kImpossible = ": der Wert liegt außerhalb des Möglichen.";
+constexpr const char* kTooFewPoints = "Die Messreihe hat weniger als drei vollständige Messpunkte.";
+
 enum class Separator { Tab, Semicolon, Comma, Blanks };
 
 struct Dialect {
@@ -504,7 +507,7 @@ std::variant<MeasuredTrace, TraceRefusal> ReadTrace(std::string_view text,
             continue;
         }
         if (!std::isfinite(*t) || !std::isfinite(*h) || (pressure && !(*h > 0))) {
-            return TraceRefusal{LineText(line) + ": der Wert liegt außerhalb des Möglichen."};
+            return TraceRefusal{LineText(line) + kImpossible};
         }
         const TracePoint point{*t * timeUnit.factor, *h * heightUnit.factor};
         if (!trace.points.empty() && !(point.time > trace.points.back().time)) {
@@ -517,7 +520,7 @@ std::variant<MeasuredTrace, TraceRefusal> ReadTrace(std::string_view text,
         trace.points.push_back(point);
     }
     if (trace.points.size() < 3) {
-        return TraceRefusal{"Die Messreihe hat weniger als drei vollständige Messpunkte."};
+        return TraceRefusal{kTooFewPoints};
     }
     if (pressure) {
         for (std::size_t i = 0; i < trace.points.size(); ++i) {
@@ -525,6 +528,32 @@ std::variant<MeasuredTrace, TraceRefusal> ReadTrace(std::string_view text,
         }
     }
     if (auto refusal = PlaceLaunch(trace, pressures)) {
+        return *refusal;
+    }
+    return trace;
+}
+
+std::variant<MeasuredTrace, TraceRefusal> TraceOfSamples(const std::vector<TracePoint>& samples) {
+    MeasuredTrace trace;
+    trace.heightColumn = 1;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const TracePoint& sample = samples[i];
+        if (std::isnan(sample.time) || std::isnan(sample.height)) {
+            continue;
+        }
+        const std::string at = "Messpunkt " + std::to_string(i + 1);
+        if (!std::isfinite(sample.time) || !std::isfinite(sample.height)) {
+            return TraceRefusal{at + kImpossible};
+        }
+        if (!trace.points.empty() && !(sample.time > trace.points.back().time)) {
+            return TraceRefusal{at + ": die Zeit steigt nicht an."};
+        }
+        trace.points.push_back(sample);
+    }
+    if (trace.points.size() < 3) {
+        return TraceRefusal{kTooFewPoints};
+    }
+    if (auto refusal = PlaceLaunch(trace, {})) {
         return *refusal;
     }
     return trace;

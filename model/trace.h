@@ -49,6 +49,11 @@ struct TraceRefusal {
 std::variant<MeasuredTrace, TraceRefusal> ReadTrace(std::string_view text,
                                                     const TraceColumns& columns = {});
 
+// A trace from samples already read (time in s, height in m above any level,
+// in their order): samples with a NaN left out, the launch placed as
+// ReadTrace places it. A refusal names the sample (counted from 1).
+std::variant<MeasuredTrace, TraceRefusal> TraceOfSamples(const std::vector<TracePoint>& samples);
+
 // ReadTrace on a file's contents; the file is only read.
 std::variant<MeasuredTrace, TraceRefusal> ReadTraceFile(const std::string& path,
                                                         const TraceColumns& columns = {});

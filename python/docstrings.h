@@ -21,6 +21,8 @@ Functions
 simulate     one Start: the seven results, the fill sweep, the flight
 study        a parameter study over one or two inputs, on all cores
 fit_cw       the stopwatch: the drag coefficient of a measured flight time
+fit_trace    a measured flight's heights over time against the model, and
+             the drag coefficient that fits them
 
 Exceptions
 ----------
@@ -237,6 +239,93 @@ uncertainty_text : str
     The uncertainty as the tool writes it before the range (``"±0,1 s"``).
 result : Result
     The Start with the fitted cw.
+)";
+
+inline constexpr const char* kFitTraceDoc =
+    R"(fit_trace(path_or_arrays, columns=None, *, model="basic", fill=None, launch_tube_length=0.0, launch_tube_diameter=2.0, discharge_coefficient=1.0, **inputs)
+--
+
+A measured flight held against the model, as the tool's
+``--measured-trace``: the trace's apex and flight time, the deviations of
+the rocket as given, and the drag coefficient cw whose heights fit the
+trace's in least squares (within 0.05 to 2, four decimals).
+
+The file is a table of an altimeter, a phone's barometer (phyphox) or a
+video analysis (Tracker): its separator, decimal mark, header, units (s,
+ms, m, ft, Pa, hPa) and the launch are found as the tool finds them; the
+heights of a pressure column come from the barometric formula. The launch
+is placed between samples and becomes t = 0. The file is only read.
+
+Parameters
+----------
+path_or_arrays : str, os.PathLike or (times, heights)
+    The file, or two sequences of the same length already read: times in
+    s, heights in m (any level: the ground before the launch becomes 0).
+    Pairs with a NaN are left out.
+columns : (str or int, str or int), optional
+    The time and height columns, as the tool's ``--trace-columns``: a
+    header name without its unit (``("Time", "Height")``) or a number
+    counted from 1; by default they are guessed. Only with a file.
+model, fill, launch_tube_length, launch_tube_diameter, discharge_coefficient
+    As in ``simulate``: the model held against the trace and fitted.
+**inputs
+    The inputs of ``simulate``; ``cw`` is the one the deviations are of.
+
+Returns
+-------
+TraceFit
+    The tool's JSON object ``Trace`` in SI units, and the trace itself.
+    It pickles.
+
+Raises
+------
+InputError
+    A file that cannot be read, with the German reason naming its line
+    (counted from 1, header lines included) or the sample; a field the
+    window refuses.
+FlightError
+    A computation that fails, or a rocket that does not lift off.
+KeyboardInterrupt
+    Ctrl-C stops the fit.
+
+Examples
+--------
+>>> import druckflieger
+>>> import numpy as np
+>>> flight = druckflieger.simulate(cw=0.45).trajectory(points=20000)
+>>> times = np.arange(0, 8, 0.05)  # s: 20 Hz, started 1 s before the launch
+>>> heights = np.interp(times - 1, flight.time, flight.height, left=0, right=0)
+>>> fit = druckflieger.fit_trace((times, heights))  # the rocket as given: cw 0.7
+>>> fit.fitted_cw, fit.max_deviation < 0
+(0.45, True)
+)";
+
+inline constexpr const char* kTraceFitDoc = R"(A measured trace against the model.
+
+Attributes
+----------
+model : str
+    ``"basic"`` or ``"extended"``: the model held against the trace.
+points : int
+    The samples read (pairs with a NaN left out).
+apex : float
+    The highest sample, m above the launch level.
+apex_time : float
+    Its time, s since launch.
+flight_time : float
+    s from the launch to the return to the launch level after the apex
+    (between samples), or to the last sample.
+rmse, mae, max_deviation : float or None
+    The model's height less the trace's, in m, over the samples from the
+    launch to the end of the shorter flight: root mean square, mean
+    absolute, and the largest in absolute value with its sign (positive:
+    the model flies higher). None where no sample lies in that span.
+fitted_cw : float or None
+    The cw that fits the trace in least squares, four decimals; None
+    where no cw within 0.05 to 2 flies.
+time, height : numpy.ndarray
+    The trace: s since launch, m above the launch level; a residual plot
+    is the model's ``trajectory`` interpolated at ``time`` less ``height``.
 )";
 
 inline constexpr const char* kStudyTableDoc = R"(The table of a study: numpy columns by name.

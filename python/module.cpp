@@ -9,17 +9,22 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "model/comparison.h"
 #include "model/extended_model.h"
 #include "model/flight_laws.h"
 #include "model/input_reasons.h"
 #include "model/result_texts.h"
+#include "model/trace.h"
+#include "model/trace_fit.h"
 #include "model/value_tables.h"
 #include "platform/checked.h"
 #include "platform/numtext.h"
@@ -442,8 +447,8 @@ Result ResultOf(const RoadRun& run, const InputTexts& texts,
     return result;
 }
 
-// The keyword arguments that choose the model, shared by simulate(), study()
-// and fit_cw(); their defaults are the tool's.
+// The keyword arguments that choose the model, shared by simulate(), study(),
+// fit_cw() and fit_trace(); their defaults are the tool's.
 struct ModelArguments {
     py::handle model, fill, tubeLength, tubeDiameter, discharge;
 };
@@ -794,6 +799,149 @@ CwFitResult FitCwOf(py::handle seconds, py::handle uncertainty, py::handle model
             ResultOf(RunRoad(texts, started.choice), texts)};
 }
 
+// ---- a measured trace
+
+// The tool's JSON object "Trace" in SI units; None where the tool writes null.
+struct TraceFitResult {
+    std::string model;
+    std::size_t points = 0;
+    double apex = 0;                               // m above the launch level
+    double apexTime = 0;                           // s since launch
+    double flightTime = 0;                         // s
+    std::optional<double> rmse, mae, maxDeviation; // m, the model less the trace
+    std::optional<double> fittedCw;
+    py::array time;   // s since launch
+    py::array height; // m above the launch level
+};
+
+// `work(stop)` on a thread of its own while this one waits without the lock
+// and looks for signals: a handler that raises (Ctrl-C) stops the work, and
+// its exception is raised here once the work has ended.
+template <typename Work> auto Interruptible(Work work) {
+    StopSource source;
+    auto done = std::async(std::launch::async, [&] { return work(source.get_token()); });
+    bool interrupted = false;
+    {
+        const py::gil_scoped_release release;
+        while (done.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+            const py::gil_scoped_acquire hold;
+            if (PyErr_CheckSignals() != 0) {
+                source.request_stop();
+                interrupted = true;
+                break;
+            }
+        }
+        done.wait();
+    }
+    if (interrupted) {
+        throw py::error_already_set();
+    }
+    return done.get();
+}
+
+// The trace of a path, or of two sequences of times and heights.
+MeasuredTrace TraceOf(py::handle pathOrArrays, py::handle columns) {
+    constexpr const char* kArgument = "path_or_arrays";
+    const py::module_ os = py::module_::import("os");
+    std::variant<MeasuredTrace, TraceRefusal> read;
+    std::string shown; // the path as the tool names it
+    if (py::isinstance<py::str>(pathOrArrays) || py::isinstance<py::bytes>(pathOrArrays) ||
+        py::isinstance(pathOrArrays, os.attr("PathLike"))) {
+        const py::object path = os.attr("fspath")(pathOrArrays);
+        shown = py::str(os.attr("fsdecode")(path));
+        const std::string bytes =
+            py::isinstance<py::bytes>(path) ? std::string(py::bytes(path)) : shown;
+        TraceColumns named;
+        if (!columns.is_none()) {
+            if (py::isinstance<py::str>(columns) || py::len(columns) != 2) {
+                throw py::type_error("columns: (ZEIT, HÖHE) erwartet, Spaltennamen ohne "
+                                     "Einheit oder Nummern ab 1");
+            }
+            const py::sequence pair = py::reinterpret_borrow<py::sequence>(columns);
+            named = {FieldText(pair[0], "columns"), FieldText(pair[1], "columns")};
+        }
+        const py::gil_scoped_release release;
+        read = ReadTraceFile(bytes, named);
+    } else {
+        if (!columns.is_none()) {
+            throw py::value_error("columns nur mit einer Datei");
+        }
+        if (!py::isinstance<py::sequence>(pathOrArrays) || py::len(pathOrArrays) != 2) {
+            throw py::type_error(std::string(kArgument) +
+                                 ": Pfad oder (Zeiten in s, Höhen in m) erwartet");
+        }
+        const py::sequence pair = py::reinterpret_borrow<py::sequence>(pathOrArrays);
+        using Doubles = py::array_t<double, py::array::c_style | py::array::forcecast>;
+        const auto times = pair[0].cast<Doubles>();
+        const auto heights = pair[1].cast<Doubles>();
+        if (times.ndim() != 1 || heights.ndim() != 1 || times.size() != heights.size()) {
+            throw py::value_error(std::string(kArgument) +
+                                  ": Zeiten und Höhen als zwei gleich lange Folgen erwartet");
+        }
+        std::vector<TracePoint> samples(static_cast<std::size_t>(times.size()));
+        for (py::ssize_t i = 0; i < times.size(); ++i) {
+            samples[static_cast<std::size_t>(i)] = {times.at(i), heights.at(i)};
+        }
+        shown = "(Zeiten, Höhen)";
+        const py::gil_scoped_release release;
+        read = TraceOfSamples(samples);
+    }
+    if (const auto* refusal = std::get_if<TraceRefusal>(&read)) {
+        RaiseInputError("Messreihe " + Quoted(shown) + ": " + refusal->reason, "Messreihe",
+                        kArgument, shown, refusal->reason);
+    }
+    return std::get<MeasuredTrace>(std::move(read));
+}
+
+TraceFitResult FitTrace(py::handle pathOrArrays, py::handle columns, py::handle model,
+                        py::handle fill, py::handle tubeLength, py::handle tubeDiameter,
+                        py::handle discharge, const py::kwargs& inputs) {
+    const ModelChoice choice = ChoiceOf({model, fill, tubeLength, tubeDiameter, discharge});
+    const InputTexts texts = TextsOf(inputs);
+    const MeasuredTrace trace = TraceOf(pathOrArrays, columns);
+    // The rocket as the tool holds it against the trace: refused, failing or
+    // grounded as simulate() says.
+    (void)ResultOf(RunRoad(texts, choice), texts);
+    const RocketTexts rocket{texts, choice.texts};
+    const auto [fit, flown] = Interruptible([&](StopToken stop) {
+        const auto both = FlyBothModels(rocket);
+        const auto* flights = std::get_if<ModelFlights>(&both);
+        if (!flights) {
+            return std::pair{TraceFit{}, false};
+        }
+        return std::pair{choice.model == Model::Extended
+                             ? FitExtendedToTrace(*flights, trace, stop)
+                             : FitBasicToTrace(rocket, *flights, trace, stop),
+                         true};
+    });
+    if (!flown) {
+        RaiseFlightError(std::string(kAssertionFailed));
+    }
+    const TraceShape shape = ShapeOf(trace);
+    TraceFitResult result;
+    result.model = choice.model == Model::Extended ? "extended" : "basic";
+    result.points = trace.points.size();
+    result.apex = shape.apex;
+    result.apexTime = shape.apexTime;
+    result.flightTime = shape.flightTime;
+    if (fit.deviation) {
+        result.rmse = fit.deviation->rmse;
+        result.mae = fit.deviation->mae;
+        result.maxDeviation = fit.deviation->largest;
+    }
+    if (fit.cw) {
+        result.fittedCw = static_cast<double>(*fit.cw);
+    }
+    std::vector<double> time, height;
+    for (const TracePoint& point : trace.points) {
+        time.push_back(point.time);
+        height.push_back(point.height);
+    }
+    result.time = ArrayOf<double>(time);
+    result.height = ArrayOf<double>(height);
+    return result;
+}
+
 } // namespace
 
 } // namespace df::python
@@ -918,6 +1066,45 @@ PYBIND11_MODULE(druckflieger, m) {
                                    t[6].cast<Result>()};
             }));
 
+    py::class_<TraceFitResult>(m, "TraceFit", kTraceFitDoc)
+        .def_readonly("model", &TraceFitResult::model)
+        .def_readonly("points", &TraceFitResult::points)
+        .def_readonly("apex", &TraceFitResult::apex, "m")
+        .def_readonly("apex_time", &TraceFitResult::apexTime, "s")
+        .def_readonly("flight_time", &TraceFitResult::flightTime, "s")
+        .def_readonly("rmse", &TraceFitResult::rmse, "m")
+        .def_readonly("mae", &TraceFitResult::mae, "m")
+        .def_readonly("max_deviation", &TraceFitResult::maxDeviation, "m, model less trace")
+        .def_readonly("fitted_cw", &TraceFitResult::fittedCw)
+        .def_readonly("time", &TraceFitResult::time, "s since launch")
+        .def_readonly("height", &TraceFitResult::height, "m above the launch level")
+        .def(py::pickle(
+            [](const TraceFitResult& f) {
+                return py::make_tuple(f.model, f.points, f.apex, f.apexTime, f.flightTime, f.rmse,
+                                      f.mae, f.maxDeviation, f.fittedCw, f.time, f.height);
+            },
+            [](const py::tuple& t) {
+                return TraceFitResult{t[0].cast<std::string>(),
+                                      t[1].cast<std::size_t>(),
+                                      t[2].cast<double>(),
+                                      t[3].cast<double>(),
+                                      t[4].cast<double>(),
+                                      t[5].cast<std::optional<double>>(),
+                                      t[6].cast<std::optional<double>>(),
+                                      t[7].cast<std::optional<double>>(),
+                                      t[8].cast<std::optional<double>>(),
+                                      t[9].cast<py::array>(),
+                                      t[10].cast<py::array>()};
+            }))
+        .def("__repr__", [](const TraceFitResult& f) {
+            const auto shown = [](const std::optional<double>& value) {
+                return std::string(py::repr(py::cast(value)));
+            };
+            return "druckflieger.TraceFit(model=" + std::string(py::repr(py::str(f.model))) +
+                   ", points=" + std::to_string(f.points) + ", rmse=" + shown(f.rmse) +
+                   ", fitted_cw=" + shown(f.fittedCw) + ")";
+        });
+
     py::class_<StudyTable>(m, "StudyTable", kStudyTableDoc)
         .def("__getitem__",
              [](const StudyTable& t, const py::str& name) { return t.columns[name]; })
@@ -942,7 +1129,7 @@ PYBIND11_MODULE(druckflieger, m) {
                         }));
 
     // The model's keywords, keyword-only after the leading arguments, in each of
-    // the three functions.
+    // the functions.
     const auto define = [&m](const char* name, auto function, const char* doc, auto... leading) {
         m.def(name, function, doc, leading..., py::kw_only(), py::arg("model") = "basic",
               py::arg("fill") = py::none(), py::arg("launch_tube_length") = 0.0,
@@ -960,4 +1147,6 @@ PYBIND11_MODULE(druckflieger, m) {
     define("study", &Study, kStudyDoc, py::arg("vary"));
     define("fit_cw", &FitCwOf, kFitCwDoc, py::arg("measured_flight_time"),
            py::arg("uncertainty") = 0.1);
+    define("fit_trace", &FitTrace, kFitTraceDoc, py::arg("path_or_arrays"),
+           py::arg("columns") = py::none());
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,6 +54,13 @@ std::string Output(const std::string& command) {
 
 std::string Quoted(const std::string& path) {
     return "'" + path + "'";
+}
+
+// The tool run as a reader runs it beside the document, where the build put
+// the recorded flight that the document loads.
+std::string BesideTheDocument(const std::string& options) {
+    return "cd " + Quoted(std::filesystem::path(DF_INFO_PDF).parent_path().string()) + " && " +
+           Quoted(DF_CLI) + options;
 }
 
 // The text with every narrow no-break space as a blank: how the reader sees it.
@@ -464,6 +472,33 @@ TEST(Flugmappe, ShowsTheToolsStopwatchFitOfTheFlownFill) {
     }
 }
 
+// The worked example of a recorded flight is what the tool answers for the
+// file the build wrote beside the document: a flight at cw 0,45, which the
+// fit finds again.
+TEST(Flugmappe, ShowsTheToolsFitOfTheRecordedFlight) {
+    const std::string text = DocumentText();
+    const std::string command = "druckflieger-cli --fill=0,5 --measured-trace=Beispielflug.csv";
+    ExpectHolds(text, command);
+    const std::string answer = Output(BesideTheDocument(command.substr(command.find(' '))));
+    const auto line = [&](const std::string& name) {
+        std::smatch value;
+        EXPECT_TRUE(std::regex_search(answer, value, std::regex(name + "\t(-?[0-9,]+)")))
+            << name << " in " << answer;
+        return value.empty() ? std::string() : value[1].str();
+    };
+    const std::string cw = line("cw aus Messreihe");
+    EXPECT_NEAR(std::stod(std::regex_replace(cw, std::regex(","), ".")), 0.45, 0.0045) << cw;
+    ExpectHolds(text, "„cw aus Messreihe " + cw + "“");
+    const std::string largest = line("Größte Abweichung");
+    ASSERT_EQ(largest.substr(0, 1), "-") << "the rocket as given flies lower than the trace";
+    ExpectHolds(text, "Gipfelhöhe der Messreihe " + line("Messreihe: Gipfelhöhe") + " m nach " +
+                          line("Messreihe: Gipfelzeit") + " s, Flugzeit " +
+                          line("Messreihe: Flugzeit") + " s");
+    ExpectHolds(text, "im quadratischen Mittel um " + line("Abweichung \\(RMSE\\)") +
+                          " m ab, im Betrag gemittelt um " + line("Mittlere absolute Abweichung") +
+                          " m, am meisten um " + kMinus + largest.substr(1) + " m");
+}
+
 // Every command printed runs when copied: "druckflieger-cli" and its options
 // in plain ASCII, accepted by the tool (exit status 0); and no command or
 // option is broken across two lines.
@@ -484,7 +519,7 @@ TEST(Flugmappe, CommandsRunAsPrinted) {
             continue; // the tool named, no command
         }
         const int status = std::system(
-            (Quoted(DF_CLI) + printed.substr(printed.find(' ')) + " >/dev/null 2>&1").c_str());
+            (BesideTheDocument(printed.substr(printed.find(' '))) + " >/dev/null 2>&1").c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
             << printed << " exits with " << WEXITSTATUS(status);
     }
@@ -552,7 +587,7 @@ TEST(Flugmappe, KeepsEachDrawingWithItsCaption) {
         EXPECT_GT(std::stod((*it)[1]), kTopMargin + kLowestDrawing)
             << "Bild " << (*it)[2] << ": caption at the top of a page, its drawing before it";
     }
-    EXPECT_EQ(found, (std::set<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(found, (std::set<std::string>{"1", "2", "3", "4", "5", "6"}));
 }
 
 // Every font is embedded, so the document reads the same on every machine.
