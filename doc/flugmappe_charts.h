@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The document's four charts, from the runs it reports.
+// The document's charts, from the runs it reports.
 #pragma once
 
+#include "doc/flugmappe_chute.h"
 #include "doc/print_chart.h"
 #include "doc/rocket_runs.h"
 #include "model/extended_model.h"
@@ -19,5 +20,8 @@ PrintChart FillsChartOf(const RocketRun& basic, const ExtendedResults& extended,
                         const ExtendedResults& losses);
 // Height over time of both models' best fills.
 PrintChart ModelsChartOf(const RocketRun& basic, const ExtendedResults& extended);
+// Height over time of both models' best fills, without and with the canopy
+// of the chapter "Fallschirm und Flugzeit".
+PrintChart ChuteChartOf(const ChuteRuns& runs);
 
 } // namespace df::doc

@@ -132,7 +132,7 @@ void DrawRocketSketch(QPainter& painter) {
 
 // The drawings in the text, in place of the images that it names:
 // "df:rocket", the sketch, and the charts "df:flight", "df:optimum",
-// "df:fills" and "df:models".
+// "df:fills", "df:models" and "df:chute".
 class Drawings : public QObject, public QTextObjectInterface {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
@@ -144,14 +144,16 @@ public:
               {QStringLiteral("df:fills"),
                FillsChartOf(runs.standard, runs.extended, runs.allEffects)},
               {QStringLiteral("df:models"), ModelsChartOf(runs.standard, runs.extended)},
+              {QStringLiteral("df:chute"), ChuteChartOf(runs.chute)},
           } {}
 
     QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& format) override {
         if (Name(format) == QLatin1String("df:rocket")) {
             return {Mm(kSketchWidth), Mm(kSketchHeight)};
         }
-        const bool models =
-            Name(format) == QLatin1String("df:fills") || Name(format) == QLatin1String("df:models");
+        const bool models = Name(format) == QLatin1String("df:fills") ||
+                            Name(format) == QLatin1String("df:models") ||
+                            Name(format) == QLatin1String("df:chute");
         return {Mm(kChartWidth), Mm(models ? kModelsHeight : kChartHeight)};
     }
 

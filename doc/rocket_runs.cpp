@@ -179,6 +179,7 @@ DocumentRuns MakeDocumentRuns(const std::string& tool) {
     }
     runs.toolCw = ToolCw(tool, "", kChosenFill, kExampleFlightTime);
     runs.toolCwExtended = ToolCw(tool, "--model=extended", kChosenFill, kExampleFlightTime);
+    runs.chute = MakeChuteRuns();
     return runs;
 }
 

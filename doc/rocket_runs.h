@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "doc/flugmappe_chute.h"
 #include "model/extended_model.h"
 #include "model/fields.h"
 #include "model/records.h"
@@ -77,6 +78,7 @@ struct DocumentRuns {
     // The cw texts the tool fits to kExampleFlightTime for kChosenFill.
     std::string toolCw;         // basic model
     std::string toolCwExtended; // fuller model
+    ChuteRuns chute;            // the chapter "Fallschirm und Flugzeit"
 };
 // `tool`: the program druckflieger-cli, whose stopwatch fit the document shows.
 DocumentRuns MakeDocumentRuns(const std::string& tool);
