@@ -277,9 +277,10 @@ std::map<QString, QString> ChuteValues(const ChuteRuns& runs) {
     const bool eggSafe = eggChute.descentRate <= kEggLandingSpeed;
     const QString solution71 =
         QStringLiteral(
-            "<i>m</i> = %1, <i>k</i> = %2 wie in Abschnitt 4. <i>m</i>·<i>g</i>/<i>v</i>² = %1·9,81"
+            "Mit <i>m</i> = %1 und <i>k</i> = %2 wie in Abschnitt 4 ist "
+            "<i>m</i>·<i>g</i>/<i>v</i>² = %1·9,81"
             "&#8239;m/s²/(%3)² = %4; abzüglich <i>k</i> bleiben für den Schirm %5. Daraus "
-            "<i>D</i> = √(8·%5/(π·1,3&#8239;kg/m³·0,8)) = %6, also ein Schirm von gut %7 "
+            "<i>D</i> = √(8·%9/(π·1,3·0,8))&#8239;m = %6, also ein Schirm von gut %7 "
             "Durchmesser. Das Werkzeug nennt mit der Leermasse %8 denselben Wert in der Zeile "
             "„Fallschirm für v-Aufschlag“.")
             .arg(Qty(eggMass, 3, QStringLiteral("kg")),
@@ -289,7 +290,8 @@ std::map<QString, QString> ChuteValues(const ChuteRuns& runs) {
                  Qty(eggNeeded - double(egg.params.DragFactor), 3, kKgM),
                  Qty(runs.eggTaskDiameter, 3, kM),
                  Qty(std::floor(100 * runs.eggTaskDiameter), 0, kCm),
-                 Qty(1000 * eggMass, 0, QStringLiteral("g")));
+                 Qty(1000 * eggMass, 0, QStringLiteral("g")),
+                 Num(eggNeeded - double(egg.params.DragFactor), 3));
     const QString solution72 =
         QStringLiteral("<i>v</i> = √(<i>m</i>·<i>g</i>/(<i>k</i> + %1)) = %2. %3 Das Grundmodell "
                        "lässt sie nach %4 mit %5 landen.")
@@ -343,7 +345,6 @@ std::map<QString, QString> ChuteValues(const ChuteRuns& runs) {
         {"eggdiameter", Num(runs.eggDiameter, 3)},
         {"eggdiametercm", Num(std::ceil(100 * runs.eggDiameter), 0)},
         {"contestbar", Num(kFlightTimeContest.overpressure / 1e5, 0)},
-        {"contestbararg", Num(kFlightTimeContest.overpressure / 1e5, 1)},
         {"contestvolume", Num(Litres(kFlightTimeContest.mostVolume), 1)},
         {"contestwater", Num(Litres(kFlightTimeContest.mostWater), 0)},
         {"contestrows", ContestRows(byHeight, byTime)},

@@ -80,6 +80,8 @@ tr.head td { background-color: #dde6f5; }
 span.code { font-family: 'Liberation Mono'; font-size: 9.5pt; white-space: nowrap; }
 p.cmd { font-family: 'Liberation Mono'; font-size: 9.5pt; white-space: pre; text-align: left;
         margin-left: 19px; background-color: #f1f1f1; }
+p.cmdlong { font-family: 'Liberation Mono'; font-size: 8.5pt; white-space: pre; text-align: left;
+            margin-left: 19px; background-color: #f1f1f1; }
 )";
 
 // A sketch of a water rocket on its nozzle: air above the water, the jet
