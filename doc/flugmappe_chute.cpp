@@ -249,8 +249,7 @@ std::map<QString, QString> ChuteValues(const ChuteRuns& runs) {
         (waterBinds ? QStringLiteral("Die Grenze von %1 Wasser bestimmt hier die Füllung.")
                           .arg(Qty(Litres(mostWater), 0, kL))
                     : QStringLiteral("Die Grenze von %1 Wasser schränkt die Flasche von %2 "
-                                     "hier nicht ein; bei einer größeren Flasche nimmt die Suche "
-                                     "nur Füllungen bis %1.")
+                                     "hier nicht ein.")
                           .arg(Qty(Litres(mostWater), 0, kL),
                                Qty(Litres(kFlightTimeContest.mostVolume), 1, kL)));
 
@@ -260,9 +259,9 @@ std::map<QString, QString> ChuteValues(const ChuteRuns& runs) {
     const QString earlyText =
         QStringLiteral(
             "Öffnet der Schirm von %1 schon beim Brennschluss, bremst er den ganzen Aufstieg: Die "
-            "Rakete kommt nur %2 hoch und landet nach %3, früher als ganz ohne Schirm (%4). Der "
-            "kleinere Schirm von %5 lässt sie %6 hoch steigen und %7 fliegen. Im Gipfel geöffnet "
-            "ist es umgekehrt: Der größere Schirm fliegt länger, %8 gegen %9.")
+            "Rakete kommt nur %2 hoch und landet nach %3, früher als ganz ohne Schirm (%4); mit "
+            "dem kleineren von %5 sind es %6 und %7. Im Gipfel geöffnet fliegt der größere "
+            "länger, %8 gegen %9.")
             .arg(Qty(100 * large.diameter, 0, kCm), Qty(large.atBurnout.maxHeight, 2, kM),
                  Qty(large.atBurnout.landingTime, 2, kS), Qty(bare.basic.PhaseEndTime[3], 2, kS),
                  Qty(100 * small.diameter, 0, kCm), Qty(small.atBurnout.maxHeight, 2, kM),
@@ -320,7 +319,7 @@ std::map<QString, QString> ChuteValues(const ChuteRuns& runs) {
     }
     const QString fields = captions.mid(0, captions.size() - 1).join(QStringLiteral(", ")) +
                            QStringLiteral(" und ") + captions.back() +
-                           QStringLiteral(" (im Gipfel oder nach einer Zeit seit dem Start)");
+                           QStringLiteral(" (im Gipfel oder nach einer Zeit)");
 
     return {
         {"chutecm", Num(100 * kCanopyDiameter, 0)},
