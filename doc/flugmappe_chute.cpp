@@ -240,10 +240,10 @@ std::map<QString, QString> ChuteValues(const ChuteRuns& runs) {
                        byTime.extended.flight.water, byHeight.ExtendedLanding(),
                        byTime.ExtendedLanding()) +
         (timeGap < kStopwatch
-             ? QStringLiteral("Das ist weit weniger, als eine Stoppuhr auflöst (etwa %1): Mit "
-                              "dem Schirm im Gipfel fliegt am längsten, wer am höchsten steigt, "
-                              "denn die Fallzeit ist fast die Gipfelhöhe geteilt durch die "
-                              "Sinkgeschwindigkeit. ")
+             ? QStringLiteral("Das ist weit weniger, als eine Stoppuhr auflöst (etwa %1). Mit "
+                              "dem Schirm im Gipfel ist die Fallzeit fast die Gipfelhöhe geteilt "
+                              "durch die Sinkgeschwindigkeit: Die Füllung, die am höchsten "
+                              "steigt, fliegt auch fast am längsten. ")
                    .arg(Qty(kStopwatch, 1, kS))
              : QStringLiteral("Dieser Unterschied ist mit der Stoppuhr messbar. ")) +
         (waterBinds ? QStringLiteral("Die Grenze von %1 Wasser bestimmt hier die Füllung.")
