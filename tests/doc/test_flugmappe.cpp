@@ -641,7 +641,7 @@ TEST(Flugmappe, TeachesTheDescentRateAndItsInverse) {
     const double eggDrag = egg.params.DragFactor;
     const std::string wanted[] = {
         "= " + Printed(CanopyDrag(kCanopy), 3) + " kg/m, also kges = " + Printed(total, 3) +
-            " kg/m und vS = √(0,214 kg·9,81 m/s² / " + Printed(total, 3) +
+            " kg/m und vS = √(" + Printed(mass, 3) + " kg·9,81 m/s² / " + Printed(total, 3) +
             " kg/m) = " + Printed(rate, 2) + " m/s",
         // The inverse for the egg's landing speed.
         "m0·g/vS² = " + Printed(mass * kG / (kLandingSpeed * kLandingSpeed), 3) +
