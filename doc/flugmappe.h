@@ -13,7 +13,7 @@
 
 namespace df::doc {
 
-inline constexpr int kSectionCount = 10;
+inline constexpr int kSectionCount = 11;
 
 // The document's text as rich text, every number filled in from the model.
 // `sectionPages` holds the page of each section for the contents, empty for

@@ -165,4 +165,30 @@ PrintChart ResidualChartOf(const TraceExample& example) {
     return chart;
 }
 
+PrintChart ChuteChartOf(const ChuteRuns& runs) {
+    const auto points = [](const std::vector<HeightSample>& samples) {
+        std::vector<QPointF> curve;
+        for (const HeightSample& s : samples) {
+            curve.emplace_back(s.time, s.height);
+        }
+        return curve;
+    };
+    ClearFpuFlags();
+    PrintChart chart;
+    chart.xTitle = QStringLiteral("Zeit in s");
+    chart.yTitle = QStringLiteral("Höhe in m");
+    chart.curves = {
+        {QStringLiteral("Grundmodell"), points(df::BasicHeights(runs.bare.basic, kSteps)), kBasic,
+         Qt::SolidLine},
+        {QStringLiteral("erweitertes Modell"),
+         points(df::ExtendedHeights(runs.bare.extended.flight, kSteps)), kExtended, Qt::DashLine},
+        {QStringLiteral("Grundmodell mit Schirm"), points(df::BasicHeights(runs.canopy, kSteps)),
+         kBasic, Qt::DotLine},
+        {QStringLiteral("erweitertes Modell mit Schirm"),
+         points(df::ExtendedHeights(runs.canopy, kSteps)), kExtended, Qt::DashDotLine},
+    };
+    chart.marks = {{runs.canopy.basicChute->opening->time, QStringLiteral("Schirm öffnet")}};
+    return chart;
+}
+
 } // namespace df::doc

@@ -3,6 +3,7 @@
 // The document's charts, from the runs it reports.
 #pragma once
 
+#include "doc/flugmappe_chute.h"
 #include "doc/print_chart.h"
 #include "doc/rocket_runs.h"
 #include "model/extended_model.h"
@@ -24,5 +25,8 @@ PrintChart ModelsChartOf(const RocketRun& basic, const ExtendedResults& extended
 PrintChart TraceChartOf(const TraceExample& example);
 // The example's residuals over time, model less trace, at both cw.
 PrintChart ResidualChartOf(const TraceExample& example);
+// Height over time of both models' best fills, without and with the canopy
+// of the chapter "Fallschirm und Flugzeit".
+PrintChart ChuteChartOf(const ChuteRuns& runs);
 
 } // namespace df::doc

@@ -80,6 +80,8 @@ tr.head td { background-color: #dde6f5; }
 span.code { font-family: 'Liberation Mono'; font-size: 9.5pt; white-space: nowrap; }
 p.cmd { font-family: 'Liberation Mono'; font-size: 9.5pt; white-space: pre; text-align: left;
         margin-left: 19px; background-color: #f1f1f1; }
+p.cmdlong { font-family: 'Liberation Mono'; font-size: 8.5pt; white-space: pre; text-align: left;
+            margin-left: 19px; background-color: #f1f1f1; }
 )";
 
 // A sketch of a water rocket on its nozzle: air above the water, the jet
@@ -132,7 +134,7 @@ void DrawRocketSketch(QPainter& painter) {
 
 // The drawings in the text, in place of the images that it names:
 // "df:rocket", the sketch, and the charts "df:flight", "df:optimum",
-// "df:fills", "df:models", "df:trace" and "df:residual".
+// "df:fills", "df:models", "df:trace", "df:residual" and "df:chute".
 class Drawings : public QObject, public QTextObjectInterface {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
@@ -146,6 +148,7 @@ public:
               {QStringLiteral("df:models"), ModelsChartOf(runs.standard, runs.extended)},
               {QStringLiteral("df:trace"), TraceChartOf(runs.trace)},
               {QStringLiteral("df:residual"), ResidualChartOf(runs.trace)},
+              {QStringLiteral("df:chute"), ChuteChartOf(runs.chute)},
           } {}
 
     QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& format) override {
@@ -155,7 +158,8 @@ public:
         const bool models = Name(format) == QLatin1String("df:fills") ||
                             Name(format) == QLatin1String("df:models") ||
                             Name(format) == QLatin1String("df:trace") ||
-                            Name(format) == QLatin1String("df:residual");
+                            Name(format) == QLatin1String("df:residual") ||
+                            Name(format) == QLatin1String("df:chute");
         return {Mm(kChartWidth), Mm(models ? kModelsHeight : kChartHeight)};
     }
 

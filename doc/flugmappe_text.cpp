@@ -11,6 +11,7 @@
 
 #include "charts/optimum_chart.h"
 #include "doc/flugmappe.h"
+#include "doc/flugmappe_chute.h"
 #include "doc/flugmappe_physics.h"
 #include "doc/print_chart.h"
 #include "doc/rocket_runs.h"
@@ -48,11 +49,6 @@ double Litres(double cubicMetres) {
 
 double Radians(double degrees) {
     return degrees * M_PI / 180;
-}
-
-// "40,72 m": a number, the narrow no-break space, the unit.
-QString Qty(double value, int decimals, const QString& unit) {
-    return Num(value, decimals) + kNb + unit;
 }
 
 // A change in per cent with its sign: "+3,2 %", "−12,0 %".
@@ -927,6 +923,9 @@ Values Fill(const DocumentRuns& runs, const QStringList& sectionPages) {
         {"solution5", solution5},
         {"solution6", solution6},
     };
+    // The chapter "Fallschirm und Flugzeit".
+    values.merge(ChuteValues(runs.chute));
+
     for (int section = 1; section <= kSectionCount; ++section) {
         values[QStringLiteral("page%1").arg(section)] =
             sectionPages.isEmpty() ? QStringLiteral("0") : sectionPages.at(section - 1);

@@ -59,6 +59,10 @@ QString Num(double value, int decimals) {
     return QString::fromStdString(FormatFixed(value, 0, decimals)).replace('-', QChar(0x2212));
 }
 
+QString Qty(double value, int decimals, const QString& unit) {
+    return Num(value, decimals) + QChar(0x202F) + unit;
+}
+
 void DrawPrintChart(QPainter& painter, const QRectF& rect, const PrintChart& chart) {
     double xLow = std::numeric_limits<double>::infinity();
     double xHigh = -xLow;

@@ -42,4 +42,7 @@ void DrawPrintChart(QPainter& painter, const QRectF& rect, const PrintChart& cha
 // U+2212 as the sign of a negative value.
 QString Num(double value, int decimals);
 
+// "40,72 m": a number as Num() writes it, the narrow no-break space, the unit.
+QString Qty(double value, int decimals, const QString& unit);
+
 } // namespace df::doc

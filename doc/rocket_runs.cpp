@@ -247,6 +247,7 @@ DocumentRuns MakeDocumentRuns(const std::string& tool, const std::string& traceF
     runs.toolCw = ToolCw(tool, "", kChosenFill, kExampleFlightTime);
     runs.toolCwExtended = ToolCw(tool, "--model=extended", kChosenFill, kExampleFlightTime);
     runs.trace = TraceExampleOf(tool, traceFile);
+    runs.chute = MakeChuteRuns();
     return runs;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "doc/flugmappe_chute.h"
 #include "model/extended_model.h"
 #include "model/fields.h"
 #include "model/records.h"
@@ -100,6 +101,7 @@ struct DocumentRuns {
     std::string toolCw;         // basic model
     std::string toolCwExtended; // fuller model
     TraceExample trace;
+    ChuteRuns chute;            // the chapter "Fallschirm und Flugzeit"
 };
 // `tool`: the program druckflieger-cli, whose stopwatch and trace fits the
 // document shows; `traceFile`: where the example's trace is written.

@@ -5,7 +5,9 @@
 // numbers as the model computes them, the stopwatch fit of the flown fill as
 // the tool prints it, none of the earlier editions' wrong statements, a
 // solution for every task on a page of its own, commands that run as printed,
-// drawings with their captions, minus signs and joined quantities.
+// drawings with their captions, minus signs and joined quantities, no line
+// beyond the right margin; the chapter "Fallschirm und Flugzeit" by the laws
+// it teaches and as both models fly its canopy.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -19,12 +21,15 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
+#include "model/comparison.h"
 #include "model/extended_model.h"
 #include "model/fields.h"
 #include "model/parameters.h"
@@ -173,8 +178,13 @@ TEST(Flugmappe, HoldsTheTitleAndEverySection) {
         "8.5 Vergleich: Grundmodell, erweitertes Modell, Messung",
         "8.7 Das Fenster „Modell und Messung“ im Unterricht",
         "Dritte Auflage",
-        "9 Arbeitsaufträge",
-        "10 Hinweise und Lösungen für Lehrkräfte",
+        "9 Fallschirm und Flugzeit",
+        "9.1 Wie schnell eine Rakete am Schirm sinkt",
+        "9.2 Ein Schirm für das Ei",
+        "9.3 Die beste Füllung für die Flugzeit",
+        "9.4 Ein Schirm, der zu früh öffnet, kostet Flugzeit",
+        "10 Arbeitsaufträge",
+        "11 Hinweise und Lösungen für Lehrkräfte",
         "Schutzbrille",
         "Seite 2 von",
     };
@@ -200,7 +210,7 @@ TEST(Flugmappe, ContentsNameEachChaptersPage) {
                                std::regex("\\s+"), " ");
         EXPECT_NE(text.find(heading), std::string::npos) << heading << " not on page " << page;
     }
-    EXPECT_EQ(entries, 10u) << contents;
+    EXPECT_EQ(entries, 11u) << contents;
 }
 
 // Statements of the first edition that taught wrong physics or overstated a
@@ -587,7 +597,7 @@ TEST(Flugmappe, KeepsEachDrawingWithItsCaption) {
         EXPECT_GT(std::stod((*it)[1]), kTopMargin + kLowestDrawing)
             << "Bild " << (*it)[2] << ": caption at the top of a page, its drawing before it";
     }
-    EXPECT_EQ(found, (std::set<std::string>{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(found, (std::set<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
 }
 
 // Every font is embedded, so the document reads the same on every machine.
@@ -604,6 +614,201 @@ TEST(Flugmappe, EmbedsEveryFont) {
         }
     }
     EXPECT_GT(rows, 0u) << fonts;
+}
+
+// No printed word reaches past the right margin: a command too long for its
+// line runs off the page, where no reader can copy it.
+TEST(Flugmappe, KeepsEveryLineWithinTheMargins) {
+    constexpr double kRightEdge = (210 - 20) / 25.4 * 72; // pt, A4 less the right margin
+    for (const std::vector<Word>& words : PrintedLines()) {
+        for (const Word& word : words) {
+            EXPECT_LE(word.right, kRightEdge + 1) << "beyond the margin: " << word.text;
+        }
+    }
+}
+
+// The chapter "Fallschirm und Flugzeit" with the laws it teaches: the model's
+// canopy and the text must both follow them.
+constexpr double kG = 9.81;         // m/s^2
+constexpr double kAirDensity = 1.3; // kg/m^3, of both models' drag
+constexpr double kCanopyCw = 0.8;   // of a flat round canopy
+constexpr double kCanopy = 0.6;     // m, the chapter's canopy
+constexpr double kLandingSpeed = 3; // m/s, the egg's
+
+// kg/m, the canopy's drag constant ½·ρ·c_P·π·D²/4.
+double CanopyDrag(double diameter) {
+    return 0.5 * kAirDensity * kCanopyCw * M_PI * diameter * diameter / 4;
+}
+
+// m, the canopy that lets `mass` (kg) with the rocket's own `drag` (kg/m) sink
+// at `speed` (m/s): the descent-rate law solved for the diameter.
+double DiameterFor(double mass, double drag, double speed) {
+    return std::sqrt(8 * (mass * kG / (speed * speed) - drag) / (M_PI * kAirDensity * kCanopyCw));
+}
+
+// The standard rocket with some texts changed, flown by both models under `plan`.
+df::ModelFlights FlyPlan(const df::FlightPlan& plan,
+                         const std::vector<std::pair<df::InputField, std::string>>& changes = {}) {
+    df::RocketTexts texts{df::DefaultInputTexts(), df::DefaultExtraTexts()};
+    for (const auto& [field, text] : changes) {
+        texts.six[df::Index(field)] = text;
+    }
+    auto flown = df::FlyBothModels(texts, plan);
+    EXPECT_TRUE(std::holds_alternative<df::ModelFlights>(flown));
+    return std::get<df::ModelFlights>(std::move(flown));
+}
+
+df::FlightPlan CanopyPlan(double diameter) {
+    df::FlightPlan plan;
+    plan.parachute.diameter = diameter;
+    return plan;
+}
+
+TEST(Flugmappe, TeachesTheDescentRateAndItsInverse) {
+    const std::string text = DocumentText();
+    const df::ModelFlights bare = FlyPlan({});
+    const double mass = bare.params.EmptyMass;  // kg
+    const double drag = bare.params.DragFactor; // kg/m
+    const double total = drag + CanopyDrag(kCanopy);
+    const double rate = std::sqrt(mass * kG / total); // m/s
+    const df::ModelFlights egg = FlyPlan({}, {{df::InputField::Mass, "274"}});
+    const double eggMass = egg.params.EmptyMass;
+    const double eggDrag = egg.params.DragFactor;
+    const std::string wanted[] = {
+        "= " + Printed(CanopyDrag(kCanopy), 3) + " kg/m, also kges = " + Printed(total, 3) +
+            " kg/m und vS = √(" + Printed(mass, 3) + " kg·9,81 m/s² / " + Printed(total, 3) +
+            " kg/m) = " + Printed(rate, 2) + " m/s",
+        // The inverse for the egg's landing speed.
+        "m0·g/vS² = " + Printed(mass * kG / (kLandingSpeed * kLandingSpeed), 3) +
+            " kg/m; davon muss der Schirm " +
+            Printed(mass * kG / (kLandingSpeed * kLandingSpeed) - drag, 3) +
+            " kg/m aufbringen, und D = " + Printed(DiameterFor(mass, drag, kLandingSpeed), 3) +
+            " m",
+        // Task 7: the rocket with its egg, and its sinking at the chapter's canopy.
+        "D = √(8·" + Printed(eggMass * kG / (kLandingSpeed * kLandingSpeed) - eggDrag, 3) +
+            "/(π·1,3·0,8)) m = " + Printed(DiameterFor(eggMass, eggDrag, kLandingSpeed), 3) + " m",
+        "= " + Printed(std::sqrt(eggMass * kG / (eggDrag + CanopyDrag(kCanopy))), 2) + " m/s.",
+    };
+    for (const std::string& sentence : wanted) {
+        ExpectHolds(text, sentence);
+    }
+}
+
+// The chapter's table and figure: both models without and with the canopy
+// opening at the apex, as the models fly them.
+TEST(Flugmappe, ReportsBothModelsFlightsWithTheCanopy) {
+    const df::ModelFlights bare = FlyPlan({});
+    const df::ModelFlights chute = FlyPlan(CanopyPlan(kCanopy));
+    ASSERT_TRUE(chute.basicChute && chute.extendedChute);
+    const df::ChuteFlight& b = *chute.basicChute;
+    const df::ChuteFlight& e = *chute.extendedChute;
+    const std::string rows = RowText();
+    const std::string wanted[] = {
+        "Schirm öffnet nach s — " + Printed(b.opening->time, 2) + " — " +
+            Printed(e.opening->time, 2),
+        "Fallzeit tF in s " + Printed(bare.basic.PhaseEndTime[3] - bare.basic.PhaseEndTime[2], 2) +
+            " " + Printed(b.FallTime(), 2) + " " +
+            Printed(bare.extended.flight.landingTime - bare.extended.flight.apexTime, 2) + " " +
+            Printed(e.FallTime(), 2),
+        "Gesamtflugzeit tges in s " + Printed(bare.basic.PhaseEndTime[3], 2) + " " +
+            Printed(b.landingTime, 2) + " " + Printed(bare.extended.flight.landingTime, 2) + " " +
+            Printed(e.landingTime, 2),
+        "in m/s " + Printed(-bare.basic.ImpactVelocity, 2) + " " + Printed(-b.impactVelocity, 2) +
+            " " + Printed(-bare.extended.flight.impactVelocity, 2) + " " +
+            Printed(-e.impactVelocity, 2),
+    };
+    for (const std::string& row : wanted) {
+        ExpectHolds(rows, row);
+    }
+}
+
+// The contest's best fills, by apex and by flight time: 5 bar, the canopy at
+// the apex, at most a litre of water.
+TEST(Flugmappe, ComparesTheContestsBestFillsForTimeAndHeight) {
+    const std::string rows = RowText();
+    const struct {
+        df::Criterion criterion;
+        const char* name;
+    } criteria[] = {{df::Criterion::Height, "größte Gipfelhöhe"},
+                    {df::Criterion::FlightTime, "längste Flugzeit"}};
+    for (const auto& c : criteria) {
+        df::FlightPlan plan = CanopyPlan(kCanopy);
+        plan.criterion = c.criterion;
+        plan.contest = true;
+        const df::ModelFlights f = FlyPlan(plan, {{df::InputField::Pressure, "5,0"}});
+        ExpectHolds(rows, std::string("Grundmodell, ") + c.name + " " +
+                              Printed(f.basic.OptimalFill * 1000, 4) + " " +
+                              Printed(f.basicChute->maxHeight, 2) + " " +
+                              Printed(f.BasicLanding(), 2));
+        ExpectHolds(rows, std::string("erweitertes Modell, ") + c.name + " " +
+                              Printed(f.extended.flight.water * 1000, 4) + " " +
+                              Printed(f.extendedChute->maxHeight, 2) + " " +
+                              Printed(f.ExtendedLanding(), 2));
+    }
+}
+
+// Opened at burnout, the larger canopy lands sooner, and sooner than none:
+// the chapter's table and its sentence say what the basic model flies.
+TEST(Flugmappe, ShowsThatAnEarlyCanopyShortensTheFlight) {
+    const df::ModelFlights bare = FlyPlan({});
+    const std::string rows = RowText();
+    const std::string text = DocumentText();
+    std::vector<double> early; // s, flight time with the canopy opening at burnout
+    for (const double diameter : {0.3, kCanopy}) {
+        df::Parachute canopy;
+        canopy.diameter = diameter;
+        const df::ChuteFlight apex = df::FlyAfterBurnout(bare.params, bare.basic, canopy);
+        canopy.openAt = 0;
+        const df::ChuteFlight burnout = df::FlyAfterBurnout(bare.params, bare.basic, canopy);
+        ExpectHolds(rows, Printed(100 * diameter, 0) + " cm " + Printed(apex.maxHeight, 2) + " " +
+                              Printed(apex.landingTime, 2) + " " + Printed(burnout.maxHeight, 2) +
+                              " " + Printed(burnout.landingTime, 2) + " " +
+                              Printed(-burnout.impactVelocity, 2));
+        early.push_back(burnout.landingTime);
+    }
+    ASSERT_LT(early[1], early[0]);
+    ASSERT_LT(early[1], bare.basic.PhaseEndTime[3]);
+    ExpectHolds(text, "landet nach " + Printed(early[1], 2) + " s, früher als ganz ohne Schirm (" +
+                          Printed(bare.basic.PhaseEndTime[3], 2) + " s)");
+}
+
+// The chapter's two commands answer what the chapter says: the flight time
+// with the canopy, the canopy for the egg's landing speed, the contest's best
+// fill for time. A tool that does not know the canopy yet skips the test.
+TEST(Flugmappe, ChuteCommandsAnswerWhatTheChapterSays) {
+    const std::string text = DocumentText();
+    const std::string landing = "--parachute-diameter=60 --landing-speed=3";
+    const std::string contest =
+        "--pressure=5 --parachute-diameter=60 --optimise=time --contest=flugzeit";
+    ExpectHolds(text, "druckflieger-cli " + landing);
+    ExpectHolds(text, "druckflieger-cli " + contest);
+    const std::string egg = Output(Quoted(DF_CLI) + " " + landing + " 2>&1");
+    const std::string best = Output(Quoted(DF_CLI) + " " + contest + " 2>&1");
+    if (egg.find("Unbekannte Option") != std::string::npos ||
+        best.find("Unbekannte Option") != std::string::npos) {
+        GTEST_SKIP() << "the tool flies no canopy yet";
+    }
+    const std::regex time("Gesamtflugzeit\\s+([0-9]+,[0-9]+) s");
+    std::smatch t;
+    ASSERT_TRUE(std::regex_search(egg, t, time)) << egg;
+    ExpectHolds(text, "der Flug dauert " + t[1].str() + " s");
+    std::smatch d;
+    ASSERT_TRUE(std::regex_search(egg, d, std::regex("Fallschirm für v-Aufschlag\\s+([0-9,]+)")))
+        << egg;
+    const df::ModelFlights bare = FlyPlan({});
+    const double diameter =
+        DiameterFor(bare.params.EmptyMass, bare.params.DragFactor, kLandingSpeed); // m
+    EXPECT_NEAR(std::stod(std::regex_replace(d[1].str(), std::regex(","), ".")), 100 * diameter,
+                0.5)
+        << egg;
+    ExpectHolds(text, "D = " + Printed(diameter, 3) + " m");
+    std::smatch c;
+    ASSERT_TRUE(std::regex_search(best, c, time)) << best;
+    std::smatch row;
+    const std::string rows = RowText();
+    ASSERT_TRUE(std::regex_search(
+        rows, row, std::regex("Grundmodell, längste Flugzeit [0-9,]+ [0-9,]+ ([0-9,]+)")));
+    EXPECT_EQ(row[1].str(), c[1].str()) << best;
 }
 
 } // namespace
