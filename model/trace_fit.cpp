@@ -115,12 +115,13 @@ TraceShape ShapeOf(const MeasuredTrace& trace) {
 }
 
 HeightAt BasicHeightAt(const TFlightResults& results) {
-    return [results](double t) {
-        const double landing = results.PhaseEndTime[3];
-        if (t <= 0 || t >= landing) {
+    auto shared = std::make_shared<const TFlightResults>(results);
+    auto laws = std::make_shared<const FlightLaws>(*shared);
+    return [shared, laws](double t) {
+        if (t <= 0 || t >= shared->PhaseEndTime[3]) {
             return 0.0;
         }
-        return static_cast<double>(FlightAt(results, static_cast<float>(t)).height);
+        return static_cast<double>(laws->Height(static_cast<float>(t)));
     };
 }
 
