@@ -354,16 +354,13 @@ std::optional<TraceRefusal> PlaceLaunch(MeasuredTrace& trace,
     // Where the rise takes many samples to leave the noise (a fast rate), it
     // left the ground about as long before passing 3 sigma as it took from
     // there to 12 sigma (a rise growing with the square of time): the launch
-    // lies before the samples can show it.
+    // lies before the samples can show it, and the fit places it.
     auto clearOfNoise = above;
     while (clearOfNoise != clear && clearOfNoise->height <= level + 12 * noise) {
         ++clearOfNoise;
     }
     const double pace = clearOfNoise->time - above->time; // s
-    if (clearOfNoise - above > 1) {
-        launch = std::min(launch, above->time - pace);
-    }
-    double groundPressure = 0; // Pa
+    double groundPressure = 0;                            // Pa
     if (!pressures.empty()) {
         const std::size_t count =
             static_cast<std::size_t>(std::max<std::ptrdiff_t>(1, above - points.begin()));
@@ -373,9 +370,10 @@ std::optional<TraceRefusal> PlaceLaunch(MeasuredTrace& trace,
         groundPressure /= static_cast<double>(count);
     }
     // The fit places the launch within a window bounded in time, not in
-    // samples (a gap before the rise would stretch it): twice that pace, and
-    // at least two steps of the samples rising, since a rocket a few
-    // centimetres up still reads as on the ground within the noise.
+    // samples (a gap before the rise would stretch it): four times that pace
+    // (the crossings come early and late by the noise), and at least four
+    // steps of the samples rising, since a rocket a few centimetres up still
+    // reads as on the ground within the noise.
     const double step = next->time - above->time; // s
     trace.launchFrom =
         std::max(points.front().time, std::min(launch, above->time - 4 * std::max(pace, step))) -
