@@ -321,7 +321,14 @@ std::optional<HeightLaw> BasicCurve(const ModelFlights& flights) {
     if (flights.basicError || !BasicLiftsOff(flights.basic)) {
         return std::nullopt;
     }
-    return Curve(flights.BasicLanding(), [&flights](double t) { return flights.BasicHeightAt(t); });
+    if (flights.basicChute) {
+        return Curve(flights.BasicLanding(),
+                     [&flights](double t) { return flights.BasicHeightAt(t); });
+    }
+    auto laws = std::make_shared<const FlightLaws>(flights.basic);
+    return Curve(flights.BasicLanding(), [laws](double t) {
+        return static_cast<double>(laws->Height(static_cast<float>(t)));
+    });
 }
 
 std::optional<HeightLaw> ExtendedCurve(const ModelFlights& flights) {
@@ -341,8 +348,14 @@ std::optional<HeightLaw> BasicCurveAtCw(const RocketTexts& texts, const ModelFli
     auto shared = std::make_shared<const BasicAtCw>(std::move(*flown));
     const Parachute& parachute = flights.plan.parachute;
     if (!parachute.Present()) {
-        return Curve(shared->results.PhaseEndTime[3], [shared](double t) {
-            return static_cast<double>(FlightAt(shared->results, static_cast<float>(t)).height);
+        std::shared_ptr<const FlightLaws> laws;
+        try {
+            laws = std::make_shared<const FlightLaws>(shared->results);
+        } catch (const Error&) {
+            return std::nullopt; // its laws overflow at this cw
+        }
+        return Curve(shared->results.PhaseEndTime[3], [shared, laws](double t) {
+            return static_cast<double>(laws->Height(static_cast<float>(t)));
         });
     }
     const double landing = FlyAfterBurnout(shared->params, shared->results, parachute).landingTime;

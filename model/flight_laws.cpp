@@ -67,6 +67,20 @@ long double FlightLaws::DescentVelocity(float t) const {
     return std::tanh((results_.PhaseEndTime[2] - Ext(t)) * rate_) * terminal_;
 }
 
+float FlightLaws::Height(float t) const {
+    if (t <= 0 || t >= results_.PhaseEndTime[3]) {
+        return 0;
+    }
+    switch (PhaseAt(results_, t)) {
+    case 1:
+        return ToSingle(thrust_(t));
+    case 2:
+        return ToSingle(CoastHeight(t));
+    default:
+        return ToSingle(DescentHeight(t));
+    }
+}
+
 int PhaseAt(const TFlightResults& results, float t) {
     if (t <= results.PhaseEndTime[1]) {
         return 1;
@@ -76,7 +90,7 @@ int PhaseAt(const TFlightResults& results, float t) {
 
 FlightPoint FlightAt(const TFlightResults& results, float t) {
     const FlightLaws laws(results);
-    FlightPoint point{t, 0, 0, PhaseAt(results, t)};
+    FlightPoint point{t, laws.Height(t), 0, PhaseAt(results, t)};
     if (t <= 0) {
         return point;
     }
@@ -86,15 +100,12 @@ FlightPoint FlightAt(const TFlightResults& results, float t) {
     }
     switch (point.phase) {
     case 1:
-        point.height = ToSingle(laws.ThrustHeight()(t));
         point.velocity = ToSingle(laws.ThrustVelocity()(t));
         break;
     case 2:
-        point.height = ToSingle(laws.CoastHeight(t));
         point.velocity = ToSingle(laws.CoastVelocity(t));
         break;
     default:
-        point.height = ToSingle(laws.DescentHeight(t));
         point.velocity = ToSingle(laws.DescentVelocity(t));
         break;
     }

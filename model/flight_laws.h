@@ -35,6 +35,9 @@ public:
     long double DescentHeight(float t) const;
     long double CoastVelocity(float t) const;
     long double DescentVelocity(float t) const;
+    // The height (m) of FlightAt at t (s): many instants of one flight without
+    // building the laws for each.
+    float Height(float t) const;
 
 private:
     const TFlightResults& results_;

@@ -314,17 +314,23 @@ std::optional<TraceRefusal> PlaceLaunch(MeasuredTrace& trace,
     const auto clear = std::find_if(points.begin(), apex + 1, [&](const TracePoint& p) {
         return p.height > start + kClearRise * rise;
     });
-    // The ground level is the median before the clear rise and the noise the
-    // median distance from it, both untouched by the rise's first samples.
-    std::vector<double> before;
-    for (auto p = points.begin(); p != clear; ++p) {
-        before.push_back(p->height);
-    }
     const auto median = [](std::vector<double>& values) {
         const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
         std::nth_element(values.begin(), middle, values.end());
         return *middle;
     };
+    // The ground level is the median before the rise and the noise the median
+    // distance from it. The rise below the clear rise is left out, as far as
+    // it climbs sample by sample: after a few readings and a gap it may hold
+    // more samples than the ground.
+    auto risesFrom = clear - 1;
+    while (risesFrom != points.begin() && (risesFrom - 1)->height < risesFrom->height) {
+        --risesFrom;
+    }
+    std::vector<double> before;
+    for (auto p = points.begin(); p != risesFrom + 1; ++p) {
+        before.push_back(p->height);
+    }
     const double level = median(before); // m
     for (double& height : before) {
         height = std::abs(height - level);
@@ -338,16 +344,26 @@ std::optional<TraceRefusal> PlaceLaunch(MeasuredTrace& trace,
     // The first two samples of the rise, drawn back to the ground level,
     // place the launch between the last ground sample and the first above it.
     const auto above = onGround;
+    const auto previous = above == points.begin() ? above : above - 1;
+    const auto next = above + 1 == points.end() ? above : above + 1;
     double launch = above->time;
-    if (above != points.begin() && above + 1 != points.end()) {
-        const TracePoint& a = *above;
-        const TracePoint& b = *(above + 1);
-        const double slope = (b.height - a.height) / (b.time - a.time); // m/s
+    if (above != previous && above != next) {
+        const double slope = (next->height - above->height) / (next->time - above->time); // m/s
         if (slope > 0) {
-            launch = std::clamp(a.time - (a.height - level) / slope, (above - 1)->time, a.time);
+            launch = std::clamp(above->time - (above->height - level) / slope, previous->time,
+                                above->time);
         }
     }
-    double groundPressure = 0; // Pa
+    // Where the rise takes many samples to leave the noise (a fast rate), it
+    // left the ground about as long before passing 3 sigma as it took from
+    // there to 12 sigma (a rise growing with the square of time): the launch
+    // lies before the samples can show it, and the fit places it.
+    auto clearOfNoise = above;
+    while (clearOfNoise != clear && clearOfNoise->height <= level + 12 * noise) {
+        ++clearOfNoise;
+    }
+    const double pace = clearOfNoise->time - above->time; // s
+    double groundPressure = 0;                            // Pa
     if (!pressures.empty()) {
         const std::size_t count =
             static_cast<std::size_t>(std::max<std::ptrdiff_t>(1, above - points.begin()));
@@ -356,10 +372,15 @@ std::optional<TraceRefusal> PlaceLaunch(MeasuredTrace& trace,
         }
         groundPressure /= static_cast<double>(count);
     }
-    // A rocket a few centimetres up still reads as on the ground within the
-    // noise: the launch may lie a sample earlier than the last ground sample.
-    const auto earliest = above - std::min<std::ptrdiff_t>(2, above - points.begin());
-    trace.launchFrom = earliest->time - launch;
+    // The fit places the launch within a window bounded in time, not in
+    // samples (a gap before the rise would stretch it): four times that pace
+    // (the crossings come early and late by the noise), and at least four
+    // steps of the samples rising, since a rocket a few centimetres up still
+    // reads as on the ground within the noise.
+    const double step = next->time - above->time; // s
+    trace.launchFrom =
+        std::max(points.front().time, std::min(launch, above->time - 4 * std::max(pace, step))) -
+        launch;
     trace.launchTo = above->time - launch;
     trace.noise = noise;
     for (std::size_t i = 0; i < points.size(); ++i) {

@@ -31,8 +31,8 @@ struct MeasuredTrace {
     std::size_t heightColumn = 0;   // counted from 0
     bool fromPressure = false;      // the height was worked out from air pressure
     double noise = 0;               // m, the spread of the heights on the ground before launch
-    // The launch lies between the sample before the last one on the ground
-    // and the first one above it: their times in s, launchFrom <= 0 <= launchTo.
+    // The launch lies within this window, which ends at the first sample
+    // above the ground's noise: its bounds in s, launchFrom <= 0 <= launchTo.
     double launchFrom = 0;
     double launchTo = 0;
 };

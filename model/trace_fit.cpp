@@ -16,6 +16,8 @@ namespace {
 
 // Points of the coarse scan over cw before the golden-section search.
 constexpr int kScanPoints = 40;
+// Samples of a trace that the search for its launch reads at most.
+constexpr std::size_t kLaunchSamples = 4000;
 
 // The argument and value of the least of `f` within [low; high], by golden
 // sections down to a bracket of `width`.
@@ -47,13 +49,16 @@ std::pair<long double, double> GoldenMinimum(const Function& f, long double low,
 
 // The sum of squared height differences (m²) from the earliest launch to the
 // end of the trace's flight, the model on the ground before its launch and
-// after its landing, least over the launch times between the samples that
-// enclose it: at 20 samples a second the launch drawn back from the first
-// samples of the rise still misses by a good part of the thrust.
+// after its landing, least over the launch times within the trace's launch
+// window: at 20 samples a second the launch drawn back from the first
+// samples of the rise still misses by a good part of the thrust. The launch
+// is sought on every k-th sample, at most kLaunchSamples of them, which
+// place it as well as all of a fast trace at a fraction of the time.
 double SquaredMisfit(const MeasuredTrace& trace, double flightTime, const HeightAt& model) {
-    const auto misfit = [&](long double launch) {
+    const auto misfit = [&](long double launch, std::size_t stride) {
         double sum = 0;
-        for (const TracePoint& point : trace.points) {
+        for (std::size_t i = 0; i < trace.points.size(); i += stride) {
+            const TracePoint& point = trace.points[i];
             if (point.time >= trace.launchFrom && point.time <= flightTime) {
                 const double difference =
                     model(point.time - static_cast<double>(launch)) - point.height;
@@ -62,7 +67,10 @@ double SquaredMisfit(const MeasuredTrace& trace, double flightTime, const Height
         }
         return sum;
     };
-    return GoldenMinimum(misfit, trace.launchFrom, trace.launchTo, 1e-4).second;
+    const std::size_t stride = (trace.points.size() + kLaunchSamples - 1) / kLaunchSamples;
+    const auto [launch, least] = GoldenMinimum([&](long double at) { return misfit(at, stride); },
+                                               trace.launchFrom, trace.launchTo, 1e-4);
+    return stride == 1 ? least : misfit(launch, 1);
 }
 
 // The cw within the fit range with the least misfit: a scan on a geometric
@@ -115,12 +123,13 @@ TraceShape ShapeOf(const MeasuredTrace& trace) {
 }
 
 HeightAt BasicHeightAt(const TFlightResults& results) {
-    return [results](double t) {
-        const double landing = results.PhaseEndTime[3];
-        if (t <= 0 || t >= landing) {
+    auto shared = std::make_shared<const TFlightResults>(results);
+    auto laws = std::make_shared<const FlightLaws>(*shared);
+    return [shared, laws](double t) {
+        if (t <= 0 || t >= shared->PhaseEndTime[3]) {
             return 0.0;
         }
-        return static_cast<double>(FlightAt(results, static_cast<float>(t)).height);
+        return static_cast<double>(laws->Height(static_cast<float>(t)));
     };
 }
 

@@ -23,6 +23,7 @@ struct TraceShape {
 TraceShape ShapeOf(const MeasuredTrace& trace);
 
 // A model's height (m, positive upwards) at t (s since launch); 0 after its landing.
+// The basic model's raises what FlightLaws raises when it is formed.
 using HeightAt = std::function<double(double t)>;
 HeightAt BasicHeightAt(const TFlightResults& results);
 HeightAt ExtendedHeightAt(const ExtendedFlight& flight);

@@ -71,17 +71,22 @@ TEST(FlightAt, PhasesAndGroundAtBothEnds) {
     TRocketParameters params{};
     TFlightResults r{};
     test::ReadAndSimulate(test::kDefaultInputs, params, r);
+    // Each instant's phase, and its height (m) from that phase's law: the
+    // results' burnout and apex on either side of the phase ends.
     const struct {
         float t; // s
         int phase;
-    } cases[] = {{0, 1},
-                 {r.PhaseEndTime[1], 1},
-                 {std::nextafter(r.PhaseEndTime[1], 9.0f), 2},
-                 {r.PhaseEndTime[2], 2},
-                 {std::nextafter(r.PhaseEndTime[2], 9.0f), 3},
-                 {r.PhaseEndTime[3], 3}};
+        float height; // m
+    } cases[] = {{0, 1, 0},
+                 {r.PhaseEndTime[1], 1, r.BurnoutHeight},
+                 {std::nextafter(r.PhaseEndTime[1], 9.0f), 2, r.BurnoutHeight},
+                 {r.PhaseEndTime[2], 2, r.MaxHeight},
+                 {std::nextafter(r.PhaseEndTime[2], 9.0f), 3, r.MaxHeight},
+                 {r.PhaseEndTime[3], 3, 0}};
     for (const auto& c : cases) {
-        EXPECT_EQ(FlightAt(r, c.t).phase, c.phase) << c.t;
+        const FlightPoint point = FlightAt(r, c.t);
+        EXPECT_EQ(point.phase, c.phase) << c.t;
+        EXPECT_NEAR(point.height, c.height, 2e-4 * (1 + c.height)) << c.t;
     }
     const FlightPoint launch = FlightAt(r, 0);
     EXPECT_EQ(launch.height, 0);

@@ -303,6 +303,62 @@ TEST(TraceDialects, FitTheCwTheyWereFlownWith) {
     }
 }
 
+// Plain rows of time and height with enough decimals for any rate.
+std::string Rows(const std::vector<Sample>& samples) {
+    std::string text = "t;h\n";
+    for (const Sample& s : samples) {
+        text += Comma(Fixed(s.time, 7) + ";" + Fixed(s.height, 4)) + "\n";
+    }
+    return text;
+}
+
+TEST(TraceLaunch, NoisyTracesFitTheCwAtEveryRate) {
+    // At high rates the rise takes many samples to leave 0,1 m of noise: a
+    // launch window of a sample or two there sat 35 ms late at 1 kHz.
+    const auto flown = FlyBothModels(TextsWithCw("0,45"));
+    ASSERT_TRUE(std::holds_alternative<ModelFlights>(flown));
+    const ModelFlights& truth = std::get<ModelFlights>(flown);
+    const HeightAt model = ExtendedHeightAt(truth.extended.flight);
+    const double landing = truth.extended.flight.landingTime; // s
+    const double rows = 100000;
+    struct Case {
+        const char* name;
+        double step; // s
+    };
+    const std::vector<Case> cases = {{"20 Hz", 0.05},
+                                     {"100 Hz", 0.01},
+                                     {"1 kHz", 0.001},
+                                     {"100 000 Zeilen", (kLaunch + landing + 1) / rows}};
+    unsigned seed = 11;
+    for (const Case& c : cases) {
+        const MeasuredTrace trace = Read(Rows(Flown(model, landing, c.step, 0.1, seed++)));
+        ASSERT_FALSE(trace.points.empty()) << c.name;
+        const TraceFit fit = FitExtendedToTrace(truth, trace);
+        ASSERT_TRUE(fit.cw.has_value()) << c.name;
+        EXPECT_NEAR(static_cast<double>(*fit.cw), kTrueCw, 0.005 * kTrueCw) << c.name;
+    }
+}
+
+TEST(TraceLaunch, AGapBeforeTheRiseKeepsTheLaunch) {
+    // Two readings on the ground half a second apart, then 64 Hz from just
+    // before the launch: the launch window stays near the rise.
+    const auto flown = FlyBothModels(TextsWithCw("0,45"));
+    ASSERT_TRUE(std::holds_alternative<ModelFlights>(flown));
+    const ModelFlights& truth = std::get<ModelFlights>(flown);
+    const HeightAt model = ExtendedHeightAt(truth.extended.flight);
+    std::vector<Sample> samples = {{kLaunch - 0.6, 0}, {kLaunch - 0.1, 0}};
+    for (double t = kLaunch - 0.01; t < kLaunch + truth.extended.flight.landingTime + 1;
+         t += 1.0 / 64) {
+        samples.push_back({t, model(t - kLaunch)});
+    }
+    const MeasuredTrace trace = Read(Rows(samples));
+    ASSERT_FALSE(trace.points.empty());
+    EXPECT_GT(trace.launchFrom, -0.1) << "launch window from " << trace.launchFrom << " s";
+    const TraceFit fit = FitExtendedToTrace(truth, trace);
+    ASSERT_TRUE(fit.cw.has_value());
+    EXPECT_NEAR(static_cast<double>(*fit.cw), kTrueCw, 0.005 * kTrueCw);
+}
+
 TEST(TraceDeviations, OfAKnownOffsetOverTheCommonSpan) {
     // The model above the trace by 1, 1, 3 and 1 m from launch; the sample
     // before launch and the one after the model's landing are not compared.
