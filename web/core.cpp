@@ -16,6 +16,7 @@
 #include "model/value_tables.h"
 #include "platform/checked.h"
 #include "platform/errors.h"
+#include "platform/json_string.h"
 #include "platform/numtext.h"
 #include "road/road.h"
 #include "web/draw_list.h"

@@ -132,6 +132,24 @@ async function answerOf(page) {
   }), resultIds);
 }
 
+// Starts `rocket` on a fresh page, which the tool refuses at `option`: the
+// page shows the tool's reason under that field alone and focuses it.
+// Returns what the page shows.
+async function assertRefused(rocket, option) {
+  const tool = runTool(rocket);
+  assert.equal(tool.status, 2, tool.message);
+  const page = await openPage();
+  const shown = await start(page, rocket);
+  const focused = await page.evaluate(() => document.activeElement.id);
+  await page.close();
+  const field = fieldOf[option];
+  assert.deepEqual(Object.keys(shown.reasons), [field]);
+  assert.ok(tool.message.endsWith(`): ${shown.reasons[field]}`),
+            `page: ${shown.reasons[field]}, tool: ${tool.message}`);
+  assert.equal(focused, field);
+  return shown;
+}
+
 describe('the page gives the tool’s results', () => {
   // Changed texts (by the tool's option names) of rockets; {} is the default.
   const rockets = [
@@ -173,18 +191,7 @@ describe('a refused input shows the tool’s reason under its field', () => {
   ];
   for (const rocket of refused) {
     test(JSON.stringify(rocket), async () => {
-      const tool = runTool(rocket);
-      assert.equal(tool.status, 2, tool.message);
-      const [option] = Object.keys(rocket);
-      const page = await openPage();
-      const shown = await start(page, rocket);
-      const focused = await page.evaluate(() => document.activeElement.id);
-      await page.close();
-      const field = fieldOf[option];
-      assert.deepEqual(Object.keys(shown.reasons), [field]);
-      assert.ok(tool.message.endsWith(`): ${shown.reasons[field]}`),
-                `page: ${shown.reasons[field]}, tool: ${tool.message}`);
-      assert.equal(focused, field);
+      await assertRefused(rocket, Object.keys(rocket)[0]);
     });
   }
 });
@@ -226,17 +233,7 @@ describe('a refused model option shows the tool’s reason under its field', () 
   ];
   for (const [rocket, option] of refused) {
     test(JSON.stringify(rocket), async () => {
-      const tool = runTool(rocket);
-      assert.equal(tool.status, 2, tool.message);
-      const page = await openPage();
-      const shown = await start(page, rocket);
-      const focused = await page.evaluate(() => document.activeElement.id);
-      await page.close();
-      const field = fieldOf[option];
-      assert.deepEqual(Object.keys(shown.reasons), [field]);
-      assert.ok(tool.message.endsWith(`): ${shown.reasons[field]}`),
-                `page: ${shown.reasons[field]}, tool: ${tool.message}`);
-      assert.equal(focused, field);
+      const shown = await assertRefused(rocket, option);
       assert.deepEqual(shown.texts, Array(7).fill(''));
     });
   }
