@@ -608,12 +608,13 @@ function showComparison(answer, font) {
 
 function showFits(fits) {
   if (!fits) return;
+  // One sentence: a message's own full stop gives way to the separator.
   const line = (model) => {
     const fit = fits[model];
-    return `${texts.fitModels[model]}: ${fit.message
+    return `${texts.fitModels[model]}: ${fit.message?.replace(/\.$/, '')
       ?? texts.fit(fit.cw, fits.uncertainty, fit.lowest, fit.highest)}`;
   };
-  fitLine.textContent = `${texts.fitted} – ${line('basic')}; ${line('extended')}`;
+  fitLine.textContent = `${texts.fitted} – ${line('basic')}; ${line('extended')}.`;
 }
 
 function keepRocket() {

@@ -160,15 +160,13 @@ const compareFieldOf = {
 };
 
 // Enters `rocket` (by option name) into the fields, presses "Berechnen" and
-// waits for the comparison and, with times, for the fits.
+// waits for the comparison (the stopwatch fits may still be searched).
 async function compareOn(page, rocket) {
   for (const [option, text] of Object.entries(rocket)) {
     await setText(page, compareFieldOf[option], text);
   }
-  await page.evaluate(() => { window.compared = false; });
   await page.click('#BtnCompute');
-  await page.waitForFunction(() => !document.getElementById('BtnCompute').hasAttribute('aria-busy')
-    && !document.getElementById('LblCwFit').textContent.includes('wird gesucht'));
+  await page.waitForFunction(() => !document.getElementById('BtnCompute').hasAttribute('aria-busy'));
   return page.evaluate(() => ({
     table: [...document.querySelectorAll('#TblComparison tbody tr')]
       .map((row) => [...row.cells].slice(1).map((cell) => cell.textContent)),
@@ -560,10 +558,12 @@ describe('Modell und Messung', () => {
       assert.match(shown.table[7][0], /^\d+,\d{3} s$/);
       assert.equal(shown.table[8][0], '–');
 
+      // From the model's text of two decimals: off by half its last digit at most.
       const deviation = (text, modelText, measured) => {
         const percent = (numberOf(modelText) - measured) / measured * 100;
         assert.match(text, /^[+-]\d+,\d %$/);
-        assert.ok(Math.abs(numberOf(text) - percent) <= 0.06, `${text}, ${percent}`);
+        assert.ok(Math.abs(numberOf(text) - percent) <= 0.05 + 0.5 / measured + 1e-9,
+                  `${text}, ${percent}`);
       };
       const times = rocket.times?.split(' ').map((time) => numberOf(time));
       if (times) {
@@ -573,18 +573,8 @@ describe('Modell und Messung', () => {
                                  + `${times.length === 1 ? 'Zeit' : 'Zeiten'}`);
         deviation(shown.table[3][3], tools.basic.texts[3], mean);
         deviation(shown.table[3][4], tools.extended.texts[3], mean);
-        const time = rocket.times.replaceAll(' ', ';');
-        const fits = Object.entries(tools).map(([model]) => {
-          const args = Object.entries(model === 'basic' ? basicOptions(rocket) : toolOptions(rocket))
-            .map(([option, text]) => `--${option}=${text}`);
-          const run = spawnSync(cli, [...args, `--model=${model}`, `--measured-flight-time=${time}`,
-                                      '--json'], { encoding: 'utf8' });
-          const { cw, cwRange } = JSON.parse(run.stdout);
-          return `${model === 'basic' ? 'Grundmodell' : 'erweitertes Modell'}: cw = ${cw} `
-                 + `(cw-Bereich ±0,1 s: ${cwRange[0]} bis ${cwRange[1]})`;
-        });
         assert.equal(shown.fit, 'Widerstandsbeiwert cw, bei dem die Gesamtflugzeit der '
-                                + `gemessenen entspricht – ${fits.join('; ')}`);
+                                + 'gemessenen entspricht: wird gesucht …');
       } else {
         assert.deepEqual(shown.table[3].slice(2), ['', '', '']);
         assert.equal(shown.mean, '');
@@ -601,17 +591,57 @@ describe('Modell und Messung', () => {
     });
   }
 
+  // Each model's fit as the tool's --measured-flight-time with that model:
+  // the cw and its range, or the tool's message when no cw fits. A fit takes
+  // a Start for each of its tries: the rockets are those whose fit ends soon.
+  const fitted = [
+    // far longer than any cw gives: no cw fits, after the two ends' Starts
+    { times: '60' },
+    { fill: '0,5', 'launch-tube-length': '20', times: '6,2 6,4' },
+  ];
+  for (const rocket of fitted) {
+    test(`fits cw as the tool does for ${JSON.stringify(rocket)}`, { timeout: 600000 }, async () => {
+      const time = rocket.times.replaceAll(' ', ';');
+      const fits = ['basic', 'extended'].map((model) => {
+        const args = Object.entries(model === 'basic' ? basicOptions(rocket) : toolOptions(rocket))
+          .map(([option, text]) => `--${option}=${text}`);
+        const run = spawnSync(cli, [...args, `--model=${model}`, `--measured-flight-time=${time}`,
+                                    '--json'], { encoding: 'utf8' });
+        const name = model === 'basic' ? 'Grundmodell' : 'erweitertes Modell';
+        if (run.status !== 0) {
+          return `${name}: ${run.stderr.replace(/^druckflieger-cli: /, '').trimEnd()
+            .replace(/\.$/, '')}`;
+        }
+        const { cw, cwRange } = JSON.parse(run.stdout);
+        return `${name}: cw = ${cw} (cw-Bereich ±0,1 s: ${cwRange[0]} bis ${cwRange[1]})`;
+      });
+      const page = await openPage();
+      await compareOn(page, rocket);
+      // Asked again and again: a fit may take longer than one question to the browser may.
+      let shown;
+      do {
+        await new Promise((resolve) => { setTimeout(resolve, 500); });
+        shown = await page.$eval('#LblCwFit', (line) => line.textContent);
+      } while (shown.includes('wird gesucht'));
+      await page.close();
+      assert.equal(shown, 'Widerstandsbeiwert cw, bei dem die Gesamtflugzeit der gemessenen '
+                          + `entspricht – ${fits.join('; ')}.`);
+    });
+  }
+
   test('draws both models\' heights, the measured marks and each kept rocket', async () => {
     const page = await openPage();
     const inkOf = () => page.$eval('#ChartHeights', (canvas) => {
       const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-      const ink = { red: 0, blue: 0, green: 0, purple: 0 };
+      const ink = { red: 0, blue: 0, green: 0, orange: 0, purple: 0 };
       for (let i = 0; i < pixels.length; i += 4) {
         const [r, g, b] = pixels.subarray(i, i + 3);
         if (r > 200 && g < 60 && b < 60) ink.red += 1;
         if (b > 200 && g < 60 && r < 60) ink.blue += 1;
         if (g > 100 && r < 60 && b < 60) ink.green += 1;
-        if (r > 100 && b > 100 && g < 60) ink.purple += 1;
+        // The kept rockets' thin curves, blended with the grey behind them.
+        if (r > 200 && g > 100 && g < 180 && b < 90) ink.orange += 1;
+        if (r > 110 && b > 110 && Math.abs(r - b) < 40 && g < 80) ink.purple += 1;
       }
       return ink;
     });
@@ -620,18 +650,23 @@ describe('Modell und Messung', () => {
     await compareOn(page, { times: '6,5', 'base-line': '30', elevation: '55' });
     const measured = await inkOf();
     await page.evaluate(() => localStorage.clear());
-    for (const name of ['A', 'B']) {
-      await setText(page, 'EdKeptName', name);
-      await page.click('#BtnKeep');
-      await page.waitForFunction(() => !document.getElementById('BtnCompute').hasAttribute('aria-busy'));
+    // Two kept rockets, then a third one computed, whose curves lie on neither.
+    for (const [name, mass] of [['A', '150'], ['B', '300'], ['', '400']]) {
+      if (name) {
+        await setText(page, 'EdKeptName', name);
+        await page.click('#BtnKeep');
+      }
+      await compareOn(page, { mass, times: '' });
     }
     const kept = await inkOf();
     await page.evaluate(() => localStorage.clear());
     await page.close();
     assert.ok(plain.red > 300 && plain.blue > 100 && plain.green === 0, JSON.stringify(plain));
     assert.ok(measured.green > 100, JSON.stringify(measured));
-    // The second kept rocket's colour is purple.
-    assert.ok(plain.purple === 0 && kept.purple > 100, JSON.stringify(kept));
+    // The kept rockets' colours: orange, then purple.
+    // (where the red and the blue curve cross, a few pixels blend to purple).
+    assert.ok(kept.orange > plain.orange + 100 && kept.purple > plain.purple + 100,
+              `${JSON.stringify(plain)}, kept: ${JSON.stringify(kept)}`);
   });
 
   // A refused text: its reason under its field as an alert, the field
