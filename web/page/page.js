@@ -594,7 +594,8 @@ function showComparison(answer, font) {
     compareMessage.textContent = answer.message;
     return;
   }
-  comparedRocket = rocketTexts();
+  // The texts as they were sent: a field may have changed since.
+  comparedRocket = newestCompare.rocket.split(TEXT_SEPARATOR);
   const rows = document.querySelectorAll('#TblComparison tbody tr');
   answer.table.forEach((cells, r) => cells.forEach((cell, c) => {
     rows[r].cells[c + 1].textContent = cell;
