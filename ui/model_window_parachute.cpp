@@ -55,18 +55,18 @@ QString TypedOpens(const std::string& core) {
 }
 
 // One model's canopy: where it opened and how fast it sinks.
-QString ChuteOf(const char* model, const std::optional<ChuteFlight>& chute) {
-    const QString name = QString::fromUtf8(model);
+QString ChuteOf(const QString& canopy, const char* model, const std::optional<ChuteFlight>& chute) {
+    const QString name =
+        QStringLiteral("Fallschirm %1 cm, %2").arg(canopy, QString::fromUtf8(model));
     if (!chute) {
         return QStringLiteral("%1: kein Flug").arg(name);
     }
-    const QString sinks =
-        QStringLiteral("Sinkgeschwindigkeit %1 m/s").arg(Fixed(chute->descentRate, 2));
     if (!chute->opening) {
         return QStringLiteral("%1: öffnet erst nach der Landung").arg(name);
     }
-    return QStringLiteral("%1: Öffnung nach %2 s in %3 m Höhe, %4")
-        .arg(name, Fixed(chute->opening->time, 2), Fixed(chute->opening->height, 2), sinks);
+    return QStringLiteral("%1: Öffnung nach %2 s in %3 m Höhe, Sinkgeschwindigkeit %4 m/s")
+        .arg(name, Fixed(chute->opening->time, 2), Fixed(chute->opening->height, 2),
+             Fixed(chute->descentRate, 2));
 }
 
 } // namespace
@@ -99,7 +99,11 @@ void ModelWindow::CreatePlanInputs(QVBoxLayout* layout) {
     for (std::size_t i = 0; i < kCriterionNames.size(); ++i) {
         criterion_->addItem(QString::fromUtf8(kCriterionNames[i]), int(i));
     }
-    form->addRow(QStringLiteral("Beste Füllung nach"), criterion_);
+    // On a row of its own: its longest item is wider than the fields.
+    auto* criterionLabel = new QLabel(QStringLiteral("Beste Füllung nach"));
+    criterionLabel->setBuddy(criterion_);
+    form->addRow(criterionLabel);
+    form->addRow(criterion_);
     connect(criterion_, &QComboBox::currentIndexChanged, this,
             [this] { Guarded([this] { Compute(); }); });
 
@@ -212,10 +216,9 @@ void ModelWindow::ShowPlanResults() {
                      .arg(water);
     }
     if (plan.parachute.Present()) {
-        lines << QStringLiteral("Fallschirm %1 cm – %2; %3.")
-                     .arg(FromStd(shown_->plan.parachute.diameter).trimmed(),
-                          ChuteOf("Grundmodell", flights.basicChute),
-                          ChuteOf("erweitertes Modell", flights.extendedChute));
+        const QString canopy = FromStd(shown_->plan.parachute.diameter).trimmed();
+        lines << ChuteOf(canopy, "Grundmodell", flights.basicChute)
+              << ChuteOf(canopy, "erweitertes Modell", flights.extendedChute);
     }
     if (shown_->landingSpeed) {
         // The basic model's empty rocket, as the tool sizes the canopy.

@@ -247,16 +247,17 @@ void ParachuteWindowTest::planLinesNameCriterionCanopyAndLimits() {
     fixture.Plan(QStringLiteral("60"), QStringLiteral("0,8"), QStringLiteral("Gipfel"), kOwn,
                  false);
     QStringList lines = fixture.Label("LblPlan").split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.size(), 4);
     QVERIFY2(lines[0].contains(QStringLiteral("eigenen Kriterium jedes Modells")),
              qPrintable(lines[0]));
     // The standard rocket: the basic model opens at its apex, 2,67 s and
     // 40,72 m, and sinks at 3,74 m/s; 3 m/s need a canopy of 0,751 m.
-    QVERIFY2(lines[1].startsWith(QStringLiteral("Fallschirm 60 cm – Grundmodell: Öffnung nach "
-                                                "2,67 s in 40,72 m Höhe, Sinkgeschwindigkeit "
-                                                "3,74 m/s; erweitertes Modell: Öffnung nach")),
-             qPrintable(lines[1]));
-    QCOMPARE(lines[2], QStringLiteral("Fallschirm für v-Aufschlag 3 m/s: 75,1 cm"));
+    QCOMPARE(lines[1], QStringLiteral("Fallschirm 60 cm, Grundmodell: Öffnung nach 2,67 s in "
+                                      "40,72 m Höhe, Sinkgeschwindigkeit 3,74 m/s"));
+    QVERIFY2(lines[2].startsWith(
+                 QStringLiteral("Fallschirm 60 cm, erweitertes Modell: Öffnung nach 2,")),
+             qPrintable(lines[2]));
+    QCOMPARE(lines[3], QStringLiteral("Fallschirm für v-Aufschlag 3 m/s: 75,1 cm"));
     QVERIFY(fixture.Get<QLabel>("LblContest").isHidden());
 
     // The contest at 6 bar with a 2-l bottle: each broken limit on a line of its own.
