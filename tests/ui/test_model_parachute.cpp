@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -84,20 +86,49 @@ df::RocketTexts Standard() {
     return {df::DefaultInputTexts(), df::DefaultExtraTexts()};
 }
 
-// The table the model gives for `texts` under `plan`, with no measurement.
-QStringList ModelTable(const df::RocketTexts& texts, const df::FlightPlan& plan) {
+df::ModelFlights Flown(const df::RocketTexts& texts, const df::FlightPlan& plan) {
     auto flown = df::FlyBothModels(texts, plan);
     if (!std::holds_alternative<df::ModelFlights>(flown)) {
         throw std::runtime_error("the model refused the texts");
     }
+    return std::get<df::ModelFlights>(std::move(flown));
+}
+
+// The table the model gives for `texts` under `plan`, with no measurement.
+QStringList ModelTable(const df::RocketTexts& texts, const df::FlightPlan& plan) {
     QStringList cells;
-    for (const auto& row :
-         df::CompareWithMeasurement(std::get<df::ModelFlights>(flown), df::MeasuredFlight{})) {
+    for (const auto& row : df::CompareWithMeasurement(Flown(texts, plan), df::MeasuredFlight{})) {
         for (const std::string& cell : row) {
             cells << QString::fromStdString(cell);
         }
     }
     return cells;
+}
+
+// How far each curve of the chart reaches to the right of its start (px),
+// in the order drawn: a curve is a run of at least 50 points in one pen.
+std::vector<int> CurveReaches(const df::test::CallLog& log) {
+    std::vector<int> reaches;
+    std::vector<df::Point> run;
+    const auto close = [&] {
+        if (run.size() >= 50) {
+            int right = run.front().x;
+            for (const df::Point& p : run) {
+                right = std::max(right, p.x);
+            }
+            reaches.push_back(right - run.front().x);
+        }
+        run.clear();
+    };
+    for (const std::string& entry : log) {
+        if (entry.starts_with("Pen=")) {
+            close();
+        } else if (entry.starts_with("MoveTo(") || entry.starts_with("LineTo(")) {
+            run.push_back(df::test::PointOf(entry));
+        }
+    }
+    close();
+    return reaches;
 }
 
 df::FlightPlan PlanOf(double diameter, double cw, std::optional<double> openAt,
@@ -188,16 +219,25 @@ void ParachuteWindowTest::tableIsTheModelsUnderThePlan() {
     fixture.Set("MwEdVol", volume);
     fixture.Click("BtnCompute");
     const QStringList bare = fixture.Table();
-    const df::test::CallLog bareChart = fixture.Chart();
     fixture.Plan(diameter, cw, opens, criterion, contest);
     QCOMPARE(fixture.Label("LblMessage"), QString());
     df::RocketTexts texts = Standard();
     texts.six[df::Index(df::InputField::Volume)] = volume.toStdString();
     const QStringList expected = ModelTable(texts, plan);
     QCOMPARE(fixture.Table(), expected);
-    // Each row's plan changes the flight, so the chart must change with it.
-    QVERIFY(expected != bare);
-    QVERIFY(fixture.Chart() != bareChart);
+    QVERIFY(expected != bare); // each row's plan changes the flight
+
+    // Both curves reach their model's landing: their lengths on the time
+    // axis stand as the flight times do, to a pixel.
+    const df::ModelFlights flights = Flown(texts, plan);
+    const std::vector<int> reaches = CurveReaches(fixture.Chart());
+    QCOMPARE(reaches.size(), std::size_t{2});
+    const double perSecond = reaches[1] / flights.ExtendedLanding(); // px/s
+    QVERIFY2(std::abs(reaches[0] - flights.BasicLanding() * perSecond) <= 1.5,
+             qPrintable(QStringLiteral("%1 px for %2 s at %3 px/s")
+                            .arg(reaches[0])
+                            .arg(flights.BasicLanding())
+                            .arg(perSecond)));
 }
 
 void ParachuteWindowTest::refusalIsShownAtItsField_data() {
