@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -169,6 +171,7 @@ private slots:
     void setFileKeepsThePlan();
     void olderSetsFlyWithoutCanopy_data();
     void olderSetsFlyWithoutCanopy();
+    void refusedCanopyOfASetIsNamed();
 };
 
 void ParachuteWindowTest::tableIsTheModelsUnderThePlan_data() {
@@ -428,6 +431,35 @@ void ParachuteWindowTest::olderSetsFlyWithoutCanopy() {
     QCOMPARE(fixture.Get<QComboBox>("CbCriterion").currentIndex(), kOwn);
     QVERIFY(!fixture.Get<QCheckBox>("ChkContest").isChecked());
     QCOMPARE(fixture.Table(), ModelTable(Standard(), {}));
+}
+
+void ParachuteWindowTest::refusedCanopyOfASetIsNamed() {
+    Fixture fixture;
+    fixture.answer = fixture.folder.filePath(QStringLiteral("schirm.json"));
+    QFile file(fixture.answer);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(SetFile(3, QStringLiteral(R"(, "parachute": {"parachute-diameter": "60",
+           "parachute-cw": "0,8", "parachute-opens": "oben", "optimise": "", "contest": ""})")));
+    file.close();
+    // The warning is modal: read and closed as soon as it shows.
+    QStringList messages;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            messages << box->text();
+            box->reject();
+        }
+    });
+    poll.start();
+    fixture.window->LoadRocketSet();
+    poll.stop();
+    QCOMPARE(messages,
+             QStringList{QStringLiteral("Der Raketensatz wird nicht geladen. Rakete „Alt“: "
+                                        "Ungültige Eingabe im Feld »Öffnung nach s«: %1")
+                             .arg(QString::fromStdString(df::NumberReason("oben")) +
+                                  QStringLiteral(" oder »Gipfel«"))});
+    QCOMPARE(fixture.Get<QTableWidget>("TblKept").rowCount(), 0);
 }
 
 int main(int argc, char** argv) {
