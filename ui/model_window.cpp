@@ -515,8 +515,9 @@ void ModelWindow::Compute() {
         ShowRefusal({}, *refusal);
         return;
     }
-    Shown shown{texts,       std::get<ModelFlights>(std::move(flown)), measured, {}, {}, {}, Plan(),
-                plan->second};
+    Shown shown{texts, std::get<ModelFlights>(std::move(flown)), measured, {}, {}, {}};
+    shown.plan = Plan();
+    shown.landingSpeed = plan->second;
     shown.table = CompareWithMeasurement(shown.flights, measured);
     shown_ = std::move(shown);
     const FpuFlagsKeeper keeper;

@@ -97,8 +97,8 @@ private:
         ComparisonTable table;
         std::optional<FittedCw> basicFit;
         std::optional<FittedCw> extendedFit;
-        PlanTexts plan;
-        std::optional<double> landingSpeed; // m/s, > 0: the canopy's size is asked for
+        PlanTexts plan{};
+        std::optional<double> landingSpeed{}; // m/s, > 0: the canopy's size is asked for
     };
     enum class Chart { Heights, Energy };
 
