@@ -194,6 +194,7 @@ void ModelWindow::CreateInputs(QWidget* column) {
         addExtra(modelForm, field);
     }
     layout->addWidget(model);
+    CreatePlanInputs(layout);
 
     QGroupBox* measured = NewGroup(QStringLiteral("Messung"), "GrpMeasured");
     auto* measuredForm = new QFormLayout(measured);
@@ -328,6 +329,10 @@ void ModelWindow::CreateResults(QWidget* column) {
     fits_->setObjectName(QStringLiteral("LblCwFit"));
     fits_->setWordWrap(true);
     tableLayout->addWidget(fits_);
+    planResults_ = new QLabel;
+    planResults_->setObjectName(QStringLiteral("LblPlan"));
+    planResults_->setWordWrap(true);
+    tableLayout->addWidget(planResults_);
     details->addTab(tablePage, QStringLiteral("Tabelle"));
     energy_ = new ChartView(details, QStringLiteral("ChartEnergy"));
     details->addTab(energy_, QStringLiteral("Energie beim Antrieb"));
@@ -357,6 +362,9 @@ bool ModelWindow::SetZoom(int percent) {
             edit->setFixedWidth(scaled(kEditWidth));
         }
         for (QLineEdit* edit : extraEdits_) {
+            edit->setFixedWidth(scaled(kEditWidth));
+        }
+        for (QLineEdit* edit : PlanEdits()) {
             edit->setFixedWidth(scaled(kEditWidth));
         }
         keptList_->setMaximumHeight(scaled(kKeptListHeight));
@@ -448,9 +456,17 @@ void ModelWindow::TakeMainInputs() {
 }
 
 void ModelWindow::ShowRefusal(const QString& rocket, const RocketRefusal& refusal) {
+    ShowRefusal(rocket, CaptionOf(refusal.field), refusal.reason,
+                std::holds_alternative<InputField>(refusal.field)
+                    ? sixEdits_[Index(std::get<InputField>(refusal.field))]
+                    : extraEdits_[Index(std::get<ExtraField>(refusal.field))]);
+}
+
+void ModelWindow::ShowRefusal(const QString& rocket, const QString& caption,
+                              const std::string& reason, QLineEdit* edit) {
     const FpuFlagsKeeper keeper;
-    QString text = QStringLiteral("Ungültige Eingabe im Feld »%1«: %2")
-                       .arg(CaptionOf(refusal.field), FromStd(refusal.reason));
+    QString text =
+        QStringLiteral("Ungültige Eingabe im Feld »%1«: %2").arg(caption, FromStd(reason));
     if (!rocket.isEmpty()) {
         text = QStringLiteral("Rakete „%1“: %2").arg(rocket, text);
         ShowMessage(QMessageBox::Warning,
@@ -459,9 +475,6 @@ void ModelWindow::ShowRefusal(const QString& rocket, const RocketRefusal& refusa
     }
     message_->setText(text);
     QApplication::beep();
-    QLineEdit* edit = std::holds_alternative<InputField>(refusal.field)
-                          ? sixEdits_[Index(std::get<InputField>(refusal.field))]
-                          : extraEdits_[Index(std::get<ExtraField>(refusal.field))];
     edit->setFocus();
     edit->selectAll();
 }
@@ -490,15 +503,21 @@ void ModelWindow::Compute() {
         ShowRefusal({}, {refusal->field, refusal->reason});
         return;
     }
+    const auto plan = ReadPlanFields();
+    if (!plan) {
+        return;
+    }
     // Both sweeps and the fits (a sweep for each try) take a moment.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    std::variant<ModelFlights, RocketRefusal> flown = FlyBothModels(texts);
+    std::variant<ModelFlights, RocketRefusal> flown = FlyBothModels(texts, plan->first);
     if (const auto* refusal = std::get_if<RocketRefusal>(&flown)) {
         ShowRefusal({}, *refusal);
         return;
     }
     Shown shown{texts, std::get<ModelFlights>(std::move(flown)), measured, {}, {}, {}};
+    shown.plan = Plan();
+    shown.landingSpeed = plan->second;
     shown.table = CompareWithMeasurement(shown.flights, measured);
     shown_ = std::move(shown);
     const FpuFlagsKeeper keeper;
@@ -506,6 +525,7 @@ void ModelWindow::Compute() {
     ShowMeasuredValues();
     StartFits();
     ShowComparison();
+    ShowPlanResults();
     DrawCharts();
 }
 
@@ -624,16 +644,16 @@ DrawFunction ModelWindow::ChartDrawing(Chart chart) const {
     for (std::size_t i = 0; i < kept_.size(); ++i) {
         const ModelFlights& flights = kept_[i].flights;
         const std::string name = kept_[i].rocket.name.toStdString();
-        curves.push_back({BasicHeights(flights.basic, kCurveSteps), kKeptColors[i], true,
-                          name + " (Grundmodell)"});
-        curves.push_back({ExtendedHeights(flights.extended.flight, kCurveSteps), kKeptColors[i],
-                          false, name + " (erweitert)"});
+        curves.push_back(
+            {BasicHeights(flights, kCurveSteps), kKeptColors[i], true, name + " (Grundmodell)"});
+        curves.push_back(
+            {ExtendedHeights(flights, kCurveSteps), kKeptColors[i], false, name + " (erweitert)"});
     }
     if (shown_) {
         curves.push_back(
-            {BasicHeights(shown_->flights.basic, kCurveSteps), kBasicColor, true, "Grundmodell"});
-        curves.push_back({ExtendedHeights(shown_->flights.extended.flight, kCurveSteps),
-                          kExtendedColor, false, "Erweitertes Modell"});
+            {BasicHeights(shown_->flights, kCurveSteps), kBasicColor, true, "Grundmodell"});
+        curves.push_back({ExtendedHeights(shown_->flights, kCurveSteps), kExtendedColor, false,
+                          "Erweitertes Modell"});
         marks = {shown_->measured.flightTime, shown_->measured.apexHeight};
     }
     return [curves, marks](Canvas& canvas) {
@@ -671,7 +691,7 @@ void ModelWindow::KeepRocket() {
     }
     RocketTexts texts = shown_->texts;
     std::fill(texts.extra.begin() + Index(ExtraField::Times), texts.extra.end(), std::string());
-    kept_.push_back({{name, texts}, shown_->flights});
+    kept_.push_back({{name, texts, shown_->plan}, shown_->flights});
     keptName_->clear();
     ShowKept();
 }
@@ -715,6 +735,7 @@ void ModelWindow::LoadKept(int row) {
     std::copy(typed.extra.begin() + Index(ExtraField::Times), typed.extra.end(),
               texts.extra.begin() + Index(ExtraField::Times));
     SetTexts(texts);
+    SetPlan(kept_[std::size_t(row)].rocket.plan);
     keptName_->setText(kept_[std::size_t(row)].rocket.name);
     Compute();
 }
@@ -723,7 +744,13 @@ std::optional<std::vector<ModelWindow::KeptRocket>>
 ModelWindow::FlyRockets(const std::vector<NamedRocket>& rockets) {
     std::vector<KeptRocket> flown;
     for (const NamedRocket& rocket : rockets) {
-        std::variant<ModelFlights, RocketRefusal> flights = FlyBothModels(rocket.texts);
+        const std::variant<FlightPlan, ParachuteRefusal> plan = ReadPlan(rocket.plan);
+        if (const auto* refusal = std::get_if<ParachuteRefusal>(&plan)) {
+            ShowChuteRefusal(rocket.name, *refusal);
+            return std::nullopt;
+        }
+        std::variant<ModelFlights, RocketRefusal> flights =
+            FlyBothModels(rocket.texts, std::get<FlightPlan>(plan));
         if (const auto* refusal = std::get_if<RocketRefusal>(&flights)) {
             ShowRefusal(rocket.name, *refusal);
             return std::nullopt;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <QLabel>
@@ -20,12 +21,16 @@
 #include "model/comparison.h"
 #include "ui/chart_files.h"
 #include "ui/chart_view.h"
+#include "ui/flight_plan_texts.h"
 #include "ui/report.h"
 #include "ui/rocket_set.h"
 
+class QCheckBox;
+class QComboBox;
 class QFormLayout;
 class QPushButton;
 class QScrollArea;
+class QVBoxLayout;
 
 namespace df {
 
@@ -92,6 +97,8 @@ private:
         ComparisonTable table;
         std::optional<FittedCw> basicFit;
         std::optional<FittedCw> extendedFit;
+        PlanTexts plan{};
+        std::optional<double> landingSpeed{}; // m/s, > 0: the canopy's size is asked for
     };
     enum class Chart { Heights, Energy };
 
@@ -108,6 +115,23 @@ private:
     RocketTexts Texts() const;
     void SetTexts(const RocketTexts& texts);
     void ShowRefusal(const QString& rocket, const RocketRefusal& refusal);
+    // The refusal of `caption`'s text: in a message box for the named rocket
+    // of a set, else below the inputs, with `edit` focused.
+    void ShowRefusal(const QString& rocket, const QString& caption, const std::string& reason,
+                     QLineEdit* edit);
+    void ShowChuteRefusal(const QString& rocket, const ParachuteRefusal& refusal);
+    // model_window_parachute.cpp: the group "Fallschirm", the criterion and
+    // the contest, their texts and what the shown flight says of them.
+    void CreatePlanInputs(QVBoxLayout* layout);
+    PlanTexts Plan() const;
+    void SetPlan(const PlanTexts& plan);
+    // The plan and the landing speed of the fields, or nothing after showing
+    // the refusal of one of them.
+    std::optional<std::pair<FlightPlan, std::optional<double>>> ReadPlanFields();
+    // The canopy, the criterion and the contest's limits of the shown flight.
+    void ShowPlanResults();
+    // The fields of the plan that are typed into, for the zoom.
+    std::array<QLineEdit*, 4> PlanEdits() const;
     void ShowMeasuredValues();
     void ShowComparison();
     void DrawCharts();
@@ -144,6 +168,12 @@ private:
     QPushButton* compute_ = nullptr;
     int zoom_ = 100; // %
     QLineEdit* keptName_ = nullptr;
+    std::array<QLineEdit*, 3> chuteEdits_{}; // indexed by ParachuteField
+    QComboBox* criterion_ = nullptr;
+    QCheckBox* contest_ = nullptr;
+    QLabel* contestLimits_ = nullptr; // the limits the inputs break
+    QLineEdit* landingSpeed_ = nullptr;
+    QLabel* planResults_ = nullptr; // below the table: criterion, canopy, canopy size
 
     std::optional<Shown> shown_;
     std::vector<KeptRocket> kept_;

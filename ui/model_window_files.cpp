@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QPrinter>
 
+#include <algorithm>
+
 #include "canvas/fonts.h"
 #include "ui/application.h"
 #include "ui/model_window.h"
@@ -169,7 +171,10 @@ PagePainter ModelWindow::ReportPainter() const {
         values << FromStd(shown_->texts.extra[i]).trimmed();
     }
     const ComparisonTable table = shown_->table;
-    const QString fits = fits_->text();
+    // The fits, then the criterion, the canopy and the contest's broken limits.
+    QStringList notes{fits_->text(), planResults_->text(), contestLimits_->text()};
+    notes.removeAll(QString());
+    const QString fits = notes.join(QLatin1Char('\n'));
     const DrawFunction heights = ChartDrawing(Chart::Heights);
     const DrawFunction energy = ChartDrawing(Chart::Energy);
     const QDate date = QDate::currentDate();
@@ -213,8 +218,11 @@ PagePainter ModelWindow::ReportPainter() const {
             }
             top += kRowPx;
         }
-        const QRectF fitBox(0, top + kGapPx / 2.0, page.width(), 3 * kRowPx);
-        painter.drawText(fitBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, fits);
+        const int wrapped = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+        QRectF fitBox = painter.boundingRect(
+            QRectF(0, top + kGapPx / 2.0, page.width(), page.height()), wrapped, fits);
+        fitBox.setHeight(std::max(fitBox.height(), 3.0 * kRowPx));
+        painter.drawText(fitBox, wrapped, fits);
         top = fitBox.bottom() + kGapPx / 2.0;
 
         // Both charts below, as large as the rest of the page allows.

@@ -6,12 +6,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <cmath>
+
 namespace df {
 
 namespace {
 
 const QString kFormat = QStringLiteral("Druckflieger-Raketensatz");
-constexpr int kVersion = 2;
+constexpr int kVersion = 3;
 constexpr int kVersionWithoutMeasurement = 1;
 
 // The keys of the six inputs (indexed by InputField) and of the model texts
@@ -27,6 +30,62 @@ QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
+// A rocket's plan, a block of its own: the canopy's texts as the core reads
+// them ("apex" for the apex), the criterion as the tool's --optimise names
+// it and the contest as its --contest; an empty text for neither.
+const QString kPlanKey = QStringLiteral("parachute");
+constexpr std::array<const char*, 3> kChuteKeys = {"parachute-diameter", "parachute-cw",
+                                                   "parachute-opens"};
+const QString kCriterionKey = QStringLiteral("optimise");
+const QString kContestKey = QStringLiteral("contest");
+const QString kContestName = QStringLiteral("flugzeit");
+// Indexed by Criterion.
+constexpr std::array<const char*, 3> kCriterionNames = {"velocity", "height", "time"};
+
+std::array<std::string*, 3> ChuteTexts(ParachuteTexts& texts) {
+    return {&texts.diameter, &texts.cw, &texts.opens};
+}
+
+QJsonObject PlanJson(PlanTexts plan) {
+    QJsonObject block;
+    const std::array<std::string*, 3> chute = ChuteTexts(plan.parachute);
+    for (std::size_t i = 0; i < kChuteKeys.size(); ++i) {
+        block.insert(QLatin1String(kChuteKeys[i]), Text(*chute[i]));
+    }
+    block.insert(kCriterionKey, plan.criterion
+                                    ? QLatin1String(kCriterionNames[std::size_t(*plan.criterion)])
+                                    : QLatin1String(""));
+    block.insert(kContestKey, plan.contest ? kContestName : QString());
+    return block;
+}
+
+// Fills `plan` from `block`, or says in German what is wrong with it.
+std::optional<QString> ReadPlanJson(const QJsonObject& block, PlanTexts& plan) {
+    const std::array<std::string*, 3> chute = ChuteTexts(plan.parachute);
+    for (std::size_t i = 0; i < kChuteKeys.size(); ++i) {
+        const QJsonValue value = block.value(QLatin1String(kChuteKeys[i]));
+        if (!value.isString()) {
+            return QStringLiteral("Der Text „%1“ fehlt.").arg(QLatin1String(kChuteKeys[i]));
+        }
+        *chute[i] = value.toString().toStdString();
+    }
+    const QString criterion = block.value(kCriterionKey).toString();
+    if (!criterion.isEmpty()) {
+        const auto* found = std::ranges::find_if(
+            kCriterionNames, [&](const char* name) { return QLatin1String(name) == criterion; });
+        if (found == kCriterionNames.end()) {
+            return QStringLiteral("Das Kriterium „%1“ ist unbekannt.").arg(criterion);
+        }
+        plan.criterion = static_cast<Criterion>(found - kCriterionNames.begin());
+    }
+    const QString contest = block.value(kContestKey).toString();
+    if (!contest.isEmpty() && contest != kContestName) {
+        return QStringLiteral("Der Wettbewerb „%1“ ist unbekannt.").arg(contest);
+    }
+    plan.contest = !contest.isEmpty();
+    return std::nullopt;
+}
+
 } // namespace
 
 QByteArray RocketSetJson(const RocketSet& set) {
@@ -39,8 +98,9 @@ QByteArray RocketSetJson(const RocketSet& set) {
         for (std::size_t i = 0; i < kModelKeys.size(); ++i) {
             inputs.insert(QLatin1String(kModelKeys[i]), Text(rocket.texts.extra[i]));
         }
-        list.append(
-            QJsonObject{{QStringLiteral("name"), rocket.name}, {QStringLiteral("inputs"), inputs}});
+        list.append(QJsonObject{{QStringLiteral("name"), rocket.name},
+                                {QStringLiteral("inputs"), inputs},
+                                {kPlanKey, PlanJson(rocket.plan)}});
     }
     QJsonObject measurement;
     for (std::size_t i = 0; i < kMeasurementKeys.size(); ++i) {
@@ -67,10 +127,10 @@ std::variant<RocketSet, QString> ReadRocketSet(const QByteArray& bytes) {
         return QStringLiteral("Die Datei ist kein Raketensatz von Druckflieger.");
     }
     const QJsonValue version = set.value(QStringLiteral("version"));
-    if (!version.isDouble() ||
-        (version.toDouble() != kVersion && version.toDouble() != kVersionWithoutMeasurement)) {
+    if (!version.isDouble() || version.toDouble() != std::floor(version.toDouble()) ||
+        version.toDouble() < kVersionWithoutMeasurement || version.toDouble() > kVersion) {
         return QStringLiteral("Der Raketensatz hat eine unbekannte Version; gelesen werden die "
-                              "Versionen %1 und %2.")
+                              "Versionen %1 bis %2.")
             .arg(kVersionWithoutMeasurement)
             .arg(kVersion);
     }
@@ -104,6 +164,12 @@ std::variant<RocketSet, QString> ReadRocketSet(const QByteArray& bytes) {
             if (!take(key, six ? read.texts.six[i] : read.texts.extra[i - kSixKeys.size()])) {
                 return QStringLiteral("Bei der Rakete „%1“ fehlt der Text „%2“.")
                     .arg(name, QLatin1String(key));
+            }
+        }
+        if (rocket.contains(kPlanKey)) {
+            if (std::optional<QString> refused =
+                    ReadPlanJson(rocket.value(kPlanKey).toObject(), read.plan)) {
+                return QStringLiteral("Beim Fallschirm der Rakete „%1“: %2").arg(name, *refused);
             }
         }
         rockets.push_back(read);

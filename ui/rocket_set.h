@@ -15,6 +15,7 @@
 
 #include "model/comparison.h"
 #include "model/extra_fields.h"
+#include "ui/flight_plan_texts.h"
 
 namespace df {
 
@@ -23,6 +24,7 @@ inline constexpr int kMaxKeptRockets = 6;
 struct NamedRocket {
     QString name;      // not empty
     RocketTexts texts; // the measurement texts of `texts.extra` are not kept
+    PlanTexts plan{};  // its canopy, criterion and contest
     bool operator==(const NamedRocket&) const = default;
 };
 
@@ -38,13 +40,15 @@ struct RocketSet {
 };
 
 // The file of a set of at most kMaxKeptRockets rockets: an object with
-// "format" "Druckflieger-Raketensatz", "version" 2, "rockets", each
-// {"name": ..., "inputs": {"volume": "1,5", ...}} with the keys of the
-// tool's options, and "measurement" {"times": "4,1; 4,3", ...}. Version 1,
-// written before the measurement was kept, has no "measurement".
+// "format" "Druckflieger-Raketensatz", "version" 3, "rockets", each
+// {"name": ..., "inputs": {"volume": "1,5", ...}, "parachute": {...}} with
+// the keys of the tool's options, and "measurement" {"times": "4,1; 4,3",
+// ...}. Version 1, written before the measurement was kept, has no
+// "measurement"; versions 1 and 2, written before the canopy was kept, and a
+// rocket of version 3 without "parachute" fly the default plan.
 QByteArray RocketSetJson(const RocketSet& set);
 
-// The set of a file of version 1 or 2, or the German reason why it is none.
+// The set of a file of version 1, 2 or 3, or the German reason why it is none.
 // The texts are taken as they stand; whether they read is the caller's question.
 std::variant<RocketSet, QString> ReadRocketSet(const QByteArray& bytes);
 
