@@ -558,6 +558,7 @@ void TForm1::BtnAboutClick() {
     if (!AboutBox) {
         AboutBox = std::make_unique<TAboutBox>();
     }
+    AboutBox->SetZoom(zoom_);
     AboutBox->exec();
 }
 

@@ -142,6 +142,11 @@ private slots:
     void modelWindowFitsEachScreen_data();
     void modelWindowFitsEachScreen();
     void modelWindowFuzzed();
+
+    // test_popups.cpp
+    void popupsGrowWithTheZoom_data();
+    void popupsGrowWithTheZoom();
+    void aboutTextGrowsWithTheZoom();
 };
 
 // The input fields, top to bottom.
