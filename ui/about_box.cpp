@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/about_box.h"
 
+#include <vector>
+
 #include <QFile>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -10,6 +12,7 @@
 #include "canvas/fonts.h"
 #include "platform/errors.h"
 #include "ui/application.h"
+#include "ui/zoom.h"
 
 namespace df {
 
@@ -18,6 +21,7 @@ namespace {
 constexpr int kSplashBorder = 3;     // px of panel colour between the bevel and the text
 const QSize kDesignedSize(458, 598); // px, the client area
 const QPoint kOkFromCorner(458 - 368, 598 - 568); // px, OK button top left to lower right corner
+const QSize kOkSize(75, 25);                      // px
 
 // Gives every paragraph the line height that Windows gives its font (the
 // Windows ascent plus descent, no extra leading): Qt adds the font's line gap,
@@ -34,6 +38,45 @@ void UseWindowsLineHeights(QTextDocument& document) {
         cursor.setPosition(block.position());
         cursor.setBlockFormat(format);
     }
+}
+
+// Every font size and indent of `document` times `factor`.
+void ScaleDocument(QTextDocument& document, double factor) {
+    const auto scaledFont = [factor](QTextCharFormat format) {
+        if (format.hasProperty(QTextFormat::FontPointSize)) {
+            format.setFontPointSize(format.fontPointSize() * factor);
+        }
+        return format;
+    };
+    struct Run {
+        int position;
+        int length;
+        QTextCharFormat format;
+    };
+    std::vector<Run> runs;
+    QTextCursor cursor(&document);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        format.setLeftMargin(format.leftMargin() * factor);
+        format.setRightMargin(format.rightMargin() * factor);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+        cursor.setBlockCharFormat(scaledFont(block.charFormat()));
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            runs.push_back({it.fragment().position(), it.fragment().length(),
+                            scaledFont(it.fragment().charFormat())});
+        }
+    }
+    // Set after the walk: a new format may merge the fragments walked over.
+    for (const Run& run : runs) {
+        cursor.setPosition(run.position);
+        cursor.setPosition(run.position + run.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(run.format);
+    }
+}
+
+QSize Scaled(const QSize& design, int percent) {
+    return ScaledRect(QRect(QPoint(0, 0), design), percent).size();
 }
 
 } // namespace
@@ -64,7 +107,7 @@ TAboutBox::TAboutBox(std::chrono::milliseconds timerInterval)
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    BitBtn1->setGeometry(368, 568, 75, 25);
+    BitBtn1->setGeometry(QRect(QPoint(368, 568), kOkSize));
     BitBtn1->raise();
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -77,9 +120,29 @@ TAboutBox::TAboutBox(std::chrono::milliseconds timerInterval)
 void TAboutBox::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     Panel1->setGeometry(rect());
-    BitBtn1->move(QPoint(width(), height()) - kOkFromCorner);
-    RichEdit1->setVerticalScrollBarPolicy(size() == kDesignedSize ? Qt::ScrollBarAlwaysOff
-                                                                  : Qt::ScrollBarAsNeeded);
+    const QSize fromCorner = Scaled(QSize(kOkFromCorner.x(), kOkFromCorner.y()), zoom_);
+    BitBtn1->move(width() - fromCorner.width(), height() - fromCorner.height());
+    RichEdit1->setVerticalScrollBarPolicy(size() == ZoomedSize() ? Qt::ScrollBarAlwaysOff
+                                                                 : Qt::ScrollBarAsNeeded);
+}
+
+QSize TAboutBox::ZoomedSize() const {
+    return Scaled(kDesignedSize, zoom_);
+}
+
+void TAboutBox::SetZoom(int percent) {
+    if (percent == zoom_) {
+        return;
+    }
+    const double factor = static_cast<double>(percent) / zoom_;
+    zoom_ = percent;
+    // MS Sans Serif is drawn at a few sizes only; its scalable twin Tahoma
+    // grows in its place.
+    setFont(percent == 100 ? AboutFont() : ScaledFont(WindowFont(), percent));
+    ScaleDocument(*RichEdit1->document(), factor);
+    UseWindowsLineHeights(*RichEdit1->document());
+    BitBtn1->resize(Scaled(kOkSize, percent));
+    setFixedSize(ZoomedSize());
 }
 
 void TAboutBox::SetPanelBorder(int width) {

@@ -26,6 +26,9 @@ public:
     // Turns the box into the splash screen: no frame, stays on top, no OK
     // button, a 3 px band around the text; shows and paints it at once.
     void MakeSplash();
+    // The box at the main window's zoom in percent: its size, the OK button
+    // and the text with its indents grow as one; text typed into it stays.
+    void SetZoom(int percent);
 
     QFrame* Panel1;
     QTextEdit* RichEdit1;
@@ -42,6 +45,9 @@ private:
     void FormCreate();
     void Timer1Timer();
     void SetPanelBorder(int width);
+    QSize ZoomedSize() const;
+
+    int zoom_ = 100; // %
 };
 
 } // namespace df

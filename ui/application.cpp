@@ -18,6 +18,7 @@
 #include <QTranslator>
 
 #include "canvas/fonts.h"
+#include "ui/zoom.h"
 
 // The resources live in this static library; the linker keeps their
 // initialiser only when something calls it.
@@ -158,6 +159,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && receiver->isWidgetType()) {
+        PopupsFollow(*static_cast<QWidget*>(receiver));
+    }
     if (event->type() == QEvent::Show && receiver->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(receiver);
         if (qobject_cast<QDialog*>(widget) != nullptr && widget->isWindow()) {

@@ -73,7 +73,8 @@ QIcon ProgramIcon();
 // Loads the program's fonts and Qt's German texts (context menus, dialogs)
 // whatever the system language, and sets the program's icon; reports what an
 // event handler let escape all the same, as a backstop behind Guarded; keeps
-// every dialog whole on the screen when it is shown.
+// every dialog whole on the screen when it is shown; gives the popups the zoom
+// of the window that becomes active.
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include "canvas/qimage_canvas.h"
 #include "ui/application.h"
@@ -44,12 +46,25 @@ QString SuffixOf(const QString& filter) {
     return filter.section(QStringLiteral("*."), 1).section(QLatin1Char(')'), 0, 0);
 }
 
+QString WritableFolder(const QString& folder) {
+    for (const QString& candidate :
+         {folder, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)}) {
+        // Tried, not judged from the permissions: root may write a read-only
+        // folder's bits, yet no file into /proc.
+        QTemporaryFile probe(QDir(candidate).filePath(QStringLiteral("df-XXXXXX")));
+        if (!candidate.isEmpty() && QFileInfo(candidate).isDir() && probe.open()) {
+            return QFileInfo(candidate).absoluteFilePath();
+        }
+    }
+    return QDir::homePath();
+}
+
 QString AskFileName(const Dialogs& dialogs, QWidget* parent, QString& lastFolder,
                     const QString& caption, const QString& proposal, const QStringList& filters,
                     QString* chosenSuffix) {
     QString chosen = filters.front();
-    QString path = dialogs.SaveFileName(parent, caption, QDir(lastFolder).filePath(proposal),
-                                        filters, &chosen);
+    QString path = dialogs.SaveFileName(
+        parent, caption, QDir(WritableFolder(lastFolder)).filePath(proposal), filters, &chosen);
     if (path.isEmpty()) {
         return {};
     }
@@ -72,9 +87,19 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
         return true;
     }
-    ShowMessage(QMessageBox::Warning,
-                QStringLiteral("Die Datei „%1“ konnte nicht gespeichert werden.")
-                    .arg(QDir::toNativeSeparators(path)));
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString writable = WritableFolder(folder);
+    ShowMessage(
+        QMessageBox::Warning,
+        QStringLiteral("Die Datei „%1“ konnte nicht gespeichert werden.")
+            .arg(QDir::toNativeSeparators(path)),
+        writable != folder
+            ? QStringLiteral("In den Ordner „%1“ kann nichts gespeichert werden: Er ist "
+                             "schreibgeschützt oder fehlt. Das nächste Speichern beginnt "
+                             "im Ordner „%2“.")
+                  .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(writable))
+            : QStringLiteral("Der Datenträger ist voll, oder die Datei ist schreibgeschützt "
+                             "oder in einem anderen Programm geöffnet."));
     return false;
 }
 

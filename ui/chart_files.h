@@ -49,15 +49,20 @@ extern const QString kJsonFilter;
 // The suffix of a name filter: "png" of "PNG-Bild (*.png)".
 QString SuffixOf(const QString& filter);
 
-// Asks for a file name in `lastFolder` (then the folder of the answer); empty
+// `folder` when files can be written into it; else the Documents folder when
+// there is one, else the home folder: a dialog never starts in a folder that
+// takes no files (the installed documents, /proc).
+QString WritableFolder(const QString& folder);
+
+// Asks for a file name in WritableFolder(`lastFolder`) (then the folder of the answer); empty
 // when cancelled. The suffix of the chosen filter is added to a name without
 // one of `filters`, and written to `*chosenSuffix`.
 QString AskFileName(const Dialogs& dialogs, QWidget* parent, QString& lastFolder,
                     const QString& caption, const QString& proposal, const QStringList& filters,
                     QString* chosenSuffix);
 
-// True when the file was written whole; else a German message, and an old
-// file of that name stays as it was.
+// True when the file was written whole; else a German message with its
+// likely reason, and an old file of that name stays as it was.
 bool WriteFile(const QString& path, const QByteArray& bytes);
 
 // `draw` on a white picture of `size` logical px at the device pixel `ratio`.

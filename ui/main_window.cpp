@@ -412,6 +412,7 @@ void TForm1::LayOut(QPoint offset) {
         setFixedSize(ScaledRect(QRect(QPoint(0, 0), kDesignedSize), zoom_).size());
     }
     zoomLayout_->Apply(zoom_, offset);
+    ZoomPopups(*this, zoom_);
     // A caption's lines take the pitch of the scaled font, which rounding
     // may make a pixel taller than the scaled label.
     for (LabeledEdit* edit : findChildren<LabeledEdit*>()) {

@@ -140,6 +140,8 @@ private:
     // until that field reads again (or, for a refused key, until the next key).
     void ShowReason(InputField field, const QString& reason, bool untilNextKey);
     void HideReason();
+    // The reason line warns of an overpressure above the safe 6 bar.
+    void WarnAboveSafePressure();
     // After an edit of `field`: the reason line follows its text.
     void RecheckReason(InputField field);
     // Why the last key typed into the mass field was refused.

@@ -165,8 +165,22 @@ void TForm1::StartClicked() {
     if (started_) {
         ClearMarks();
         HideReason();
+        WarnAboveSafePressure();
     } else {
         MarkResults(true);
+    }
+}
+
+void TForm1::WarnAboveSafePressure() {
+    constexpr float kSafeOverpressure = 6e5F; // Pa, the most the teaching document allows
+    if (RocketParameters.Overpressure > kSafeOverpressure) {
+        // A warning, not a refusal: the flight is computed all the same, and
+        // the line goes once the field is edited.
+        ShowReason(
+            InputField::Pressure,
+            QStringLiteral("Achtung: mehr als 6 bar Überdruck. Die Flugmappe "
+                           "(Abschnitt 7, „Sicherheit beim Starten“) erlaubt höchstens 6 bar."),
+            false);
     }
 }
 
@@ -558,6 +572,7 @@ void TForm1::BtnAboutClick() {
     if (!AboutBox) {
         AboutBox = std::make_unique<TAboutBox>();
     }
+    AboutBox->SetZoom(zoom_);
     AboutBox->exec();
 }
 

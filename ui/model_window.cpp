@@ -353,6 +353,7 @@ bool ModelWindow::SetZoom(int percent) {
         zoom_ = step;
         const auto scaled = [step](int px) { return px * step / 100; };
         setFont(ScaledFont(WindowFont(), step));
+        ZoomPopups(*this, step);
         QFont bold = font();
         bold.setBold(true);
         compute_->setFont(bold);

@@ -266,8 +266,8 @@ void ModelWindow::SaveRocketSet() {
 }
 
 void ModelWindow::LoadRocketSet() {
-    const QString path =
-        dialogs.OpenFileName(this, QStringLiteral("Raketensatz laden"), lastFolder_, {kJsonFilter});
+    const QString path = dialogs.OpenFileName(this, QStringLiteral("Raketensatz laden"),
+                                              WritableFolder(lastFolder_), {kJsonFilter});
     if (path.isEmpty()) {
         return;
     }

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 
 #include "ui/application.h"
@@ -26,7 +28,49 @@ bool PlacesByHand(const QWidget& widget) {
            qobject_cast<const UpDown*>(&widget) != nullptr;
 }
 
+constexpr char kZoomProperty[] = "dfZoom"; // %, the window's zoom for its popups
+
+// The popup classes and their fonts as Qt gives them, before any zoom.
+const std::vector<std::pair<const char*, QFont>>& PopupFonts() {
+    static const std::vector<std::pair<const char*, QFont>> fonts = [] {
+        std::vector<std::pair<const char*, QFont>> designed;
+        for (const char* name : {"QMenu", "QTipLabel", "QDialog"}) {
+            designed.emplace_back(name, QApplication::font(name));
+        }
+        return designed;
+    }();
+    return fonts;
+}
+
+void ScalePopupFonts(int percent) {
+    for (const auto& [name, font] : PopupFonts()) {
+        QApplication::setFont(ScaledFont(font, percent), name);
+    }
+    // Qt tells only the widgets inside windows of a class font's change; a
+    // menu kept by its window or a tooltip still shown takes it from here.
+    QEvent changed(QEvent::ApplicationFontChange);
+    for (QWidget* popup : QApplication::topLevelWidgets()) {
+        if (std::ranges::any_of(PopupFonts(), [popup](const auto& entry) {
+                return popup->inherits(entry.first);
+            })) {
+            QCoreApplication::sendEvent(popup, &changed);
+        }
+    }
+}
+
 } // namespace
+
+void ZoomPopups(QWidget& window, int percent) {
+    window.setProperty(kZoomProperty, percent);
+    ScalePopupFonts(percent);
+}
+
+void PopupsFollow(const QWidget& window) {
+    const QVariant percent = window.property(kZoomProperty);
+    if (percent.isValid()) {
+        ScalePopupFonts(percent.toInt());
+    }
+}
 
 QMenu* AddViewMenu(QWidget& window, const char* menuName, const char* actionPrefix,
                    ViewHandlers handlers) {

@@ -37,6 +37,15 @@ int NextZoom(int percent, bool up, int largest);
 // `percent` if it is a step, else the smallest step.
 int ValidZoom(int percent);
 
+// Menus, tooltips and dialogs (message boxes, the file and print dialogs)
+// take their fonts at `percent` % of Qt's, as `window` has: a class reads
+// them from the back row as well as the window. The window remembers its
+// zoom, and the popups follow it again whenever it becomes active.
+void ZoomPopups(QWidget& window, int percent);
+// The popups at the zoom `window` last gave them; nothing for a window
+// without a zoom (a dialog).
+void PopupsFollow(const QWidget& window);
+
 // What the view actions of a window call.
 struct ViewHandlers {
     std::function<void()> zoomIn;

@@ -6,7 +6,10 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSvgGenerator>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -34,12 +37,14 @@ struct ExportFixture {
     QString answer;
     QString filter; // the filter the user picks; empty keeps the proposed one
     int asked = 0;
+    QString proposed; // the file the last dialog proposed
 
     ExportFixture() {
-        started.form.dialogs.SaveFileName = [this](QWidget*, const QString&, const QString&,
-                                                   const QStringList& filters,
-                                                   QString* chosen) -> QString {
+        started.form.dialogs.SaveFileName =
+            [this](QWidget*, const QString&, const QString& proposal, const QStringList& filters,
+                   QString* chosen) -> QString {
             ++asked;
+            proposed = proposal;
             if (!filter.isEmpty() && filters.contains(filter)) {
                 *chosen = filter;
             }
@@ -202,6 +207,54 @@ void UiTest::failedWriteIsReportedAndLeavesNoFile() {
     fixture.answer.clear();
     QCOMPARE(fixture.Trigger("ActSaveChartValues"), QStringList());
     QCOMPARE(fixture.Written(QStringLiteral("Werte.csv")), QByteArray("alt"));
+}
+
+void UiTest::failedSaveProposesAWritableFolder_data() {
+    QTest::addColumn<QString>("answer");      // "" for the first dialog's proposal alone
+    QTest::addColumn<bool>("documents");      // whether the home has a Documents folder
+    QTest::addColumn<QString>("explanation"); // its start
+    const QString readOnly = QStringLiteral("In den Ordner „");
+    QTest::newRow("into /proc") << "/proc/Werte.csv" << true << readOnly;
+    QTest::newRow("into /proc, no Documents") << "/proc/Werte.csv" << false << readOnly;
+    QTest::newRow("a missing folder") << "fehlt/Werte.csv" << true << readOnly;
+    QTest::newRow("first dialog, no Documents") << "" << false << "";
+    QTest::newRow("first dialog") << "" << true << "";
+}
+
+void UiTest::failedSaveProposesAWritableFolder() {
+    QFETCH(QString, answer);
+    QFETCH(bool, documents);
+    QFETCH(QString, explanation);
+    QTemporaryDir home;
+    QVERIFY(!documents || QDir(home.path()).mkdir(QStringLiteral("Documents")));
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME"); // no user-dirs.dirs of the machine's user
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+    const QString writable =
+        documents ? QDir(home.path()).filePath(QStringLiteral("Documents")) : home.path();
+    ExportFixture fixture;
+    if (!answer.isEmpty()) {
+        fixture.answer = QDir(fixture.folder.path()).absoluteFilePath(answer);
+        QStringList explanations;
+        WithModals(
+            [&] { fixture.started.form.findChild<QAction*>("ActSaveChartValues")->trigger(); },
+            [&](QDialog& dialog) {
+                explanations << qobject_cast<QMessageBox*>(&dialog)->informativeText();
+            });
+        df::ClearFpuFlags();
+        QCOMPARE(explanations.size(), 1);
+        QVERIFY2(explanations[0].startsWith(explanation) &&
+                     explanations[0].contains(QDir::toNativeSeparators(writable)),
+                 qPrintable(explanations[0]));
+    }
+    fixture.answer.clear();
+    QCOMPARE(fixture.Trigger("ActSaveChartPicture"), QStringList());
+    QCOMPARE(QFileInfo(fixture.proposed).absolutePath(), writable);
 }
 
 void UiTest::invalidChartIsNotWritten() {

@@ -718,6 +718,32 @@ void UiTest::noLiftOffNamesItsCause() {
     QCOMPARE(Notes(started), (QStringList{"", ""}));
 }
 
+void UiTest::pressureAboveSixBarIsWarnedOf_data() {
+    QTest::addColumn<QString>("pressure"); // bar
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("the default 6,0") << "6,0" << false;
+    QTest::newRow("6,5") << "6,5" << true;
+    QTest::newRow("60") << "60" << true;
+    QTest::newRow("3") << "3" << false;
+}
+
+void UiTest::pressureAboveSixBarIsWarnedOf() {
+    QFETCH(QString, pressure);
+    QFETCH(bool, warned);
+    const StartedForm started;
+    const QStringList before = started.Results();
+    started.SetText("EdPress", pressure);
+    QCOMPARE(MessagesOf([&] { started.Get<QPushButton>("BtnStart").click(); }), QStringList());
+    const QString reason = Reason(started);
+    QVERIFY2(reason.contains(QStringLiteral("Flugmappe")) == warned, qPrintable(reason));
+    // Computed all the same: the results are those of the new pressure, unmarked.
+    QVERIFY(!ResultsMarked(started));
+    QCOMPARE(started.Results() == before, pressure == QStringLiteral("6,0"));
+    // Editing the field takes the warning away.
+    started.SetText("EdPress", QStringLiteral("5"));
+    QCOMPARE(Reason(started), QString());
+}
+
 void UiTest::optimalFillIsExplainedOnItsCaption() {
     const StartedForm started;
     QVERIFY2(started.Get("EdOptFillLabel")

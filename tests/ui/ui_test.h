@@ -72,6 +72,8 @@ private slots:
     void valuesAsGermanCsv_data();
     void valuesAsGermanCsv();
     void failedWriteIsReportedAndLeavesNoFile();
+    void failedSaveProposesAWritableFolder_data();
+    void failedSaveProposesAWritableFolder();
     void invalidChartIsNotWritten();
     void reportHoldsInputsResultsAndDate();
     void crosshairReadout();
@@ -100,6 +102,8 @@ private slots:
     void noLiftOffNamesItsCause_data();
     void noLiftOffNamesItsCause();
     void optimalFillIsExplainedOnItsCaption();
+    void pressureAboveSixBarIsWarnedOf_data();
+    void pressureAboveSixBarIsWarnedOf();
     void tabRunsThroughTheInputsToStart();
     void enterInAFieldRunsStart_data();
     void enterInAFieldRunsStart();
@@ -142,6 +146,11 @@ private slots:
     void modelWindowFitsEachScreen_data();
     void modelWindowFitsEachScreen();
     void modelWindowFuzzed();
+
+    // test_popups.cpp
+    void popupsGrowWithTheZoom_data();
+    void popupsGrowWithTheZoom();
+    void aboutTextGrowsWithTheZoom();
 };
 
 // The input fields, top to bottom.
