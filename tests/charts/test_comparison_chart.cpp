@@ -278,7 +278,7 @@ const ChartCase kChartCases[] = {
     // axis exactly to its last tick (8 s in eight parts: steps of 1 s).
     {"Messung",
      "6,0",
-     {8.0, 50.0},
+     {8.0, 50.0, {}},
      {},
      {"0", "1", "2", "3", "4", "5", "6", "7", "8"},
      {"0", "10", "20", "30", "40", "50"},
