@@ -21,7 +21,7 @@ namespace df {
 namespace {
 
 constexpr int kCsvSteps = 200;           // time steps of the heights table
-constexpr qint64 kMaxSetBytes = 1 << 20; // a set of six rockets needs a few kB
+constexpr qint64 kMaxSetBytes = 96 << 20; // six rockets need a few kB, a long trace some MB
 const Size kReportChart{720, 420};       // px, the height chart on the report page
 const Size kReportEnergy{720, 300};      // px, the energy chart on the report page
 
@@ -110,7 +110,7 @@ void ModelWindow::SaveChartValues() {
         for (const KeptRocket& kept : kept_) {
             rockets.push_back({kept.rocket.name.toStdString(), &kept.flights});
         }
-        table = HeightsCsv(rockets, kCsvSteps);
+        table = HeightsCsv(rockets, kCsvSteps) + TraceCsv();
     }
     QString suffix;
     const QString path =
@@ -168,8 +168,21 @@ PagePainter ModelWindow::ReportPainter() const {
         captions << FromUtf8(kExtraFieldTexts[i].caption);
         values << FromStd(shown_->texts.extra[i]).trimmed();
     }
-    const ComparisonTable table = shown_->table;
-    const QString fits = fits_->text();
+    // The comparison table's rows, the trace's below the models' when there is one.
+    QStringList rowCaptions;
+    std::vector<std::array<QString, kComparisonColumns.size()>> rowCells;
+    for (int r = 0; r < table_->rowCount(); ++r) {
+        rowCaptions << table_->verticalHeaderItem(r)->text().replace(QLatin1Char('\n'),
+                                                                      QLatin1Char(' '));
+        auto& cells = rowCells.emplace_back();
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const QTableWidgetItem* item = table_->item(r, int(c));
+            cells[c] = item == nullptr ? QString() : item->text();
+        }
+    }
+    const QString fits = traceFits_->text().isEmpty()
+                             ? fits_->text()
+                             : fits_->text() + QLatin1Char('\n') + traceFits_->text();
     const DrawFunction heights = ChartDrawing(Chart::Heights);
     const DrawFunction energy = ChartDrawing(Chart::Energy);
     const QDate date = QDate::currentDate();
@@ -201,19 +214,17 @@ PagePainter ModelWindow::ReportPainter() const {
         }
         top += 2 * kRowPx;
         painter.setFont(ReportFont(kTextPx - 2, false));
-        for (std::size_t r = 0; r < kComparisonRows; ++r) {
-            const QString caption = r < kResultFieldCount
-                                        ? OneLine(kResultCaptions[r])
-                                        : FromUtf8(kPhaseEndCaptions[r - kResultFieldCount]);
+        for (std::size_t r = 0; r < rowCells.size(); ++r) {
             painter.drawText(QRectF(0, top, captionWidth, kRowPx), Qt::AlignLeft | Qt::AlignVCenter,
-                             caption);
+                             rowCaptions[qsizetype(r)]);
             for (std::size_t c = 0; c < kComparisonColumns.size(); ++c) {
                 painter.drawText(QRectF(captionWidth + double(c) * cell, top, cell, kRowPx),
-                                 Qt::AlignRight | Qt::AlignVCenter, FromStd(table[r][c]));
+                                 Qt::AlignRight | Qt::AlignVCenter, rowCells[r][c]);
             }
             top += kRowPx;
         }
-        const QRectF fitBox(0, top + kGapPx / 2.0, page.width(), 3 * kRowPx);
+        const QRectF fitBox(0, top + kGapPx / 2.0, page.width(),
+                            double(fits.count(QLatin1Char('\n')) + 3) * kRowPx);
         painter.drawText(fitBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, fits);
         top = fitBox.bottom() + kGapPx / 2.0;
 
@@ -236,13 +247,16 @@ PagePainter ModelWindow::ReportPainter() const {
 }
 
 RocketSet ModelWindow::CurrentSet() const {
-    RocketSet set{{}, MeasurementTexts{}};
+    RocketSet set{{}, MeasurementTexts{}, std::nullopt};
     for (const KeptRocket& kept : kept_) {
         set.rockets.push_back(kept.rocket);
     }
     const RocketTexts texts = Texts();
     std::copy(texts.extra.begin() + Index(ExtraField::Times), texts.extra.end(),
               set.measurement->begin());
+    if (trace_) {
+        set.trace = trace_->file;
+    }
     return set;
 }
 
@@ -287,6 +301,16 @@ void ModelWindow::LoadRocketSet() {
     if (!flown) {
         return;
     }
+    std::optional<LoadedTrace> trace;
+    if (set.trace) {
+        std::variant<MeasuredTrace, TraceRefusal> traced = ReadTrace(set.trace->text);
+        if (const auto* refusal = std::get_if<TraceRefusal>(&traced)) {
+            refuse(QStringLiteral("Seine Messreihe „%1“ ist unlesbar: %2")
+                       .arg(set.trace->name, FromStd(refusal->reason)));
+            return;
+        }
+        trace = LoadedTrace{*set.trace, std::get<MeasuredTrace>(std::move(traced))};
+    }
     lastFolder_ = QFileInfo(path).absolutePath();
     kept_ = std::move(*flown);
     savedSet_ = set;
@@ -294,8 +318,9 @@ void ModelWindow::LoadRocketSet() {
     if (!savedSet_.measurement) {
         savedSet_.measurement.emplace();
     }
-    // A set of version 1 leaves the typed measurement in its fields.
+    // A set of version 1 leaves the typed measurement in its fields, and the trace.
     if (set.measurement) {
+        trace_ = std::move(trace);
         for (std::size_t i = 0; i < kMeasurementFieldCount; ++i) {
             extraEdits_[Index(ExtraField::Times) + i]->setText(FromStd((*set.measurement)[i]));
         }

@@ -6,13 +6,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
+
 namespace df {
 
 namespace {
 
 const QString kFormat = QStringLiteral("Druckflieger-Raketensatz");
-constexpr int kVersion = 2;
+constexpr int kVersion = 3;
 constexpr int kVersionWithoutMeasurement = 1;
+const QString kTraceKey = QStringLiteral("trace");
 
 // The keys of the six inputs (indexed by InputField) and of the model texts
 // (indexed by ExtraField, the first four), as the tool names its options.
@@ -47,10 +50,14 @@ QByteArray RocketSetJson(const RocketSet& set) {
         measurement.insert(QLatin1String(kMeasurementKeys[i]),
                            set.measurement ? Text((*set.measurement)[i]) : QString());
     }
-    const QJsonObject file{{QStringLiteral("format"), kFormat},
-                           {QStringLiteral("version"), kVersion},
-                           {QStringLiteral("rockets"), list},
-                           {QStringLiteral("measurement"), measurement}};
+    QJsonObject file{{QStringLiteral("format"), kFormat},
+                     {QStringLiteral("version"), kVersion},
+                     {QStringLiteral("rockets"), list},
+                     {QStringLiteral("measurement"), measurement}};
+    if (set.trace) {
+        file.insert(kTraceKey, QJsonObject{{QStringLiteral("name"), set.trace->name},
+                                           {QStringLiteral("text"), Text(set.trace->text)}});
+    }
     return QJsonDocument(file).toJson(QJsonDocument::Indented);
 }
 
@@ -67,10 +74,10 @@ std::variant<RocketSet, QString> ReadRocketSet(const QByteArray& bytes) {
         return QStringLiteral("Die Datei ist kein Raketensatz von Druckflieger.");
     }
     const QJsonValue version = set.value(QStringLiteral("version"));
-    if (!version.isDouble() ||
-        (version.toDouble() != kVersion && version.toDouble() != kVersionWithoutMeasurement)) {
+    if (!version.isDouble() || version.toDouble() != std::floor(version.toDouble()) ||
+        version.toDouble() < kVersionWithoutMeasurement || version.toDouble() > kVersion) {
         return QStringLiteral("Der Raketensatz hat eine unbekannte Version; gelesen werden die "
-                              "Versionen %1 und %2.")
+                              "Versionen %1 bis %2.")
             .arg(kVersionWithoutMeasurement)
             .arg(kVersion);
     }
@@ -108,7 +115,7 @@ std::variant<RocketSet, QString> ReadRocketSet(const QByteArray& bytes) {
         }
         rockets.push_back(read);
     }
-    RocketSet read{std::move(rockets), std::nullopt};
+    RocketSet read{std::move(rockets), std::nullopt, std::nullopt};
     if (version.toDouble() == kVersionWithoutMeasurement) {
         return read;
     }
@@ -121,6 +128,16 @@ std::variant<RocketSet, QString> ReadRocketSet(const QByteArray& bytes) {
                 .arg(QLatin1String(kMeasurementKeys[i]));
         }
         (*read.measurement)[i] = value.toString().toStdString();
+    }
+    // Older versions and a set without a trace have no "trace".
+    if (set.contains(kTraceKey)) {
+        const QJsonObject trace = set.value(kTraceKey).toObject();
+        const QJsonValue name = trace.value(QStringLiteral("name"));
+        const QJsonValue text = trace.value(QStringLiteral("text"));
+        if (!name.isString() || !text.isString()) {
+            return QStringLiteral("Die Messreihe des Raketensatzes ist unvollständig.");
+        }
+        read.trace = TraceText{name.toString(), text.toString().toStdString()};
     }
     return read;
 }

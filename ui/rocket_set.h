@@ -30,21 +30,31 @@ struct NamedRocket {
 inline constexpr std::size_t kMeasurementFieldCount = kExtraFieldCount - Index(ExtraField::Times);
 using MeasurementTexts = std::array<std::string, kMeasurementFieldCount>;
 
+// A measured trace as its file held it, read anew whenever it is loaded.
+struct TraceText {
+    QString name;     // the file's name, without its folder
+    std::string text; // the file's contents in UTF-8
+    bool operator==(const TraceText&) const = default;
+};
+
 // The kept rockets and the measurement they are compared with.
 struct RocketSet {
     std::vector<NamedRocket> rockets;
     std::optional<MeasurementTexts> measurement; // none in a file of version 1
+    std::optional<TraceText> trace;              // a measured trace, from version 3 on
     bool operator==(const RocketSet&) const = default;
 };
 
 // The file of a set of at most kMaxKeptRockets rockets: an object with
-// "format" "Druckflieger-Raketensatz", "version" 2, "rockets", each
+// "format" "Druckflieger-Raketensatz", "version" 3, "rockets", each
 // {"name": ..., "inputs": {"volume": "1,5", ...}} with the keys of the
-// tool's options, and "measurement" {"times": "4,1; 4,3", ...}. Version 1,
-// written before the measurement was kept, has no "measurement".
+// tool's options, "measurement" {"times": "4,1; 4,3", ...}, and where there
+// is one "trace" {"name": "flug.csv", "text": "t;h\n..."}. Version 1,
+// written before the measurement was kept, has no "measurement"; version 2
+// has no "trace".
 QByteArray RocketSetJson(const RocketSet& set);
 
-// The set of a file of version 1 or 2, or the German reason why it is none.
+// The set of a file of version 1 to 3, or the German reason why it is none.
 // The texts are taken as they stand; whether they read is the caller's question.
 std::variant<RocketSet, QString> ReadRocketSet(const QByteArray& bytes);
 
