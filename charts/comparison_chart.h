@@ -23,9 +23,9 @@ struct HeightCurve {
 
 // The measured flight, each mark drawn only when given.
 struct MeasuredMarks {
-    std::optional<double> landingTime; // s
-    std::optional<double> apexHeight;  // m
-    std::vector<HeightSample> trace;   // a measured trace from its launch on, time ascending
+    std::optional<double> landingTime;    // s
+    std::optional<double> apexHeight;     // m
+    std::vector<HeightSample> trace = {}; // a measured trace from its launch on, time ascending
 };
 
 inline constexpr Color kMeasuredColor = 0x008000; // green: the measurement's marks

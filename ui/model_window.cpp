@@ -640,7 +640,7 @@ DrawFunction ModelWindow::ChartDrawing(Chart chart) const {
             {BasicHeights(shown_->flights.basic, kCurveSteps), kBasicColor, true, "Grundmodell"});
         curves.push_back({ExtendedHeights(shown_->flights.extended.flight, kCurveSteps),
                           kExtendedColor, false, "Erweitertes Modell"});
-        marks = {shown_->measured.flightTime, shown_->measured.apexHeight, {}};
+        marks = {shown_->measured.flightTime, shown_->measured.apexHeight};
     }
     marks.trace = TraceSamples();
     return [curves, marks](Canvas& canvas) {

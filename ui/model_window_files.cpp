@@ -20,10 +20,10 @@ namespace df {
 
 namespace {
 
-constexpr int kCsvSteps = 200;           // time steps of the heights table
+constexpr int kCsvSteps = 200;            // time steps of the heights table
 constexpr qint64 kMaxSetBytes = 96 << 20; // six rockets need a few kB, a long trace some MB
-const Size kReportChart{720, 420};       // px, the height chart on the report page
-const Size kReportEnergy{720, 300};      // px, the energy chart on the report page
+const Size kReportChart{720, 420};        // px, the height chart on the report page
+const Size kReportEnergy{720, 300};       // px, the energy chart on the report page
 
 QString FromStd(const std::string& text) {
     return QString::fromStdString(text);
@@ -173,7 +173,7 @@ PagePainter ModelWindow::ReportPainter() const {
     std::vector<std::array<QString, kComparisonColumns.size()>> rowCells;
     for (int r = 0; r < table_->rowCount(); ++r) {
         rowCaptions << table_->verticalHeaderItem(r)->text().replace(QLatin1Char('\n'),
-                                                                      QLatin1Char(' '));
+                                                                     QLatin1Char(' '));
         auto& cells = rowCells.emplace_back();
         for (std::size_t c = 0; c < cells.size(); ++c) {
             const QTableWidgetItem* item = table_->item(r, int(c));
@@ -247,7 +247,7 @@ PagePainter ModelWindow::ReportPainter() const {
 }
 
 RocketSet ModelWindow::CurrentSet() const {
-    RocketSet set{{}, MeasurementTexts{}, std::nullopt};
+    RocketSet set{{}, MeasurementTexts{}};
     for (const KeptRocket& kept : kept_) {
         set.rockets.push_back(kept.rocket);
     }

@@ -41,8 +41,8 @@ constexpr Color kExtendedColor = kRed;
 // "Messung", then each model's deviations in its column.
 enum TraceRow { kApex, kApexTime, kFlightTime, kRmse, kMae, kLargest, kTraceRows };
 constexpr std::array<const char*, kTraceRows> kTraceCaptions = {
-    "Messreihe: Gipfelhöhe in m",     "Messreihe: Gipfelzeit in s",
-    "Messreihe: Flugzeit in s",       "Abweichung von der Messreihe (RMSE) in m",
+    "Messreihe: Gipfelhöhe in m",        "Messreihe: Gipfelzeit in s",
+    "Messreihe: Flugzeit in s",          "Abweichung von der Messreihe (RMSE) in m",
     "Mittlere absolute Abweichung in m", "Größte Abweichung in m"};
 constexpr int kMeasuredColumn = 2; // "Messung"
 
@@ -97,8 +97,9 @@ void ModelWindow::LoadTrace() {
 
 void ModelWindow::LoadTraceFile(const QString& path) {
     const auto refuse = [&](const QString& reason) {
-        ShowMessage(QMessageBox::Warning, QStringLiteral("Die Messreihe „%1“ wird nicht geladen. %2")
-                                              .arg(QDir::toNativeSeparators(path), reason));
+        ShowMessage(QMessageBox::Warning,
+                    QStringLiteral("Die Messreihe „%1“ wird nicht geladen. %2")
+                        .arg(QDir::toNativeSeparators(path), reason));
     };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -112,9 +113,8 @@ void ModelWindow::LoadTraceFile(const QString& path) {
     const QByteArray bytes = file.readAll();
     // Kept in UTF-8, as the set file holds it; a file that is not is taken
     // as Latin-1, as older Windows programs write it.
-    const QByteArray utf8 = QString::fromUtf8(bytes).toUtf8() == bytes
-                                ? bytes
-                                : QString::fromLatin1(bytes).toUtf8();
+    const QByteArray utf8 =
+        QString::fromUtf8(bytes).toUtf8() == bytes ? bytes : QString::fromLatin1(bytes).toUtf8();
     if (TakeTrace({QFileInfo(path).fileName(), utf8.toStdString()}, path)) {
         lastFolder_ = QFileInfo(path).absolutePath();
     }
@@ -123,9 +123,10 @@ void ModelWindow::LoadTraceFile(const QString& path) {
 bool ModelWindow::TakeTrace(const TraceText& file, const QString& path) {
     std::variant<MeasuredTrace, TraceRefusal> read = ReadTrace(file.text);
     if (const auto* refusal = std::get_if<TraceRefusal>(&read)) {
-        ShowMessage(QMessageBox::Warning,
-                    QStringLiteral("Die Messreihe „%1“ wird nicht geladen. %2")
-                        .arg(QDir::toNativeSeparators(path), QString::fromStdString(refusal->reason)));
+        ShowMessage(
+            QMessageBox::Warning,
+            QStringLiteral("Die Messreihe „%1“ wird nicht geladen. %2")
+                .arg(QDir::toNativeSeparators(path), QString::fromStdString(refusal->reason)));
         return false;
     }
     trace_ = LoadedTrace{file, std::get<MeasuredTrace>(std::move(read))};
@@ -248,9 +249,9 @@ void ModelWindow::ShowTraceComparison() {
         return;
     }
     const auto text = [](const char* model, const std::optional<long double>& cw) {
-        return QStringLiteral("%1: %2").arg(
-            QString::fromUtf8(model),
-            cw ? Fixed(double(*cw), 4) : QStringLiteral("nicht zu ermitteln"));
+        return QStringLiteral("%1: %2").arg(QString::fromUtf8(model),
+                                            cw ? Fixed(double(*cw), 4)
+                                               : QStringLiteral("nicht zu ermitteln"));
     };
     traceFits_->setText(fitted + QStringLiteral(" – %1; %2.")
                                      .arg(text("Grundmodell", c.basic.cw),
@@ -304,8 +305,8 @@ std::string ModelWindow::TraceCsv() const {
     }
     std::string out;
     AppendCsvRow(out, {});
-    AppendCsvRow(out, {"Messreihe " + trace_->file.name.toStdString() + ": Zeit in s",
-                       "Höhe in m"});
+    AppendCsvRow(out,
+                 {"Messreihe " + trace_->file.name.toStdString() + ": Zeit in s", "Höhe in m"});
     for (const TracePoint& point : trace_->trace.points) {
         AppendCsvRow(out, {CsvNumber(point.time), CsvNumber(point.height)});
     }

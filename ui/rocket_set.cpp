@@ -115,7 +115,7 @@ std::variant<RocketSet, QString> ReadRocketSet(const QByteArray& bytes) {
         }
         rockets.push_back(read);
     }
-    RocketSet read{std::move(rockets), std::nullopt, std::nullopt};
+    RocketSet read{std::move(rockets), std::nullopt};
     if (version.toDouble() == kVersionWithoutMeasurement) {
         return read;
     }

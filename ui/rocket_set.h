@@ -40,8 +40,8 @@ struct TraceText {
 // The kept rockets and the measurement they are compared with.
 struct RocketSet {
     std::vector<NamedRocket> rockets;
-    std::optional<MeasurementTexts> measurement; // none in a file of version 1
-    std::optional<TraceText> trace;              // a measured trace, from version 3 on
+    std::optional<MeasurementTexts> measurement;   // none in a file of version 1
+    std::optional<TraceText> trace = std::nullopt; // a measured trace, from version 3 on
     bool operator==(const RocketSet&) const = default;
 };
 

@@ -400,8 +400,7 @@ void UiTest::modelWindowShowsTheNewestFit() {
 }
 
 void UiTest::rocketSetRoundTrip() {
-    const df::RocketSet set{TwoRockets(), df::MeasurementTexts{"4,1; 4,3", "30", "", "1,6"},
-                            std::nullopt};
+    const df::RocketSet set{TwoRockets(), df::MeasurementTexts{"4,1; 4,3", "30", "", "1,6"}};
     const auto read = df::ReadRocketSet(df::RocketSetJson(set));
     QVERIFY(std::holds_alternative<df::RocketSet>(read));
     QVERIFY(std::get<df::RocketSet>(read) == set);
