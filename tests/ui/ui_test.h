@@ -142,6 +142,13 @@ private slots:
     void modelWindowFitsEachScreen_data();
     void modelWindowFitsEachScreen();
     void modelWindowFuzzed();
+
+    // test_model_trace.cpp
+    void traceRowsAreTheTools_data();
+    void traceRowsAreTheTools();
+    void brokenTraceChangesNothing_data();
+    void brokenTraceChangesNothing();
+    void traceStaysInTheSetFile();
 };
 
 // The input fields, top to bottom.
