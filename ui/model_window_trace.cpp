@@ -68,14 +68,18 @@ void ModelWindow::CreateTraceControls(QFormLayout* form) {
     connect(load, &QPushButton::clicked, this, [this] { Guarded([this] { LoadTrace(); }); });
     connect(removeTrace_, &QPushButton::clicked, this,
             [this] { Guarded([this] { RemoveTrace(); }); });
-    QAction* act = NewWindowAction(this, "ActTrace", QStringLiteral("Messreihe &laden …"), {});
-    addAction(act);
-    connect(act, &QAction::triggered, this, [this] { Guarded([this] { LoadTrace(); }); });
     setAcceptDrops(true);
 }
 
 void ModelWindow::CreateTraceResults(QWidget* splitter, QVBoxLayout* layout) {
     residuals_ = new ChartView(splitter, QStringLiteral("ChartResiduals"));
+    // Also first in the menus of the height and residual charts.
+    QAction* act = NewWindowAction(this, "ActTrace", QStringLiteral("Messreihe &laden …"), {});
+    for (ChartView* view : {heights_, residuals_}) {
+        view->addAction(act);
+    }
+    AddMenuSeparator({heights_, residuals_});
+    connect(act, &QAction::triggered, this, [this] { Guarded([this] { LoadTrace(); }); });
     residuals_->setMinimumHeight(kResidualsHeight);
     residuals_->hide();
     traceFits_ = new QLabel;

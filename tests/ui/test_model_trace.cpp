@@ -226,7 +226,11 @@ void UiTest::brokenTraceChangesNothing() {
     const QString path = missing
                              ? fixture.folder.filePath(QStringLiteral("nicht da.csv"))
                              : fixture.Write(QStringLiteral("kaputt.csv"), contents.toStdString());
-    QCOMPARE(fixture.Load(path),
+    // Through the action of the chart's menu this time.
+    fixture.answer = path;
+    QCOMPARE(MessagesOf([&] {
+                 fixture.window->findChild<QAction*>(QStringLiteral("ActTrace"))->trigger();
+             }),
              QStringList{QStringLiteral("Die Messreihe „%1“ wird nicht geladen. %2")
                              .arg(QDir::toNativeSeparators(path), reason)});
     QCOMPARE(fixture.Table(), table);

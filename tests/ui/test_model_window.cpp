@@ -467,7 +467,7 @@ void UiTest::brokenRocketSetChangesNothing_data() {
         << changed([](QJsonObject& s) { s[QStringLiteral("format")] = QStringLiteral("x"); })
         << "kein Raketensatz von Druckflieger";
     QTest::newRow("a newer version")
-        << changed([](QJsonObject& s) { s[QStringLiteral("version")] = 3; })
+        << changed([](QJsonObject& s) { s[QStringLiteral("version")] = 4; })
         << "unbekannte Version";
     QTest::newRow("no rockets") << changed([](QJsonObject& s) {
         s.remove(QStringLiteral("rockets"));
