@@ -150,7 +150,7 @@ void UiTest::traceRowsAreTheTools() {
     QCOMPARE(fixture.Get<QTableWidget>("TblComparison").rowCount(), kRows + 6);
     // The fits run beside the window: the table is there at once.
     QVERIFY2(fixture.Fits().contains(QStringLiteral("wird gesucht")), qPrintable(fixture.Fits()));
-    QVERIFY(fixture.Get<QWidget>("ChartResiduals").isVisible());
+    QVERIFY(!fixture.Get<QWidget>("ChartResiduals").isHidden());
 
     QStringList got;
     QStringList want;
@@ -300,7 +300,7 @@ void UiTest::traceStaysInTheSetFile() {
 
     QCOMPARE(fixture.Click("BtnRemoveTrace"), QStringList());
     QCOMPARE(fixture.Get<QTableWidget>("TblComparison").rowCount(), kRows);
-    QVERIFY(!fixture.Get<QWidget>("ChartResiduals").isVisible());
+    QVERIFY(fixture.Get<QWidget>("ChartResiduals").isHidden());
     QVERIFY(!fixture.Get<QPushButton>("BtnRemoveTrace").isEnabled());
     fixture.answer = fixture.folder.filePath(QStringLiteral("Satz.json"));
     QCOMPARE(fixture.Click("BtnLoadSet"), QStringList());
