@@ -3,6 +3,8 @@
 #include "model/comparison.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <utility>
 
 #include "model/flight_laws.h"
@@ -52,30 +54,88 @@ std::optional<RocketRefusal> ReadSix(const SixTexts& six, TRocketParameters& par
     return std::nullopt;
 }
 
-void FlyBasic(const TRocketParameters& params, const ModelOptions& options,
+void FlyBasic(const TRocketParameters& params, const ModelOptions& options, const FlightPlan& plan,
               TFlightResults& results) {
     ClearFpuFlags();
     if (options.fill) {
         SimulateFill(params, *options.fill, results);
     } else {
-        Simulate(params, results);
+        Simulate(params, GoalOf(plan, Criterion::Velocity), results);
     }
+}
+
+ExtendedResults FlyExtended(const ExtendedInputs& inputs, const ModelOptions& options,
+                            const FlightPlan& plan) {
+    if (options.fill) {
+        return SimulateExtended(inputs, options.fill);
+    }
+    return SimulateExtended(inputs, GoalOf(plan, Criterion::Height));
+}
+
+bool BasicLiftsOff(const TFlightResults& results) {
+    return results.BurnoutVelocity > 0 && results.PhaseEndTime[3] > 0;
+}
+
+std::vector<HeightSample> SampledHeights(double landing, int steps,
+                                         const std::function<double(double)>& height) {
+    std::vector<HeightSample> samples;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = i == steps ? landing : landing * i / steps; // s
+        samples.push_back({t, height(t)});
+    }
+    return samples;
 }
 
 } // namespace
 
-std::variant<ModelFlights, RocketRefusal> FlyBothModels(const RocketTexts& texts) {
+SweepGoal GoalOf(const FlightPlan& plan, Criterion own) {
+    SweepGoal goal;
+    goal.criterion = plan.criterion.value_or(own);
+    goal.parachute = plan.parachute;
+    if (plan.contest) {
+        goal.mostWater = kFlightTimeContest.mostWater;
+    }
+    return goal;
+}
+
+double ModelFlights::BasicLanding() const {
+    return basicChute ? basicChute->landingTime : static_cast<double>(basic.PhaseEndTime[3]);
+}
+
+double ModelFlights::ExtendedLanding() const {
+    return extendedChute ? extendedChute->landingTime : extended.flight.landingTime;
+}
+
+double ModelFlights::BasicHeightAt(double t) const {
+    if (basicChute) {
+        return HeightAfterBurnout(params, basic, plan.parachute, t);
+    }
+    return FlightAt(basic, static_cast<float>(t)).height;
+}
+
+double ModelFlights::ExtendedHeightAt(double t) const {
+    if (extendedChute) {
+        return HeightAfterBurnout(inputs, extended.flight, plan.parachute, t);
+    }
+    return extended.flight.At(t).height;
+}
+
+std::variant<ModelFlights, RocketRefusal> FlyBothModels(const RocketTexts& texts,
+                                                        const FlightPlan& plan) {
     TRocketParameters params;
     if (std::optional<RocketRefusal> refusal = ReadSix(texts.six, params)) {
         return *refusal;
     }
-    return FlyBothModels(texts, params);
+    return FlyBothModels(texts, params, BasicErrors::Raise, plan);
 }
 
-std::variant<ModelFlights, RocketRefusal>
-FlyBothModels(const RocketTexts& texts, const TRocketParameters& params, BasicErrors basicErrors) {
+std::variant<ModelFlights, RocketRefusal> FlyBothModels(const RocketTexts& texts,
+                                                        const TRocketParameters& params,
+                                                        BasicErrors basicErrors,
+                                                        const FlightPlan& plan) {
     ModelFlights flights;
     flights.params = params;
+    flights.plan = plan;
     ExtendedInputs& inputs = flights.inputs;
     inputs.volume = Entered(texts.six, InputField::Volume, 1e-3);                 // l -> m^3
     inputs.emptyMass = Entered(texts.six, InputField::Mass, 1e-3);                // g -> kg
@@ -91,7 +151,7 @@ FlyBothModels(const RocketTexts& texts, const TRocketParameters& params, BasicEr
     inputs.tubeDiameter = flights.options.tubeDiameter;
     inputs.dischargeCoefficient = flights.options.dischargeCoefficient;
     try {
-        FlyBasic(flights.params, flights.options, flights.basic);
+        FlyBasic(flights.params, flights.options, plan, flights.basic);
     } catch (const Error& e) {
         if (basicErrors == BasicErrors::Raise) {
             throw;
@@ -103,13 +163,22 @@ FlyBothModels(const RocketTexts& texts, const TRocketParameters& params, BasicEr
     if (std::optional<std::string> reason = DragRefusal(inputs)) {
         return RocketRefusal{InputField::Cw, std::move(*reason)};
     }
-    flights.extended = SimulateExtended(inputs, flights.options.fill);
+    flights.extended = FlyExtended(inputs, flights.options, plan);
+    if (plan.parachute.Present()) {
+        if (!flights.basicError && BasicLiftsOff(flights.basic)) {
+            flights.basicChute = FlyAfterBurnout(flights.params, flights.basic, plan.parachute);
+        }
+        if (flights.extended.flight.liftsOff) {
+            flights.extendedChute =
+                FlyAfterBurnout(inputs, flights.extended.flight, plan.parachute);
+        }
+    }
     return flights;
 }
 
 std::vector<HeightSample> BasicHeights(const TFlightResults& results, int steps) {
     std::vector<HeightSample> samples;
-    if (!(results.BurnoutVelocity > 0 && results.PhaseEndTime[3] > 0)) {
+    if (!BasicLiftsOff(results)) {
         return samples;
     }
     for (const FlightPoint& point : FlightTable(results, steps)) {
@@ -129,14 +198,34 @@ std::vector<HeightSample> ExtendedHeights(const ExtendedFlight& flight, int step
     return samples;
 }
 
+std::vector<HeightSample> BasicHeights(const ModelFlights& flights, int steps) {
+    if (!flights.basicChute) {
+        return BasicHeights(flights.basic, steps);
+    }
+    return SampledHeights(flights.basicChute->landingTime, steps,
+                          [&](double t) { return flights.BasicHeightAt(t); });
+}
+
+std::vector<HeightSample> ExtendedHeights(const ModelFlights& flights, int steps) {
+    if (!flights.extendedChute) {
+        return ExtendedHeights(flights.extended.flight, steps);
+    }
+    return SampledHeights(flights.extendedChute->landingTime, steps,
+                          [&](double t) { return flights.ExtendedHeightAt(t); });
+}
+
 ComparisonTable CompareWithMeasurement(const ModelFlights& flights,
                                        const MeasuredFlight& measured) {
     ComparisonTable table;
-    const std::array<std::string, kResultFieldCount> basic = ResultTexts(flights.basic);
+    const std::array<std::string, kResultFieldCount> basic =
+        flights.basicChute ? ResultTexts(flights.basic, *flights.basicChute)
+                           : ResultTexts(flights.basic);
     const ExtendedFlight& flight = flights.extended.flight;
     std::array<std::string, kResultFieldCount> extended;
     extended.fill(kNoLiftOff);
-    if (flight.liftsOff) {
+    if (flights.extendedChute) {
+        extended = ExtendedResultTexts(flight, *flights.extendedChute);
+    } else if (flight.liftsOff) {
         extended = ExtendedResultTexts(flight);
     }
     for (std::size_t row = 0; row < kResultFieldCount; ++row) {
@@ -160,41 +249,124 @@ ComparisonTable CompareWithMeasurement(const ModelFlights& flights,
             flight.liftsOff ? DeviationText(DeviationPercent(extendedValue, value)) : kNone;
     };
     if (measured.flightTime) {
-        compare(kTotalTimeRow, *measured.flightTime, flights.basic.PhaseEndTime[3],
-                flight.landingTime, Seconds(*measured.flightTime, 2));
+        compare(kTotalTimeRow, *measured.flightTime, flights.BasicLanding(),
+                flights.ExtendedLanding(), Seconds(*measured.flightTime, 2));
     }
     if (measured.apexHeight) {
-        compare(kMaxHeightRow, *measured.apexHeight, flights.basic.MaxHeight, flight.maxHeight,
+        compare(kMaxHeightRow, *measured.apexHeight,
+                flights.basicChute ? flights.basicChute->maxHeight : flights.basic.MaxHeight,
+                flights.extendedChute ? flights.extendedChute->maxHeight : flight.maxHeight,
                 FormatFixed(*measured.apexHeight, 0, 2) + " m");
     }
     return table;
 }
 
-std::optional<TFlightResults> FlyBasicAtCw(const RocketTexts& texts, const ModelFlights& flights,
-                                           long double cw) {
+namespace {
+
+// The basic model's flight at `cw` and the inputs it read.
+struct BasicAtCw {
+    TRocketParameters params;
+    TFlightResults results;
+};
+
+std::optional<BasicAtCw> FlyBasicWithCw(const RocketTexts& texts, const ModelFlights& flights,
+                                        long double cw) {
     SixTexts six = texts.six;
     six[Index(InputField::Cw)] = FormatGeneral(cw);
-    TFlightResults results;
+    BasicAtCw flown;
     try {
-        TRocketParameters params;
-        if (ReadSix(six, params)) {
+        if (ReadSix(six, flown.params)) {
             return std::nullopt;
         }
-        FlyBasic(params, flights.options, results);
+        FlyBasic(flown.params, flights.options, flights.plan, flown.results);
     } catch (const Error&) {
         return std::nullopt; // an overflow at this cw
     }
-    return results;
+    return flown;
+}
+
+} // namespace
+
+std::optional<TFlightResults> FlyBasicAtCw(const RocketTexts& texts, const ModelFlights& flights,
+                                           long double cw) {
+    std::optional<BasicAtCw> flown = FlyBasicWithCw(texts, flights, cw);
+    return flown ? std::optional<TFlightResults>(flown->results) : std::nullopt;
 }
 
 std::optional<ExtendedFlight> FlyExtendedAtCw(const ModelFlights& flights, long double cw) {
     ExtendedInputs inputs = flights.inputs;
     inputs.cw = static_cast<double>(cw);
-    ExtendedResults results = SimulateExtended(inputs, flights.options.fill);
+    ExtendedResults results = FlyExtended(inputs, flights.options, flights.plan);
     if (!results.flight.liftsOff) {
         return std::nullopt;
     }
     return std::move(results.flight);
+}
+
+namespace {
+
+// t in s; 0 outside the flight.
+double Aloft(double t, double landing, const std::function<double(double)>& height) {
+    return t <= 0 || t >= landing ? 0.0 : height(t);
+}
+
+HeightLaw Curve(double landing, std::function<double(double)> height) {
+    return {[landing, height = std::move(height)](double t) { return Aloft(t, landing, height); },
+            landing};
+}
+
+} // namespace
+
+std::optional<HeightLaw> BasicCurve(const ModelFlights& flights) {
+    if (flights.basicError || !BasicLiftsOff(flights.basic)) {
+        return std::nullopt;
+    }
+    return Curve(flights.BasicLanding(), [&flights](double t) { return flights.BasicHeightAt(t); });
+}
+
+std::optional<HeightLaw> ExtendedCurve(const ModelFlights& flights) {
+    if (!flights.extended.flight.liftsOff) {
+        return std::nullopt;
+    }
+    return Curve(flights.ExtendedLanding(),
+                 [&flights](double t) { return flights.ExtendedHeightAt(t); });
+}
+
+std::optional<HeightLaw> BasicCurveAtCw(const RocketTexts& texts, const ModelFlights& flights,
+                                        long double cw) {
+    std::optional<BasicAtCw> flown = FlyBasicWithCw(texts, flights, cw);
+    if (!flown || !(flown->results.BurnoutVelocity > 0)) {
+        return std::nullopt;
+    }
+    auto shared = std::make_shared<const BasicAtCw>(std::move(*flown));
+    const Parachute& parachute = flights.plan.parachute;
+    if (!parachute.Present()) {
+        return Curve(shared->results.PhaseEndTime[3], [shared](double t) {
+            return static_cast<double>(FlightAt(shared->results, static_cast<float>(t)).height);
+        });
+    }
+    const double landing = FlyAfterBurnout(shared->params, shared->results, parachute).landingTime;
+    return Curve(landing, [shared, parachute](double t) {
+        return HeightAfterBurnout(shared->params, shared->results, parachute, t);
+    });
+}
+
+std::optional<HeightLaw> ExtendedCurveAtCw(const ModelFlights& flights, long double cw) {
+    ExtendedInputs inputs = flights.inputs;
+    inputs.cw = static_cast<double>(cw);
+    std::optional<ExtendedFlight> flight = FlyExtendedAtCw(flights, cw);
+    if (!flight) {
+        return std::nullopt;
+    }
+    auto shared = std::make_shared<const ExtendedFlight>(std::move(*flight));
+    const Parachute& parachute = flights.plan.parachute;
+    if (!parachute.Present()) {
+        return Curve(shared->landingTime, [shared](double t) { return shared->At(t).height; });
+    }
+    const double landing = FlyAfterBurnout(inputs, *shared, parachute).landingTime;
+    return Curve(landing, [shared, inputs, parachute](double t) {
+        return HeightAfterBurnout(inputs, *shared, parachute, t);
+    });
 }
 
 CwSearch FitBasicCw(const RocketTexts& texts, const ModelFlights& flights, double measured,
@@ -204,8 +376,15 @@ CwSearch FitBasicCw(const RocketTexts& texts, const ModelFlights& flights, doubl
             if (stop.stop_requested()) {
                 return std::nullopt;
             }
-            const std::optional<TFlightResults> results = FlyBasicAtCw(texts, flights, cw);
-            return results ? std::optional<double>(results->PhaseEndTime[3]) : std::nullopt;
+            const std::optional<BasicAtCw> flown = FlyBasicWithCw(texts, flights, cw);
+            if (!flown) {
+                return std::nullopt;
+            }
+            if (flights.plan.parachute.Present() && BasicLiftsOff(flown->results)) {
+                return FlyAfterBurnout(flown->params, flown->results, flights.plan.parachute)
+                    .landingTime;
+            }
+            return flown->results.PhaseEndTime[3];
         },
         measured);
 }
@@ -217,7 +396,15 @@ CwSearch FitExtendedCw(const ModelFlights& flights, double measured, StopToken s
                 return std::nullopt;
             }
             const std::optional<ExtendedFlight> flight = FlyExtendedAtCw(flights, cw);
-            return flight ? std::optional<double>(flight->landingTime) : std::nullopt;
+            if (!flight) {
+                return std::nullopt;
+            }
+            if (flights.plan.parachute.Present()) {
+                ExtendedInputs inputs = flights.inputs;
+                inputs.cw = static_cast<double>(cw);
+                return FlyAfterBurnout(inputs, *flight, flights.plan.parachute).landingTime;
+            }
+            return flight->landingTime;
         },
         measured);
 }
@@ -248,9 +435,9 @@ std::string HeightsCsv(const std::vector<NamedFlights>& rockets, int steps) {
         const std::string prefix = rocket.name.empty() ? "" : rocket.name + ": ";
         header.push_back(prefix + "Höhe Grundmodell in m");
         header.push_back(prefix + "Höhe erweitertes Modell in m");
-        last = std::max(last, static_cast<double>(rocket.flights->basic.PhaseEndTime[3]));
+        last = std::max(last, rocket.flights->BasicLanding());
         if (rocket.flights->extended.flight.liftsOff) {
-            last = std::max(last, rocket.flights->extended.flight.landingTime);
+            last = std::max(last, rocket.flights->ExtendedLanding());
         }
     }
     std::string out = CsvStart();
@@ -259,13 +446,12 @@ std::string HeightsCsv(const std::vector<NamedFlights>& rockets, int steps) {
         const double t = last * i / steps; // s
         std::vector<std::string> row{CsvNumber(t)};
         for (const NamedFlights& rocket : rockets) {
-            const TFlightResults& basic = rocket.flights->basic;
-            const ExtendedFlight& flight = rocket.flights->extended.flight;
-            const bool basicFlies = basic.BurnoutVelocity > 0 && t <= basic.PhaseEndTime[3];
-            row.push_back(basicFlies ? CsvNumber(FlightAt(basic, static_cast<float>(t)).height)
-                                     : std::string());
-            row.push_back(flight.liftsOff && t <= flight.landingTime
-                              ? CsvNumber(flight.At(t).height)
+            const ModelFlights& flights = *rocket.flights;
+            const bool basicFlies =
+                flights.basic.BurnoutVelocity > 0 && t <= flights.BasicLanding();
+            row.push_back(basicFlies ? CsvNumber(flights.BasicHeightAt(t)) : std::string());
+            row.push_back(flights.extended.flight.liftsOff && t <= flights.ExtendedLanding()
+                              ? CsvNumber(flights.ExtendedHeightAt(t))
                               : std::string());
         }
         AppendCsvRow(out, row);

@@ -7,6 +7,7 @@
 
 #include "platform/stop_token.h"
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,8 +18,10 @@
 #include "model/extended_model.h"
 #include "model/extra_fields.h"
 #include "model/fields.h"
+#include "model/parachute.h"
 #include "model/records.h"
 #include "model/result_texts.h"
+#include "model/sweep_goal.h"
 
 namespace df {
 
@@ -38,6 +41,20 @@ struct RocketRefusal {
     std::string reason;
 };
 
+// What the fill sweep of both models looks for, and how their flights end
+// after burnout.
+struct FlightPlan {
+    // Empty: each model's own, the basic model's burnout velocity and the
+    // fuller model's apex.
+    std::optional<Criterion> criterion;
+    Parachute parachute;  // none by default: the bare flight
+    bool contest = false; // the sweep keeps to kFlightTimeContest's water
+    bool operator==(const FlightPlan&) const = default;
+};
+
+// The sweep goal of `plan` for a model whose own criterion is `own`.
+SweepGoal GoalOf(const FlightPlan& plan, Criterion own);
+
 // One rocket flown by both models.
 struct ModelFlights {
     TRocketParameters params; // the basic model's inputs, as ReadParameters stores them
@@ -48,6 +65,18 @@ struct ModelFlights {
     // German message of the basic model's error when it was kept
     // (BasicErrors::Keep); `basic` then holds what it wrote before the error.
     std::optional<std::string> basicError;
+    FlightPlan plan;
+    // With the plan's canopy: each model's flight after burnout; empty for a
+    // model without a flight (its error kept, no lift-off) or without a canopy.
+    std::optional<ChuteFlight> basicChute;
+    std::optional<ChuteFlight> extendedChute;
+
+    // s: each model's flight time, with the canopy when there is one.
+    double BasicLanding() const;
+    double ExtendedLanding() const;
+    // m: each model's height at t (s, 0 to its landing), with the canopy.
+    double BasicHeightAt(double t) const;
+    double ExtendedHeightAt(double t) const;
 };
 
 // What an error of the basic model does to the flight of both: it is raised,
@@ -59,12 +88,14 @@ enum class BasicErrors { Raise, Keep };
 // one), then the model texts, and flies both models; a drag too large for
 // the fuller model (DragRefusal) is refused after the basic model flew.
 // Raises the errors of Simulate (an overflow) as the main window's Start does.
-std::variant<ModelFlights, RocketRefusal> FlyBothModels(const RocketTexts& texts);
+// Both sweeps follow `plan`, and a canopy flies both flights after burnout.
+std::variant<ModelFlights, RocketRefusal> FlyBothModels(const RocketTexts& texts,
+                                                        const FlightPlan& plan = {});
 // The same for six texts already read: `params` as ReadParameters stored them
 // from `texts.six`, all six taken; the model texts are read here.
 std::variant<ModelFlights, RocketRefusal>
 FlyBothModels(const RocketTexts& texts, const TRocketParameters& params,
-              BasicErrors basicErrors = BasicErrors::Raise);
+              BasicErrors basicErrors = BasicErrors::Raise, const FlightPlan& plan = {});
 
 struct HeightSample {
     double time = 0;   // s since launch
@@ -76,6 +107,10 @@ struct HeightSample {
 std::vector<HeightSample> BasicHeights(const TFlightResults& results, int steps);
 // The fuller model's, with the exact phase ends; nothing without lift-off.
 std::vector<HeightSample> ExtendedHeights(const ExtendedFlight& flight, int steps);
+// Each model's heights of `flights` as above, with the plan's canopy open
+// after its opening.
+std::vector<HeightSample> BasicHeights(const ModelFlights& flights, int steps);
+std::vector<HeightSample> ExtendedHeights(const ModelFlights& flights, int steps);
 
 // The rows of the comparison table: the seven results, then these two.
 inline constexpr std::size_t kComparisonRows = kResultFieldCount + 2;
@@ -100,6 +135,23 @@ ComparisonTable CompareWithMeasurement(const ModelFlights& flights, const Measur
 std::optional<TFlightResults> FlyBasicAtCw(const RocketTexts& texts, const ModelFlights& flights,
                                            long double cw);
 std::optional<ExtendedFlight> FlyExtendedAtCw(const ModelFlights& flights, long double cw);
+
+// One model's flight as a law of time: its height in m at t in s (0 before
+// the launch and after the landing), with the plan's canopy.
+struct HeightLaw {
+    std::function<double(double)> height;
+    double landing = 0; // s
+};
+// Each model's curve of `flights` (which must outlive it); nothing for a
+// model without a flight.
+std::optional<HeightLaw> BasicCurve(const ModelFlights& flights);
+std::optional<HeightLaw> ExtendedCurve(const ModelFlights& flights);
+// The curve of the same rocket, fill choice, plan and inputs flown with the
+// drag coefficient `cw`; nothing when the texts are refused, the run
+// overflows or the rocket does not lift off.
+std::optional<HeightLaw> BasicCurveAtCw(const RocketTexts& texts, const ModelFlights& flights,
+                                        long double cw);
+std::optional<HeightLaw> ExtendedCurveAtCw(const ModelFlights& flights, long double cw);
 
 // The cw for which each model's flight time equals `measured` (s), with the
 // same fill choice and inputs. Once `stop` is requested the search ends as failed.

@@ -366,24 +366,52 @@ ExtendedResults SimulateExtended(const ExtendedInputs& inputs, std::optional<dou
     return SimulateExtended(inputs, highest);
 }
 
+namespace {
+
+// The rocket after burnout: kg, kg/m and its state at burnout.
+struct Unpowered {
+    double mass = 0;
+    double drag = 0;
+    Motion burnout;
+};
+
+Unpowered AfterThrust(const ExtendedInputs& inputs, const ExtendedFlight& flight) {
+    const double drag = Rocket(inputs, flight.water).dragFactor; // kg/m
+    // The mass after burnout from its terminal velocity v_T = sqrt(g m / k).
+    const double mass = flight.terminalVelocity * flight.terminalVelocity * drag / kGravity; // kg
+    return {mass, drag, {flight.burnoutTime, flight.burnoutHeight, flight.burnoutVelocity}};
+}
+
+bool FliesAfterThrust(const ExtendedFlight& flight) {
+    return flight.liftsOff && flight.burnoutTime < flight.landingTime;
+}
+
+} // namespace
+
 ChuteFlight FlyAfterBurnout(const ExtendedInputs& inputs, const ExtendedFlight& flight,
                             const Parachute& parachute) {
-    if (!flight.liftsOff || flight.burnoutTime >= flight.landingTime) {
+    if (!FliesAfterThrust(flight)) {
         return {
             flight.apexTime,        flight.maxHeight, flight.landingTime, flight.impactVelocity, {},
             flight.terminalVelocity};
     }
-    const double drag = Rocket(inputs, flight.water).dragFactor; // kg/m
-    // The mass after burnout from its terminal velocity v_T = sqrt(g m / k).
-    const double mass = flight.terminalVelocity * flight.terminalVelocity * drag / kGravity; // kg
-    ChuteFlight chute = FlyUnpowered(
-        mass, drag, {flight.burnoutTime, flight.burnoutHeight, flight.burnoutVelocity}, parachute);
+    const Unpowered rocket = AfterThrust(inputs, flight);
+    ChuteFlight chute = FlyUnpowered(rocket.mass, rocket.drag, rocket.burnout, parachute);
     // A rocket that rose and fell back during the thrust may have been higher then.
     if (flight.maxHeight > chute.maxHeight) {
         chute.apexTime = flight.apexTime;
         chute.maxHeight = flight.maxHeight;
     }
     return chute;
+}
+
+double HeightAfterBurnout(const ExtendedInputs& inputs, const ExtendedFlight& flight,
+                          const Parachute& parachute, double t) {
+    if (!FliesAfterThrust(flight) || t <= flight.burnoutTime) {
+        return flight.At(t).height;
+    }
+    const Unpowered rocket = AfterThrust(inputs, flight);
+    return UnpoweredAt(rocket.mass, rocket.drag, rocket.burnout, parachute, t).height;
 }
 
 ExtendedResults SimulateExtended(const ExtendedInputs& inputs, const SweepGoal& goal) {

@@ -173,5 +173,9 @@ ExtendedResults SimulateExtended(const ExtendedInputs& inputs, const SweepGoal& 
 // on its launch place during the thrust keeps its landing, no canopy opens.
 ChuteFlight FlyAfterBurnout(const ExtendedInputs& inputs, const ExtendedFlight& flight,
                             const Parachute& parachute);
+// The height (m) at t (s, from launch to the landing of FlyAfterBurnout) of
+// that flight: the thrust as flown, then the flight after burnout.
+double HeightAfterBurnout(const ExtendedInputs& inputs, const ExtendedFlight& flight,
+                          const Parachute& parachute, double t);
 
 } // namespace df

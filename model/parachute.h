@@ -25,6 +25,7 @@ struct Parachute {
     std::optional<double> openAt; // s after launch (a timer); empty: at the apex
 
     bool Present() const { return diameter > 0; }
+    bool operator==(const Parachute&) const = default;
     // kg/m, >= 0: ½·ρ·c_P·π·D_P²/4, added to the rocket's drag constant.
     double DragFactor() const;
 };

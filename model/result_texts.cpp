@@ -8,6 +8,31 @@ namespace df {
 
 namespace {
 
+// Every value of a flight that lifted off is within the 32-bit range: a
+// plain rounding, no flag test.
+float Single(double value) {
+    return static_cast<float>(value);
+}
+
+TFlightResults WithChute(TFlightResults results, const ChuteFlight& chute) {
+    results.MaxHeight = Single(chute.maxHeight);
+    results.PhaseEndTime[2] = Single(chute.apexTime);
+    results.PhaseEndTime[3] = Single(chute.landingTime);
+    results.ImpactVelocity = Single(chute.impactVelocity);
+    return results;
+}
+
+TFlightResults SingleResults(const ExtendedFlight& flight) {
+    TFlightResults results;
+    results.OptimalFill = Single(flight.water);
+    results.MaxHeight = Single(flight.maxHeight);
+    results.BurnoutVelocity = Single(flight.burnoutVelocity);
+    results.PhaseEndTime[2] = Single(flight.apexTime);
+    results.PhaseEndTime[3] = Single(flight.landingTime);
+    results.ImpactVelocity = Single(flight.impactVelocity);
+    return results;
+}
+
 std::string WithUnit(long double value, int width, int decimals, const char* unit) {
     return FormatFixed(value, width, decimals) + " " + unit;
 }
@@ -31,16 +56,17 @@ std::array<std::string, kResultFieldCount> ResultTexts(const TFlightResults& res
 }
 
 std::array<std::string, kResultFieldCount> ExtendedResultTexts(const ExtendedFlight& flight) {
-    // Every value is within the 32-bit range: a plain rounding, no flag test.
-    const auto single = [](double value) { return static_cast<float>(value); };
-    TFlightResults results;
-    results.OptimalFill = single(flight.water);
-    results.MaxHeight = single(flight.maxHeight);
-    results.BurnoutVelocity = single(flight.burnoutVelocity);
-    results.PhaseEndTime[2] = single(flight.apexTime);
-    results.PhaseEndTime[3] = single(flight.landingTime);
-    results.ImpactVelocity = single(flight.impactVelocity);
-    return ResultTexts(results);
+    return ResultTexts(SingleResults(flight));
+}
+
+std::array<std::string, kResultFieldCount> ResultTexts(const TFlightResults& results,
+                                                       const ChuteFlight& chute) {
+    return ResultTexts(WithChute(results, chute));
+}
+
+std::array<std::string, kResultFieldCount> ExtendedResultTexts(const ExtendedFlight& flight,
+                                                               const ChuteFlight& chute) {
+    return ResultTexts(WithChute(SingleResults(flight), chute));
 }
 
 } // namespace df

@@ -8,6 +8,7 @@
 
 #include "model/extended_model.h"
 #include "model/fields.h"
+#include "model/parachute.h"
 #include "model/records.h"
 
 namespace df {
@@ -19,5 +20,12 @@ std::array<std::string, kResultFieldCount> ResultTexts(const TFlightResults& res
 // The seven texts of a flight of the fuller model, formatted as ResultTexts
 // formats the same values rounded to 32 bits.
 std::array<std::string, kResultFieldCount> ExtendedResultTexts(const ExtendedFlight& flight);
+
+// The same texts with the flight after burnout of `chute` (a canopy's):
+// its apex, times and landing speed in place of the bare flight's.
+std::array<std::string, kResultFieldCount> ResultTexts(const TFlightResults& results,
+                                                       const ChuteFlight& chute);
+std::array<std::string, kResultFieldCount> ExtendedResultTexts(const ExtendedFlight& flight,
+                                                               const ChuteFlight& chute);
 
 } // namespace df

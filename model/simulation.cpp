@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/all_cores.h"
+#include "model/flight_laws.h"
 #include "platform/checked.h"
 
 namespace df {
@@ -459,6 +460,17 @@ ChuteFlight FlyAfterBurnout(const TRocketParameters& params, const TFlightResult
     return FlyUnpowered(params.EmptyMass, params.DragFactor,
                         {results.BurnoutTime, results.BurnoutHeight, results.BurnoutVelocity},
                         parachute);
+}
+
+double HeightAfterBurnout(const TRocketParameters& params, const TFlightResults& results,
+                          const Parachute& parachute, double t) {
+    if (t <= results.BurnoutTime) {
+        return FlightAt(results, static_cast<float>(t)).height;
+    }
+    return UnpoweredAt(params.EmptyMass, params.DragFactor,
+                       {results.BurnoutTime, results.BurnoutHeight, results.BurnoutVelocity},
+                       parachute, t)
+        .height;
 }
 
 void SimulateFill(const TRocketParameters& params, double water, TFlightResults& results) {

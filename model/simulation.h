@@ -27,6 +27,11 @@ void Simulate(const TRocketParameters& params, const SweepGoal& goal, TFlightRes
 // SimulateFill left in `results`, with `parachute`, in double precision.
 ChuteFlight FlyAfterBurnout(const TRocketParameters& params, const TFlightResults& results,
                             const Parachute& parachute);
+// The height (m) at t (s, from launch to the landing of FlyAfterBurnout) of
+// that flight: the thrust by the flight laws, then the flight after burnout.
+// Raises what FlightAt raises.
+double HeightAfterBurnout(const TRocketParameters& params, const TFlightResults& results,
+                          const Parachute& parachute, double t);
 
 // Flies one chosen fill `water` (m^3, 0 < water < Volume) with the sweep's
 // thrust-phase rules and the closed-form flight: OptimalFill is the chosen

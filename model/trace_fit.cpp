@@ -164,21 +164,20 @@ std::optional<TraceDeviation> DeviationFromTrace(const MeasuredTrace& trace, con
 TraceFit FitBasicToTrace(const RocketTexts& texts, const ModelFlights& flights,
                          const MeasuredTrace& trace, StopToken stop) {
     TraceFit fit;
-    const TFlightResults& own = flights.basic;
-    if (own.BurnoutVelocity > 0 && own.PhaseEndTime[3] > 0) {
-        fit.deviation = DeviationFromTrace(trace, BasicHeightAt(own), own.PhaseEndTime[3]);
+    if (const std::optional<HeightLaw> own = BasicCurve(flights)) {
+        fit.deviation = DeviationFromTrace(trace, own->height, own->landing);
     }
     const double flightTime = ShapeOf(trace).flightTime;
     fit.cw = LeastSquaresCw([&](long double cw) {
         if (stop.stop_requested()) {
             return std::numeric_limits<double>::infinity();
         }
-        const std::optional<TFlightResults> results = FlyBasicAtCw(texts, flights, cw);
-        if (!results || !(results->BurnoutVelocity > 0)) {
+        const std::optional<HeightLaw> curve = BasicCurveAtCw(texts, flights, cw);
+        if (!curve) {
             return std::numeric_limits<double>::infinity();
         }
         try {
-            return SquaredMisfit(trace, flightTime, BasicHeightAt(*results));
+            return SquaredMisfit(trace, flightTime, curve->height);
         } catch (const Error&) {
             return std::numeric_limits<double>::infinity();
         }
@@ -192,20 +191,19 @@ TraceFit FitBasicToTrace(const RocketTexts& texts, const ModelFlights& flights,
 TraceFit FitExtendedToTrace(const ModelFlights& flights, const MeasuredTrace& trace,
                             StopToken stop) {
     TraceFit fit;
-    const ExtendedFlight& own = flights.extended.flight;
-    if (own.liftsOff) {
-        fit.deviation = DeviationFromTrace(trace, ExtendedHeightAt(own), own.landingTime);
+    if (const std::optional<HeightLaw> own = ExtendedCurve(flights)) {
+        fit.deviation = DeviationFromTrace(trace, own->height, own->landing);
     }
     const double flightTime = ShapeOf(trace).flightTime;
     fit.cw = LeastSquaresCw([&](long double cw) {
         if (stop.stop_requested()) {
             return std::numeric_limits<double>::infinity();
         }
-        const std::optional<ExtendedFlight> flight = FlyExtendedAtCw(flights, cw);
-        if (!flight) {
+        const std::optional<HeightLaw> curve = ExtendedCurveAtCw(flights, cw);
+        if (!curve) {
             return std::numeric_limits<double>::infinity();
         }
-        return SquaredMisfit(trace, flightTime, ExtendedHeightAt(*flight));
+        return SquaredMisfit(trace, flightTime, curve->height);
     });
     if (stop.stop_requested()) {
         fit.cw.reset();
