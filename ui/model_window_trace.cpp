@@ -277,25 +277,23 @@ std::vector<HeightSample> ModelWindow::TraceSamples() const {
 DrawFunction ModelWindow::ResidualDrawing() const {
     std::vector<ResidualCurve> curves;
     if (trace_ && shown_ && traceComparison_) {
-        // Over the span of the deviations: from launch to the end of the shorter flight.
-        const auto add = [&](const HeightAt& model, double landing, Color color, bool dotted) {
-            const double end = std::min(traceComparison_->shape.flightTime, landing);
+        // Over the span of the deviations: from launch to the end of the shorter
+        // flight, each model's height as its deviations take it (with a canopy).
+        const auto add = [&](const std::optional<HeightLaw>& law, Color color, bool dotted) {
+            if (!law) {
+                return;
+            }
+            const double end = std::min(traceComparison_->shape.flightTime, law->landing);
             ResidualCurve curve{{}, color, dotted};
             for (const TracePoint& point : trace_->trace.points) {
                 if (point.time >= 0 && point.time <= end) {
-                    curve.samples.push_back({point.time, model(point.time) - point.height});
+                    curve.samples.push_back({point.time, law->height(point.time) - point.height});
                 }
             }
             curves.push_back(std::move(curve));
         };
-        const ModelFlights& flights = shown_->flights;
-        if (traceComparison_->basic.deviation) {
-            add(BasicHeightAt(flights.basic), flights.basic.PhaseEndTime[3], kBasicColor, true);
-        }
-        if (traceComparison_->extended.deviation) {
-            add(ExtendedHeightAt(flights.extended.flight), flights.extended.flight.landingTime,
-                kExtendedColor, false);
-        }
+        add(BasicCurve(shown_->flights), kBasicColor, true);
+        add(ExtendedCurve(shown_->flights), kExtendedColor, false);
     }
     return [curves](Canvas& canvas) {
         ClearFpuFlags();
