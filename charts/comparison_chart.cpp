@@ -29,9 +29,10 @@ constexpr double kHeadroom = 1.08;       // the value axis reaches 8 % above the
 constexpr int kDotOn = 4;                // px drawn of a dotted curve, then
 constexpr int kDotOff = 3;               // px left out
 
-// A model value's pixel, kept in the int32 range the canvas takes.
+constexpr double kLimit = 1e9; // px, a position kept well inside the int32 range the canvas takes
+
+// A model value's pixel.
 std::int32_t Pixel(double value) {
-    constexpr double kLimit = 1e9;
     return static_cast<std::int32_t>(std::lround(std::clamp(value, -kLimit, kLimit)));
 }
 
@@ -42,7 +43,13 @@ struct Frame {
     double scaleX = 0; // px per horizontal unit
     double scaleY = 0; // px per vertical unit, > 0 upwards
     Point At(double x, double y) const {
-        return {Pixel(left + x * scaleX), Pixel(bottom - y * scaleY)};
+        const PointF exact = Exact(x, y);
+        return {Pixel(exact.x), Pixel(exact.y)};
+    }
+    // The position between pixels, for the curves.
+    PointF Exact(double x, double y) const {
+        return {std::clamp(left + x * scaleX, -kLimit, kLimit),
+                std::clamp(bottom - y * scaleY, -kLimit, kLimit)};
     }
 };
 
@@ -88,34 +95,43 @@ void DrawAxes(Canvas& canvas, const Frame& frame, double maxX, double stepX, dou
     DrawVerticalTitle(canvas, kTitleLeft, titleY);
 }
 
-// A polyline through `points`, dotted when asked: kDotOn px drawn, kDotOff
-// left out, counted along the path so that steep parts are dotted too.
-void DrawPath(Canvas& canvas, const std::vector<Point>& points, bool dotted) {
+PointF Between(PointF from, PointF to, double part) {
+    return {from.x + (to.x - from.x) * part, from.y + (to.y - from.y) * part};
+}
+
+} // namespace
+
+void DrawCurve(Canvas& canvas, const std::vector<PointF>& points, bool dotted) {
     if (points.empty()) {
         return;
     }
-    canvas.MoveTo(points.front().x, points.front().y);
+    const auto plot = [&canvas](PointF p, bool draw) {
+        canvas.CurveTo({Pixel(p.x), Pixel(p.y)}, p, draw);
+    };
+    plot(points.front(), false);
     int walked = 0; // px along the path
     for (std::size_t i = 1; i < points.size(); ++i) {
-        const Point from = points[i - 1];
-        const Point to = points[i];
+        const PointF from = points[i - 1];
+        const PointF to = points[i];
         if (!dotted) {
-            canvas.LineTo(to.x, to.y);
+            plot(to, true);
             continue;
         }
-        const std::int64_t dx = std::int64_t{to.x} - from.x;
-        const std::int64_t dy = std::int64_t{to.y} - from.y;
-        const std::int64_t steps = std::max<std::int64_t>({std::llabs(dx), std::llabs(dy), 1});
+        // Steps of at most a pixel in either direction.
+        const double length = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
+        const auto steps = std::max<std::int64_t>(1, std::llround(std::ceil(length)));
         for (std::int64_t s = 1; s <= steps; ++s, ++walked) {
-            const Point p{static_cast<std::int32_t>(from.x + dx * s / steps),
-                          static_cast<std::int32_t>(from.y + dy * s / steps)};
-            if (walked % (kDotOn + kDotOff) < kDotOn) {
-                canvas.LineTo(p.x, p.y);
-            } else {
-                canvas.MoveTo(p.x, p.y);
-            }
+            plot(Between(from, to, double(s) / double(steps)),
+                 walked % (kDotOn + kDotOff) < kDotOn);
         }
     }
+}
+
+namespace {
+
+// The straight line from `from` to `to`, dotted when asked.
+void DrawPath(Canvas& canvas, Point from, Point to, bool dotted) {
+    DrawCurve(canvas, {{double(from.x), double(from.y)}, {double(to.x), double(to.y)}}, dotted);
 }
 
 struct LegendEntry {
@@ -148,8 +164,7 @@ void DrawLegend(Canvas& canvas, const std::vector<LegendEntry>& entries) {
     for (const LegendEntry& entry : entries) {
         const std::int32_t middle = top + row / 2;
         canvas.SetPenColor(entry.color);
-        DrawPath(canvas,
-                 {{box.left + kPadding, middle}, {box.left + kPadding + kLegendLine, middle}},
+        DrawPath(canvas, {box.left + kPadding, middle}, {box.left + kPadding + kLegendLine, middle},
                  entry.dotted);
         canvas.SetFontColor(kBlack);
         canvas.TextOut(box.left + 2 * kPadding + kLegendLine, top, entry.text);
@@ -176,12 +191,16 @@ void DrawComparisonChart(const std::vector<HeightCurve>& curves, const MeasuredM
                          Canvas& canvas) {
     double maxTime = marks.landingTime.value_or(0);  // s
     double maxHeight = marks.apexHeight.value_or(0); // m
-    for (const HeightCurve& curve : curves) {
-        for (const HeightSample& sample : curve.samples) {
+    const auto span = [&](const std::vector<HeightSample>& samples) {
+        for (const HeightSample& sample : samples) {
             maxTime = std::max(maxTime, sample.time);
             maxHeight = std::max(maxHeight, sample.height);
         }
+    };
+    for (const HeightCurve& curve : curves) {
+        span(curve.samples);
     }
+    span(marks.trace);
     if (!(maxTime > 0)) {
         maxTime = 1;
     }
@@ -198,26 +217,33 @@ void DrawComparisonChart(const std::vector<HeightCurve>& curves, const MeasuredM
     std::vector<LegendEntry> legend;
     canvas.SetPenColor(kMeasuredColor);
     if (marks.landingTime) {
-        DrawPath(canvas, {frame.At(*marks.landingTime, 0), frame.At(*marks.landingTime, maxHeight)},
+        DrawPath(canvas, frame.At(*marks.landingTime, 0), frame.At(*marks.landingTime, maxHeight),
                  false);
         legend.push_back({"gemessene Flugzeit", kMeasuredColor, false});
     }
     if (marks.apexHeight) {
-        DrawPath(canvas, {frame.At(0, *marks.apexHeight), frame.At(maxTime, *marks.apexHeight)},
+        DrawPath(canvas, frame.At(0, *marks.apexHeight), frame.At(maxTime, *marks.apexHeight),
                  true);
         legend.push_back({"gemessene Gipfelhöhe", kMeasuredColor, true});
     }
-    for (const HeightCurve& curve : curves) {
-        std::vector<Point> points;
-        points.reserve(curve.samples.size());
-        for (const HeightSample& sample : curve.samples) {
-            points.push_back(frame.At(sample.time, sample.height));
+    const auto draw = [&](const std::vector<HeightSample>& samples, Color color, bool dotted) {
+        std::vector<PointF> points;
+        points.reserve(samples.size());
+        for (const HeightSample& sample : samples) {
+            points.push_back(frame.Exact(sample.time, sample.height));
         }
-        canvas.SetPenColor(curve.color);
-        DrawPath(canvas, points, curve.dotted);
+        canvas.SetPenColor(color);
+        DrawCurve(canvas, points, dotted);
+    };
+    for (const HeightCurve& curve : curves) {
+        draw(curve.samples, curve.color, curve.dotted);
         if (!curve.label.empty()) {
             legend.push_back({curve.label, curve.color, curve.dotted});
         }
+    }
+    if (!marks.trace.empty()) {
+        draw(marks.trace, kTraceColor, false);
+        legend.push_back({"Messreihe", kTraceColor, false});
     }
     DrawLegend(canvas, legend);
 }

@@ -23,11 +23,18 @@ struct HeightCurve {
 
 // The measured flight, each mark drawn only when given.
 struct MeasuredMarks {
-    std::optional<double> landingTime; // s
-    std::optional<double> apexHeight;  // m
+    std::optional<double> landingTime;    // s
+    std::optional<double> apexHeight;     // m
+    std::vector<HeightSample> trace = {}; // a measured trace from its launch on, time ascending
 };
 
 inline constexpr Color kMeasuredColor = 0x008000; // green: the measurement's marks
+inline constexpr Color kTraceColor = 0x00A0A0;    // olive: a measured trace
+
+// A polyline through positions between pixels, smooth where the canvas
+// resolves finer than its pixels; dotted when asked, counted along the path
+// so that steep parts are dotted too.
+void DrawCurve(Canvas& canvas, const std::vector<PointF>& points, bool dotted);
 
 // A step of 1, 2 or 5 times a power of ten that divides `range` (> 0) into
 // at most about `count` parts.

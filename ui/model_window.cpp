@@ -208,6 +208,7 @@ void ModelWindow::CreateInputs(QWidget* column) {
     sightedHeight_ = new QLabel;
     sightedHeight_->setObjectName(QStringLiteral("LblSightedHeight"));
     measuredForm->addRow(sightedHeight_);
+    CreateTraceControls(measuredForm);
     for (ExtraField field :
          {ExtraField::Times, ExtraField::BaseLine, ExtraField::Elevation, ExtraField::EyeHeight}) {
         connect(extraEdits_[Index(field)], &QLineEdit::textChanged, this,
@@ -333,13 +334,14 @@ void ModelWindow::CreateResults(QWidget* column) {
     planResults_->setObjectName(QStringLiteral("LblPlan"));
     planResults_->setWordWrap(true);
     tableLayout->addWidget(planResults_);
+    CreateTraceResults(splitter, tableLayout);
     details->addTab(tablePage, QStringLiteral("Tabelle"));
     energy_ = new ChartView(details, QStringLiteral("ChartEnergy"));
     details->addTab(energy_, QStringLiteral("Energie beim Antrieb"));
-    splitter->addWidget(heights_);
+    splitter->insertWidget(0, heights_);
     splitter->addWidget(details);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    splitter->setStretchFactor(splitter->indexOf(heights_), 3);
+    splitter->setStretchFactor(splitter->indexOf(details), 2);
     layout->addWidget(splitter);
 }
 
@@ -369,8 +371,9 @@ bool ModelWindow::SetZoom(int percent) {
             edit->setFixedWidth(scaled(kEditWidth));
         }
         keptList_->setMaximumHeight(scaled(kKeptListHeight));
-        heights_->SetZoom(step);
-        energy_->SetZoom(step);
+        for (ChartView* view : {heights_, residuals_, energy_}) {
+            view->SetZoom(step);
+        }
     };
     apply(percent);
     // A larger step stays only while the whole window fits on its screen.
@@ -525,6 +528,7 @@ void ModelWindow::Compute() {
     message_->clear();
     ShowMeasuredValues();
     StartFits();
+    CompareWithTrace();
     ShowComparison();
     ShowPlanResults();
     DrawCharts();
@@ -615,11 +619,13 @@ void ModelWindow::ShowComparison() {
                                     .arg(FitText("Grundmodell", shown_->basicFit),
                                          FitText("erweitertes Modell", shown_->extendedFit)));
     }
+    ShowTraceComparison();
 }
 
 void ModelWindow::DrawCharts() {
     heights_->SetDrawing(ChartDrawing(Chart::Heights));
     energy_->SetDrawing(ChartDrawing(Chart::Energy));
+    residuals_->SetDrawing(ResidualDrawing());
 }
 
 DrawFunction ModelWindow::ChartDrawing(Chart chart) const {
@@ -657,6 +663,7 @@ DrawFunction ModelWindow::ChartDrawing(Chart chart) const {
                           "Erweitertes Modell"});
         marks = {shown_->measured.flightTime, shown_->measured.apexHeight};
     }
+    marks.trace = TraceSamples();
     return [curves, marks](Canvas& canvas) {
         ClearFpuFlags();
         DrawComparisonChart(curves, marks, canvas);

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include "model/comparison.h"
+#include "model/trace_fit.h"
 #include "ui/chart_files.h"
 #include "ui/chart_view.h"
 #include "ui/flight_plan_texts.h"
@@ -28,6 +29,7 @@
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
+class QVBoxLayout;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -58,6 +60,12 @@ public:
     void SaveChartValues();
     void PrintReport();
     void SaveReportPdf();
+    // "Messreihe laden …": asks for a trace file and loads it.
+    void LoadTrace();
+    // Reads the trace file `path` once into memory; a file that does not read
+    // is refused with its reason, and nothing changes.
+    void LoadTraceFile(const QString& path);
+    void RemoveTrace();
     // The window's zoom: fonts, fields and charts grow as one, as in the main window.
     void ZoomIn();
     void ZoomOut();
@@ -75,6 +83,9 @@ public:
 protected:
     // Asks MayClose when the owner, the program's main window, is closed.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A file dropped on the window is loaded as a measured trace.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // One rocket with its flights, kept to be compared.
@@ -101,6 +112,19 @@ private:
         std::optional<double> landingSpeed{}; // m/s, > 0: the canopy's size is asked for
     };
     enum class Chart { Heights, Energy };
+    // A measured trace, its file's text and name kept for the set file.
+    struct LoadedTrace {
+        TraceText file;
+        MeasuredTrace trace;
+    };
+    // Each model against the shown trace: its deviations at the rocket's own
+    // cw, and the cw fitted to the trace once the search beside the window is done.
+    struct TraceComparison {
+        TraceShape shape;
+        TraceFit basic;
+        TraceFit extended;
+        bool fitted = false;
+    };
 
     void CreateInputs(QWidget* column);
     void CreateResults(QWidget* column);
@@ -137,6 +161,21 @@ private:
     void DrawCharts();
     // Starts the cw fits of the shown comparison, when it has a measured time.
     void StartFits();
+    // The trace's buttons, below the measurement in `form`; drops accepted.
+    void CreateTraceControls(QFormLayout* form);
+    // The residual chart in `splitter` and the fitted cw in `layout`.
+    void CreateTraceResults(QWidget* splitter, QVBoxLayout* layout);
+    // Holds the shown flights against the trace and starts the cw fits to it.
+    void CompareWithTrace();
+    // The trace's rows of the table, its fits, the residual chart.
+    void ShowTraceComparison();
+    // The trace as read, from its launch on, for the height chart.
+    std::vector<HeightSample> TraceSamples() const;
+    DrawFunction ResidualDrawing() const;
+    // The trace's samples after the height chart's table, when there is a trace.
+    std::string TraceCsv() const;
+    // Brings `file` in as the window's trace; false, with the reason shown, if it does not read.
+    bool TakeTrace(const TraceText& file, const QString& path);
     QString FitText(const char* model, const std::optional<FittedCw>& fit) const;
     void ShowKept();
     // Brings kept rocket `row` into the fields, the measurement left, and computes.
@@ -159,6 +198,9 @@ private:
     QLabel* meanTime_ = nullptr;
     QLabel* sightedHeight_ = nullptr;
     QLabel* fits_ = nullptr;
+    QLabel* traceFits_ = nullptr; // cw fitted to the trace
+    ChartView* residuals_ = nullptr;
+    QPushButton* removeTrace_ = nullptr;
     QTableWidget* table_ = nullptr;
     ChartView* heights_ = nullptr;
     ChartView* energy_ = nullptr;
@@ -183,7 +225,11 @@ private:
     // The stopwatch fits take a sweep per try: they run beside the window. A
     // newer computation stops the older search; only the newest is shown.
     int fitRun_ = 0;
-    std::jthread fitSearch_; // last: stopped and joined before the rest goes
+    std::optional<LoadedTrace> trace_;
+    std::optional<TraceComparison> traceComparison_; // of the shown flights with trace_
+    int traceFitRun_ = 0;
+    std::jthread traceSearch_; // the least-squares fits to the trace, stopped as fitSearch_
+    std::jthread fitSearch_;   // last: stopped and joined before the rest goes
 };
 
 // Shows the one window "Modell und Messung" of `owner`: created in `window` at

@@ -22,10 +22,10 @@ namespace df {
 
 namespace {
 
-constexpr int kCsvSteps = 200;           // time steps of the heights table
-constexpr qint64 kMaxSetBytes = 1 << 20; // a set of six rockets needs a few kB
-const Size kReportChart{720, 420};       // px, the height chart on the report page
-const Size kReportEnergy{720, 300};      // px, the energy chart on the report page
+constexpr int kCsvSteps = 200;            // time steps of the heights table
+constexpr qint64 kMaxSetBytes = 96 << 20; // six rockets need a few kB, a long trace some MB
+const Size kReportChart{720, 420};        // px, the height chart on the report page
+const Size kReportEnergy{720, 300};       // px, the energy chart on the report page
 
 QString FromStd(const std::string& text) {
     return QString::fromStdString(text);
@@ -112,7 +112,7 @@ void ModelWindow::SaveChartValues() {
         for (const KeptRocket& kept : kept_) {
             rockets.push_back({kept.rocket.name.toStdString(), &kept.flights});
         }
-        table = HeightsCsv(rockets, kCsvSteps);
+        table = HeightsCsv(rockets, kCsvSteps) + TraceCsv();
     }
     QString suffix;
     const QString path =
@@ -170,9 +170,21 @@ PagePainter ModelWindow::ReportPainter() const {
         captions << FromUtf8(kExtraFieldTexts[i].caption);
         values << FromStd(shown_->texts.extra[i]).trimmed();
     }
-    const ComparisonTable table = shown_->table;
+    // The comparison table's rows, the trace's below the models' when there is one.
+    QStringList rowCaptions;
+    std::vector<std::array<QString, kComparisonColumns.size()>> rowCells;
+    for (int r = 0; r < table_->rowCount(); ++r) {
+        rowCaptions << table_->verticalHeaderItem(r)->text().replace(QLatin1Char('\n'),
+                                                                     QLatin1Char(' '));
+        auto& cells = rowCells.emplace_back();
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const QTableWidgetItem* item = table_->item(r, int(c));
+            cells[c] = item == nullptr ? QString() : item->text();
+        }
+    }
     // The fits, then the criterion, the canopy and the contest's broken limits.
-    QStringList notes{fits_->text(), planResults_->text(), contestLimits_->text()};
+    QStringList notes{fits_->text(), traceFits_->text(), planResults_->text(),
+                      contestLimits_->text()};
     notes.removeAll(QString());
     const QString fits = notes.join(QLatin1Char('\n'));
     const DrawFunction heights = ChartDrawing(Chart::Heights);
@@ -206,15 +218,12 @@ PagePainter ModelWindow::ReportPainter() const {
         }
         top += 2 * kRowPx;
         painter.setFont(ReportFont(kTextPx - 2, false));
-        for (std::size_t r = 0; r < kComparisonRows; ++r) {
-            const QString caption = r < kResultFieldCount
-                                        ? OneLine(kResultCaptions[r])
-                                        : FromUtf8(kPhaseEndCaptions[r - kResultFieldCount]);
+        for (std::size_t r = 0; r < rowCells.size(); ++r) {
             painter.drawText(QRectF(0, top, captionWidth, kRowPx), Qt::AlignLeft | Qt::AlignVCenter,
-                             caption);
+                             rowCaptions[qsizetype(r)]);
             for (std::size_t c = 0; c < kComparisonColumns.size(); ++c) {
                 painter.drawText(QRectF(captionWidth + double(c) * cell, top, cell, kRowPx),
-                                 Qt::AlignRight | Qt::AlignVCenter, FromStd(table[r][c]));
+                                 Qt::AlignRight | Qt::AlignVCenter, rowCells[r][c]);
             }
             top += kRowPx;
         }
@@ -251,6 +260,9 @@ RocketSet ModelWindow::CurrentSet() const {
     const RocketTexts texts = Texts();
     std::copy(texts.extra.begin() + Index(ExtraField::Times), texts.extra.end(),
               set.measurement->begin());
+    if (trace_) {
+        set.trace = trace_->file;
+    }
     return set;
 }
 
@@ -295,6 +307,16 @@ void ModelWindow::LoadRocketSet() {
     if (!flown) {
         return;
     }
+    std::optional<LoadedTrace> trace;
+    if (set.trace) {
+        std::variant<MeasuredTrace, TraceRefusal> traced = ReadTrace(set.trace->text);
+        if (const auto* refusal = std::get_if<TraceRefusal>(&traced)) {
+            refuse(QStringLiteral("Seine Messreihe „%1“ ist unlesbar: %2")
+                       .arg(set.trace->name, FromStd(refusal->reason)));
+            return;
+        }
+        trace = LoadedTrace{*set.trace, std::get<MeasuredTrace>(std::move(traced))};
+    }
     lastFolder_ = QFileInfo(path).absolutePath();
     kept_ = std::move(*flown);
     savedSet_ = set;
@@ -302,8 +324,9 @@ void ModelWindow::LoadRocketSet() {
     if (!savedSet_.measurement) {
         savedSet_.measurement.emplace();
     }
-    // A set of version 1 leaves the typed measurement in its fields.
+    // A set of version 1 leaves the typed measurement in its fields, and the trace.
     if (set.measurement) {
+        trace_ = std::move(trace);
         for (std::size_t i = 0; i < kMeasurementFieldCount; ++i) {
             extraEdits_[Index(ExtraField::Times) + i]->setText(FromStd((*set.measurement)[i]));
         }

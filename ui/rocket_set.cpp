@@ -16,6 +16,7 @@ namespace {
 const QString kFormat = QStringLiteral("Druckflieger-Raketensatz");
 constexpr int kVersion = 3;
 constexpr int kVersionWithoutMeasurement = 1;
+const QString kTraceKey = QStringLiteral("trace");
 
 // The keys of the six inputs (indexed by InputField) and of the model texts
 // (indexed by ExtraField, the first four), as the tool names its options.
@@ -107,10 +108,14 @@ QByteArray RocketSetJson(const RocketSet& set) {
         measurement.insert(QLatin1String(kMeasurementKeys[i]),
                            set.measurement ? Text((*set.measurement)[i]) : QString());
     }
-    const QJsonObject file{{QStringLiteral("format"), kFormat},
-                           {QStringLiteral("version"), kVersion},
-                           {QStringLiteral("rockets"), list},
-                           {QStringLiteral("measurement"), measurement}};
+    QJsonObject file{{QStringLiteral("format"), kFormat},
+                     {QStringLiteral("version"), kVersion},
+                     {QStringLiteral("rockets"), list},
+                     {QStringLiteral("measurement"), measurement}};
+    if (set.trace) {
+        file.insert(kTraceKey, QJsonObject{{QStringLiteral("name"), set.trace->name},
+                                           {QStringLiteral("text"), Text(set.trace->text)}});
+    }
     return QJsonDocument(file).toJson(QJsonDocument::Indented);
 }
 
@@ -187,6 +192,16 @@ std::variant<RocketSet, QString> ReadRocketSet(const QByteArray& bytes) {
                 .arg(QLatin1String(kMeasurementKeys[i]));
         }
         (*read.measurement)[i] = value.toString().toStdString();
+    }
+    // Older versions and a set without a trace have no "trace".
+    if (set.contains(kTraceKey)) {
+        const QJsonObject trace = set.value(kTraceKey).toObject();
+        const QJsonValue name = trace.value(QStringLiteral("name"));
+        const QJsonValue text = trace.value(QStringLiteral("text"));
+        if (!name.isString() || !text.isString()) {
+            return QStringLiteral("Die Messreihe des Raketensatzes ist unvollständig.");
+        }
+        read.trace = TraceText{name.toString(), text.toString().toStdString()};
     }
     return read;
 }

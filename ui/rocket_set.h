@@ -32,20 +32,29 @@ struct NamedRocket {
 inline constexpr std::size_t kMeasurementFieldCount = kExtraFieldCount - Index(ExtraField::Times);
 using MeasurementTexts = std::array<std::string, kMeasurementFieldCount>;
 
+// A measured trace as its file held it, read anew whenever it is loaded.
+struct TraceText {
+    QString name;     // the file's name, without its folder
+    std::string text; // the file's contents in UTF-8
+    bool operator==(const TraceText&) const = default;
+};
+
 // The kept rockets and the measurement they are compared with.
 struct RocketSet {
     std::vector<NamedRocket> rockets;
-    std::optional<MeasurementTexts> measurement; // none in a file of version 1
+    std::optional<MeasurementTexts> measurement;   // none in a file of version 1
+    std::optional<TraceText> trace = std::nullopt; // a measured trace, from version 3 on
     bool operator==(const RocketSet&) const = default;
 };
 
 // The file of a set of at most kMaxKeptRockets rockets: an object with
 // "format" "Druckflieger-Raketensatz", "version" 3, "rockets", each
 // {"name": ..., "inputs": {"volume": "1,5", ...}, "parachute": {...}} with
-// the keys of the tool's options, and "measurement" {"times": "4,1; 4,3",
-// ...}. Version 1, written before the measurement was kept, has no
-// "measurement"; versions 1 and 2, written before the canopy was kept, and a
-// rocket of version 3 without "parachute" fly the default plan.
+// the keys of the tool's options, "measurement" {"times": "4,1; 4,3", ...},
+// and where there is one "trace" {"name": "flug.csv", "text": "t;h\n..."}.
+// Version 1, written before the measurement was kept, has no "measurement";
+// versions 1 and 2, written before the canopy and the trace were kept, have
+// neither, and a rocket of version 3 without "parachute" flies the default plan.
 QByteArray RocketSetJson(const RocketSet& set);
 
 // The set of a file of version 1, 2 or 3, or the German reason why it is none.

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "canvas/qimage_canvas.h"
+#include "charts/comparison_chart.h"
 #include "charts/crosshair.h"
 #include "charts/flight_chart.h"
 #include "charts/optimum_chart.h"
@@ -172,6 +173,43 @@ TEST(Curve, IsLineToAtRatioOneAndSmoothAbove) {
     }
     // The line's edges in each of its 380 device columns are shaded.
     EXPECT_GT(grey, 380) << black;
+}
+
+// The comparison chart's curves at ratio 2, as at a zoom of 200 % or in a
+// copy: each, solid or dotted, antialiased between its exact points rather
+// than a staircase of whole logical pixels.
+TEST(ComparisonCurves, AreSmoothAtRatioTwo) {
+    std::vector<HeightSample> arc; // a parabola, 3 s up and down to 40 m
+    for (int i = 0; i <= 60; ++i) {
+        const double t = 0.1 * i; // s
+        arc.push_back({t, 40 - 40 * (t - 3) * (t - 3) / 9});
+    }
+    std::vector<HeightSample> lower = arc;
+    for (HeightSample& sample : lower) {
+        sample.height *= 0.7;
+    }
+    const std::vector<HeightCurve> curves = {{arc, kBlue, true, ""}, {lower, kRed, false, ""}};
+    QImage image = Picture(2);
+    {
+        QImageCanvas canvas(image);
+        DrawComparisonChart(curves, {}, canvas);
+    }
+    // Shades of a colour: its own channel full, the other two between 0 and the background's.
+    int blueShades = 0;
+    int redShades = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const auto shade = [](int own, int other1, int other2) {
+                return own > other1 + 40 && other1 > 20 && std::abs(other1 - other2) < 8;
+            };
+            blueShades += shade(qBlue(p), qRed(p), qGreen(p)) ? 1 : 0;
+            redShades += shade(qRed(p), qGreen(p), qBlue(p)) ? 1 : 0;
+        }
+    }
+    // Each curve crosses some 800 device columns: most of its edges are shaded.
+    EXPECT_GT(blueShades, 300);
+    EXPECT_GT(redShades, 600);
 }
 
 // A diagonal line at ratio 1.5: the logical end pixels' blocks are painted,

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "charts/comparison_chart.h"
+#include "charts/residual_chart.h"
 #include "model/comparison.h"
 #include "platform/shortest_text.h"
 #include "tests/support/recording_canvas.h"
@@ -402,6 +403,77 @@ INSTANTIATE_TEST_SUITE_P(
             [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
         return name;
     });
+
+// A measured trace alone: a solid line in its own colour, listed as
+// "Messreihe", reaching its apex and last sample on the axes it widens.
+TEST(ComparisonChartTrace, IsDrawnAndListed) {
+    std::vector<HeightSample> trace;
+    for (int i = 0; i <= 70; ++i) {
+        const double t = 0.1 * i; // s
+        trace.push_back({t, 60 - 60 * (t - 3.5) * (t - 3.5) / 12.25});
+    }
+    RecordingCanvas canvas;
+    DrawComparisonChart({}, {std::nullopt, std::nullopt, trace}, canvas);
+    const CallLog& log = canvas.Log();
+    const Axes axes = AxesIn(log);
+    EXPECT_EQ(Labels(axes.time).back(), "7");
+    EXPECT_EQ(Labels(axes.value).back(), "60");
+    const std::size_t legend = FrameOfLegend(log);
+    std::vector<Stroke> strokes = StrokesIn(log, axes.body, legend);
+    std::erase_if(strokes, [](const Stroke& s) { return s.path.empty(); });
+    ASSERT_EQ(strokes.size(), 1u);
+    EXPECT_EQ(strokes[0].pen, ColorText(kTraceColor));
+    const std::vector<std::string>& path = strokes[0].path;
+    ASSERT_EQ(path.size(), trace.size());
+    EXPECT_TRUE(IsSolid(path)) << Pattern(path);
+    for (std::size_t k = 0; k < trace.size(); k += 7) {
+        EXPECT_NEAR(PointOf(path[k]).x, axes.Column(trace[k].time), 1.0) << path[k];
+        EXPECT_NEAR(PointOf(path[k]).y, axes.Row(trace[k].height), 1.0) << path[k];
+    }
+    EXPECT_EQ(LegendIn(log, legend),
+              (std::vector<LegendEntry>{{"Messreihe", ColorText(kTraceColor), false}}));
+}
+
+// The residuals: the time axis on the zero line, the value axis symmetric
+// about it, each model's curve through its samples (above the line where the
+// model flies higher), the basic model's dotted.
+TEST(ResidualChart, CurvesAboutTheZeroLine) {
+    const std::vector<HeightSample> basic = {{0, 0}, {1, 5}, {2, -5}, {3, 0}};
+    const std::vector<HeightSample> extended = {{0, 0}, {1.5, -2}, {3, 1}};
+    RecordingCanvas canvas;
+    DrawResidualChart({{basic, kBlue, true}, {extended, kRed, false}}, canvas);
+    const CallLog& log = canvas.Log();
+    const Axes axes = AxesIn(log);
+    EXPECT_EQ(Labels(axes.value), (std::vector<std::string>{"-4", "-2", "0", "2", "4"}));
+    ASSERT_GE(axes.time.size(), 2u);
+    EXPECT_EQ(Labels(axes.time).back(), "3");
+    for (const Tick& tick : axes.time) {
+        EXPECT_NEAR(tick.at.y, axes.Row(0), 0.5) << tick.label;
+    }
+    std::vector<Stroke> strokes = StrokesIn(log, axes.body, log.size());
+    std::erase_if(strokes, [](const Stroke& s) { return s.path.empty(); });
+    ASSERT_EQ(strokes.size(), 2u);
+    EXPECT_EQ(strokes[0].pen, kBlueText);
+    EXPECT_FALSE(IsSolid(strokes[0].path));
+    EXPECT_EQ(strokes[1].pen, kRedText);
+    const std::vector<std::string>& path = strokes[1].path;
+    ASSERT_EQ(path.size(), extended.size());
+    EXPECT_TRUE(IsSolid(path));
+    for (std::size_t k = 0; k < extended.size(); ++k) {
+        EXPECT_NEAR(PointOf(path[k]).x, axes.Column(extended[k].time), 1.0) << path[k];
+        EXPECT_NEAR(PointOf(path[k]).y, axes.Row(extended[k].height), 1.0) << path[k];
+    }
+    // The basic model's +5 m lies above the zero line, its -5 m below, within the axis.
+    std::int32_t top = axes.value.front().at.y;
+    std::int32_t bottom = top;
+    for (const std::string& entry : strokes[0].path) {
+        top = std::min(top, PointOf(entry).y);
+        bottom = std::max(bottom, PointOf(entry).y);
+    }
+    EXPECT_NEAR(top, axes.Row(5), 1.0);
+    EXPECT_NEAR(bottom, axes.Row(-5), 1.0);
+    EXPECT_EQ(canvas.PenColor(), kBlack);
+}
 
 // The energy of the thrust: each value above its bar in its model's colour,
 // one decimal with a comma, "–" where the basic model gives none; each bar

@@ -151,6 +151,12 @@ private slots:
     void popupsGrowWithTheZoom_data();
     void popupsGrowWithTheZoom();
     void aboutTextGrowsWithTheZoom();
+    // test_model_trace.cpp
+    void traceRowsAreTheTools_data();
+    void traceRowsAreTheTools();
+    void brokenTraceChangesNothing_data();
+    void brokenTraceChangesNothing();
+    void traceStaysInTheSetFile();
 };
 
 // The input fields, top to bottom.
