@@ -22,6 +22,7 @@
 #include "cli/outputs.h"
 #include "cli/reports.h"
 #include "model/comparison.h"
+#include "model/extended_physics.h"
 #include "model/input_reasons.h"
 #include "model/result_texts.h"
 #include "model/trace.h"
@@ -85,6 +86,40 @@ std::string HelpText() {
     line("", "Füllungsreihe, kein --csv. Studie und Stoppuhr");
     line("", "rechnen das gewählte Modell; mit --model=extended");
     line("", "oder --fill keine Flug- und Optimierungsdiagramme");
+    text += "\nFallschirm und Flugzeit:\n";
+    for (const ParachuteOption& option : kParachuteOptions) {
+        const ParachuteTexts defaults;
+        const std::string texts[] = {defaults.diameter, defaults.cw, defaults.opens};
+        line("--" + std::string(option.name) + "=TEXT",
+             std::string(option.help) + " (Vorgabe " +
+                 texts[static_cast<std::size_t>(option.field)] + ")");
+    }
+    line("", "der Schirm öffnet sofort ganz; ab dann zählt sein");
+    line("", "Widerstand zu dem der Rakete. Mit Schirm zeigen");
+    line("", "die sieben Zeilen den Flug mit Schirm, dazu die");
+    line("", "Sinkgeschwindigkeit, Zeit und Höhe der Öffnung");
+    line("--optimise=velocity|height|time", "");
+    line("", "wonach die beste Füllung gewählt wird: velocity");
+    line("", "die Brennschlussgeschwindigkeit (Vorgabe des");
+    line("", "Grundmodells), height die Gipfelhöhe (Vorgabe des");
+    line("", "erweiterten Modells), time die längste Flugzeit");
+    line("--contest=flugzeit", "der Flugzeit-Wettbewerb: 5 bar, Flasche höchstens");
+    line("", "1,5 l, höchstens 1 l Wasser; die Füllungsreihe");
+    line("", "bleibt beim erlaubten Wasser. Jede verletzte");
+    line("", "Grenze steht als Warnung auf der Fehlerausgabe;");
+    line("", "gerechnet wird trotzdem (Exit-Status 0)");
+    line("--landing-speed=M/S", "gibt den Schirmdurchmesser in cm aus, dessen");
+    line("", "Sinkgeschwindigkeit M/S ist (Zeile »Fallschirm für");
+    line("", "v-Aufschlag«)");
+    line("", "Ohne --model=extended, --fill, Schirm, --contest");
+    line("", "und mit dem eigenen Kriterium rechnet der Start wie");
+    line("", "das Fenster; sonst keine Flug- und");
+    line("", "Optimierungsdiagramme, mit Schirm keine");
+    line("", "--trajectory-csv. --json gibt »Criterion« und");
+    line("", "»Parachute« (Diameter, Cw, OpenTime, OpenHeight,");
+    line("", "DescentRate, LandingSpeed als Betrag,");
+    line("", "RequiredDiameter; SI-Einheiten, null wo nicht");
+    line("", "gegeben oder nicht geöffnet)");
     text += "\nAusgaben:\n";
     line("--json", "statt der Zeilen ein JSON-Objekt: die Eingaben in");
     line("", "SI-Einheiten, alle Ergebnisse, die Wassermenge");
@@ -192,7 +227,45 @@ std::optional<ChartFormat> FormatOf(const std::optional<ChartFile>& file) {
 }
 
 ModelChoice ChoiceOf(const Request& request) {
-    return {request.model, request.modelTexts, request.chosenFill};
+    return {request.model,     request.modelTexts, request.chosenFill,
+            request.parachute, request.criterion,  request.contest};
+}
+
+// The canopy that flew in `outcome` on the chosen model, and the diameter for
+// --landing-speed of the chosen model's empty rocket.
+ParachuteReport ParachuteOf(const Request& request, const WindowState& window,
+                            const StartOutcome& outcome) {
+    ParachuteReport report;
+    const ModelFlights* flights = outcome.flights ? &*outcome.flights : nullptr;
+    if (flights) {
+        report.cw = flights->plan.parachute.cw;
+        if (flights->plan.parachute.Present()) {
+            report.canopy = flights->plan.parachute;
+            report.flight =
+                request.model == Model::Extended ? flights->extendedChute : flights->basicChute;
+        }
+    }
+    report.landingSpeed = request.landingSpeed;
+    if (!request.landingSpeed) {
+        return report;
+    }
+    if (request.model == Model::Extended) {
+        if (flights && flights->extended.flight.terminalVelocity > 0) {
+            const ExtendedFlight& flight = flights->extended.flight;
+            const double drag = extended::Rocket(flights->inputs, flight.water).dragFactor; // kg/m
+            // kg: the rocket after its thrust, from its terminal velocity sqrt(m g / k),
+            // as its flight after burnout takes it (more than the empty mass: air stays).
+            const double mass =
+                flight.terminalVelocity * flight.terminalVelocity * drag / extended::kGravity;
+            report.requiredDiameter =
+                RequiredDiameter(mass, drag, report.cw, *request.landingSpeed);
+        }
+        return report;
+    }
+    const TRocketParameters& params = flights ? flights->params : window.params;
+    report.requiredDiameter =
+        RequiredDiameter(params.EmptyMass, params.DragFactor, report.cw, *request.landingSpeed);
+    return report;
 }
 
 // The exit status and message of a Start that did not reach its texts.
@@ -200,6 +273,10 @@ int Stopped(const StartOutcome& outcome, const InputTexts& texts, const ModelCho
             std::ostream& err) {
     if (outcome.refusedModelField) {
         Report(err, RefusedModelFieldMessage(*outcome.refusedModelField, choice));
+        return kExitRejected;
+    }
+    if (outcome.refusedParachute) {
+        Report(err, RefusedParachuteMessage(*outcome.refusedParachute, choice));
         return kExitRejected;
     }
     if (outcome.rejected) {
@@ -222,7 +299,10 @@ std::vector<Output> ChosenTables(const Request& request, const ModelFlights& fli
     std::vector<Output> outputs;
     if (!request.sweepCsv.isEmpty()) {
         outputs.push_back(
-            {request.sweepCsv, QByteArray::fromStdString(ExtendedSweepCsv(flights.extended))});
+            {request.sweepCsv,
+             QByteArray::fromStdString(request.model == Model::Extended
+                                           ? ExtendedSweepCsv(flights.extended)
+                                           : SweepCsv(flights.basic, flights.params.Volume))});
     }
     if (!request.flightCsv.isEmpty()) {
         outputs.push_back({request.flightCsv,
@@ -237,9 +317,10 @@ std::vector<Output> ChosenTables(const Request& request, const ModelFlights& fli
 // The chosen model's rocket held against the trace: both models flown from
 // the accepted texts, the deviations and the cw fitted for the chosen one.
 std::optional<TraceReport> CompareTrace(const Request& request, const InputTexts& texts,
-                                        const MeasuredTrace& trace) {
+                                        const StartOutcome& outcome, const MeasuredTrace& trace) {
     const RocketTexts rocket{texts, request.modelTexts};
-    const auto flown = FlyBothModels(rocket);
+    const auto flown =
+        FlyBothModels(rocket, outcome.flights ? outcome.flights->plan : FlightPlan{});
     const auto* flights = std::get_if<ModelFlights>(&flown);
     if (!flights) {
         return std::nullopt;
@@ -286,20 +367,31 @@ int RunSingle(const Request& request, std::ostream& out, std::ostream& err) {
     if (!outcome.texts) {
         return Stopped(outcome, texts, window.choice, err);
     }
+    for (const std::string& limit : outcome.brokenLimits) {
+        Report(err, limit);
+    }
     const std::string cwLines = fit ? CwLines(*fit, *request.measuredFlightTime) : "";
+    const ParachuteReport parachute = ParachuteOf(request, window, outcome);
+    const bool parachuteShown = parachute.canopy || request.landingSpeed;
     const CwFit* fitted = fit ? &*fit : nullptr;
     const std::optional<TraceReport> traced = trace && !outcome.grounded && !outcome.error
-                                                  ? CompareTrace(request, texts, *trace)
+                                                  ? CompareTrace(request, texts, outcome, *trace)
                                                   : std::nullopt;
     if (request.json) {
-        const std::string json =
-            !outcome.flights ? JsonReport(window, *outcome.texts, fitted)
-            : request.model == Model::Extended
-                ? ExtendedJsonReport(*outcome.flights, *outcome.texts, fitted)
-                : ChosenFillJsonReport(*outcome.flights, *outcome.texts, fitted);
+        std::string json = !outcome.flights ? JsonReport(window, *outcome.texts, fitted)
+                           : request.model == Model::Extended
+                               ? ExtendedJsonReport(*outcome.flights, *outcome.texts, fitted)
+                               : ChosenFillJsonReport(*outcome.flights, *outcome.texts, fitted);
+        if (request.criterion || request.contest || parachute.canopy) {
+            json = WithCriterion(json, window.choice.CriterionOf());
+        }
+        if (parachuteShown) {
+            json = WithParachute(json, parachute);
+        }
         Print(out, traced ? WithTrace(json, *traced) : json);
     } else if (!UsesStdout(request)) {
-        Print(out, cwLines + TextReport(*outcome.texts) + (traced ? TraceLines(*traced) : ""));
+        Print(out, cwLines + TextReport(*outcome.texts) + ParachuteLines(parachute) +
+                       (traced ? TraceLines(*traced) : ""));
     } else if (fit) {
         // The standard output carries a table: the fit goes beside it.
         Report(err, OneLineCaption(TextsOf(InputField::Cw).caption) + " " + *fit->cw +

@@ -14,6 +14,7 @@
 #include "cli/messages.h"
 #include "model/input_reasons.h"
 #include "platform/numtext.h"
+#include "road/road.h"
 
 namespace df {
 
@@ -33,6 +34,9 @@ constexpr const char* kStudyCsv = "study-csv";
 constexpr const char* kTrace = "measured-trace";
 constexpr const char* kTraceColumns = "trace-columns";
 constexpr const char* kModel = "model";
+constexpr const char* kOptimise = "optimise";
+constexpr const char* kContest = "contest";
+constexpr const char* kLandingSpeed = "landing-speed";
 constexpr int kMostLinks = 40; // symbolic links followed in a path, as the kernel
 constexpr int kMaxVariations = 2;
 constexpr long double kRoundingAllowance = 1E-12L; // relative, far above the quotient's rounding
@@ -155,6 +159,52 @@ void RejectSharedTargets(const std::vector<std::pair<const char*, QString>>& out
     }
 }
 
+// m/s of --landing-speed, > 0 and finite.
+double LandingSpeed(const QString& text) {
+    const std::string utf8 = text.toStdString();
+    const auto speed = ParseNumber(utf8);
+    if (speed && *speed > 0 && std::isfinite(*speed)) {
+        return static_cast<double>(*speed);
+    }
+    throw UsageError("Ungültige Aufschlaggeschwindigkeit " + Quoted(text) + " bei --" +
+                     kLandingSpeed + ": " +
+                     (speed ? std::string("m/s größer als 0 erwartet") : NumberReason(utf8)));
+}
+
+Criterion CriterionOf(const QString& text) {
+    const std::pair<const char*, Criterion> names[] = {{"velocity", Criterion::Velocity},
+                                                       {"height", Criterion::Height},
+                                                       {"time", Criterion::FlightTime}};
+    for (const auto& [name, criterion] : names) {
+        if (text == QLatin1String(name)) {
+            return criterion;
+        }
+    }
+    throw UsageError("Unbekanntes Kriterium " + Quoted(text) +
+                     ": erwartet --optimise=velocity, height oder time");
+}
+
+// The option that leaves the window's road for the chosen model's, or nothing.
+std::optional<std::string> ChosenBy(const QCommandLineParser& parser, const Request& request) {
+    if (request.chosenFill) {
+        return "--fill";
+    }
+    if (request.model == Model::Extended) {
+        return "--model=extended";
+    }
+    const ModelChoice choice{request.model,     request.modelTexts, request.chosenFill,
+                             request.parachute, request.criterion,  request.contest};
+    if (choice.WindowModel()) {
+        return std::nullopt;
+    }
+    for (const ParachuteOption& option : kParachuteOptions) {
+        if (parser.isSet(option.name)) {
+            return "--" + std::string(option.name);
+        }
+    }
+    return "--" + std::string(parser.isSet(kContest) ? kContest : kOptimise);
+}
+
 void RejectConflicts(const QCommandLineParser& parser, const Request& request) {
     const auto forbid = [&](const char* first, const char* second) {
         if (parser.isSet(first) && parser.isSet(second)) {
@@ -187,14 +237,17 @@ void RejectConflicts(const QCommandLineParser& parser, const Request& request) {
             }
         }
     }
-    // The charts draw the basic model's best fill.
-    if (request.model == Model::Extended || request.chosenFill) {
-        const char* chosen = request.chosenFill ? "--fill" : "--model=extended";
+    // The charts draw the basic model's best fill by its burnout velocity, without a canopy.
+    if (const std::optional<std::string> chosen = ChosenBy(parser, request)) {
         for (const char* option : {kFlightChart, kOptimumChart}) {
             if (parser.isSet(option)) {
-                throw UsageError("--" + std::string(option) + " geht nicht mit " + chosen);
+                throw UsageError("--" + std::string(option) + " geht nicht mit " + *chosen);
             }
         }
+    }
+    // The flight table knows no canopy.
+    if (parser.isSet(kFlightCsv) && request.parachute.diameter != ParachuteTexts{}.diameter) {
+        throw UsageError("--trajectory-csv geht nicht mit --parachute-diameter");
     }
     if (request.chosenFill && parser.isSet(kSweepCsv)) {
         throw UsageError("--csv ist die Füllungsreihe: mit --fill gibt es keine");
@@ -251,9 +304,12 @@ Request ParseArguments(const QStringList& arguments) {
     for (const ModelOption& option : kModelOptions) {
         parser.addOption(QCommandLineOption(option.name, {}, "TEXT"));
     }
+    for (const ParachuteOption& option : kParachuteOptions) {
+        parser.addOption(QCommandLineOption(option.name, {}, "TEXT"));
+    }
     for (const char* option :
          {kFlightChart, kOptimumChart, kStudyChart, kSize, kSweepCsv, kFlightCsv, kVary, kMeasured,
-          kStudyCsv, kModel, kTrace, kTraceColumns}) {
+          kStudyCsv, kModel, kTrace, kTraceColumns, kOptimise, kContest, kLandingSpeed}) {
         parser.addOption(QCommandLineOption(option, {}, "WERT"));
     }
     if (!parser.parse(arguments)) {
@@ -292,6 +348,27 @@ Request ParseArguments(const QStringList& arguments) {
         }
     }
     request.chosenFill = parser.isSet(OptionOf(ExtraField::Fill).name);
+    std::string* const canopyTexts[] = {&request.parachute.diameter, &request.parachute.cw,
+                                        &request.parachute.opens};
+    for (const ParachuteOption& option : kParachuteOptions) {
+        if (parser.isSet(option.name)) {
+            *canopyTexts[static_cast<std::size_t>(option.field)] =
+                parser.value(option.name).toStdString();
+        }
+    }
+    if (parser.isSet(kOptimise)) {
+        request.criterion = CriterionOf(parser.value(kOptimise));
+    }
+    if (parser.isSet(kContest)) {
+        if (parser.value(kContest) != QLatin1String("flugzeit")) {
+            throw UsageError("Unbekannter Wettbewerb " + Quoted(parser.value(kContest)) +
+                             ": erwartet --contest=flugzeit");
+        }
+        request.contest = true;
+    }
+    if (parser.isSet(kLandingSpeed)) {
+        request.landingSpeed = LandingSpeed(parser.value(kLandingSpeed));
+    }
     std::vector<std::pair<const char*, QString>> outputs;
     const auto chart = [&](const char* option, std::optional<ChartFile>& file) {
         if (parser.isSet(option)) {

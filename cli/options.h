@@ -14,6 +14,8 @@
 
 #include "model/extra_fields.h"
 #include "model/fields.h"
+#include "model/parachute.h"
+#include "model/sweep_goal.h"
 #include "model/trace.h"
 #include "road/options.h"
 
@@ -50,8 +52,12 @@ struct Request {
     QString flightCsv;                 // empty: none
     std::vector<Variation> variations; // none, one or two
     std::optional<MeasuredTime> measuredFlightTime;
-    std::string measuredTrace; // empty: none; the file of a measured flight's heights
-    TraceColumns traceColumns; // empty names: guessed from the file
+    std::string measuredTrace;          // empty: none; the file of a measured flight's heights
+    TraceColumns traceColumns;          // empty names: guessed from the file
+    ParachuteTexts parachute;           // --parachute-*: read on the road with the model fields
+    std::optional<Criterion> criterion; // --optimise; empty: the model's own
+    bool contest = false;               // --contest=flugzeit
+    std::optional<double> landingSpeed; // m/s, > 0: --landing-speed
 };
 
 // Parses `arguments` (the first is the program name); UsageError with a German

@@ -243,6 +243,58 @@ std::string TraceLines(const TraceReport& trace) {
            (trace.fit.cw ? FormatFixed(*trace.fit.cw, 0, 4) : std::string(kNone)) + "\n";
 }
 
+namespace {
+
+// `json` (one object and a line end) with `member` named `name` at its end.
+std::string Inserted(const std::string& json, const char* name, const std::string& member) {
+    const std::size_t end = json.rfind('}');
+    return json.substr(0, end) + ',' + String(name) + ':' + member + json.substr(end);
+}
+
+constexpr double kCentimetres = 100; // per m
+
+} // namespace
+
+std::string ParachuteLines(const ParachuteReport& parachute) {
+    std::string lines;
+    if (parachute.flight) {
+        const std::optional<Motion>& opening = parachute.flight->opening;
+        lines +=
+            "Sinkgeschwindigkeit am Schirm\t" + FormatFixed(parachute.flight->descentRate, 0, 2) +
+            " m/s\n" + "Schirm öffnet nach\t" +
+            (opening ? FormatFixed(opening->time, 0, 2) + " s" : "– (nach der Landung)") +
+            "\nÖffnungshöhe\t" + (opening ? FormatFixed(opening->height, 0, 2) + " m" : "–") + "\n";
+    }
+    if (parachute.requiredDiameter) {
+        lines += "Fallschirm für v-Aufschlag\t" +
+                 FormatFixed(*parachute.requiredDiameter * kCentimetres, 0, 1) + " cm für " +
+                 FormatGeneral(*parachute.landingSpeed) + " m/s\n";
+    }
+    return lines;
+}
+
+std::string WithParachute(const std::string& json, const ParachuteReport& parachute) {
+    constexpr double kAbsent = std::numeric_limits<double>::quiet_NaN();
+    const ChuteFlight* flight = parachute.flight ? &*parachute.flight : nullptr;
+    const Motion* opening = flight && flight->opening ? &*flight->opening : nullptr;
+    return Inserted(
+        json, "Parachute",
+        Object({
+            {"Diameter", Number(parachute.canopy ? parachute.canopy->diameter : kAbsent)},
+            {"Cw", Number(parachute.cw)},
+            {"OpenTime", Number(opening ? opening->time : kAbsent)},
+            {"OpenHeight", Number(opening ? opening->height : kAbsent)},
+            {"DescentRate", Number(flight ? flight->descentRate : kAbsent)},
+            {"LandingSpeed", Number(flight ? std::abs(flight->impactVelocity) : kAbsent)},
+            {"RequiredDiameter", Number(parachute.requiredDiameter.value_or(kAbsent))},
+        }));
+}
+
+std::string WithCriterion(const std::string& json, Criterion criterion) {
+    const char* names[] = {"velocity", "height", "time"};
+    return Inserted(json, "Criterion", String(names[static_cast<std::size_t>(criterion)]));
+}
+
 std::string WithTrace(const std::string& json, const TraceReport& trace) {
     constexpr double kAbsent = std::numeric_limits<double>::quiet_NaN();
     const std::optional<TraceDeviation>& deviation = trace.fit.deviation;
@@ -255,8 +307,7 @@ std::string WithTrace(const std::string& json, const TraceReport& trace) {
         {"MaxDeviation", Number(deviation ? deviation->largest : kAbsent)},
         {"FittedCw", Number(trace.fit.cw ? static_cast<double>(*trace.fit.cw) : kAbsent)},
     });
-    const std::size_t end = json.rfind('}');
-    return json.substr(0, end) + ",\"Trace\":" + member + json.substr(end);
+    return Inserted(json, "Trace", member);
 }
 
 } // namespace df

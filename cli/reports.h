@@ -8,6 +8,8 @@
 #include <string>
 
 #include "model/comparison.h"
+#include "model/parachute.h"
+#include "model/sweep_goal.h"
 #include "model/trace_fit.h"
 #include "road/road.h"
 #include "road/stopwatch.h"
@@ -35,6 +37,29 @@ std::string ChosenFillJsonReport(const ModelFlights& flights, const ResultTextAr
 // with a stopwatch fit "cw" and "cwRange" as in JsonReport.
 std::string ExtendedJsonReport(const ModelFlights& flights, const ResultTextArray& texts,
                                const CwFit* fit);
+
+// The canopy of a Start: the chosen model's flight with it, and the diameter
+// a canopy needs for a chosen landing speed.
+struct ParachuteReport {
+    std::optional<Parachute> canopy;        // one that flew (diameter > 0)
+    std::optional<ChuteFlight> flight;      // the chosen model's flight with it
+    double cw = kDefaultCanopyCw;           // no unit: of the canopy, also for the diameter
+    std::optional<double> requiredDiameter; // m, for --landing-speed
+    std::optional<double> landingSpeed;     // m/s, > 0: the one asked for
+};
+
+// The lines after the seven results: the steady descent rate, the opening's
+// time and height, "Fallschirm für v-Aufschlag" with the diameter in cm.
+std::string ParachuteLines(const ParachuteReport& parachute);
+
+// `json` (one object and a line end) with the member "Parachute": Diameter (m),
+// Cw, OpenTime (s), OpenHeight (m), DescentRate (m/s), LandingSpeed (m/s, a
+// magnitude), RequiredDiameter (m); null where not given or not opened.
+std::string WithParachute(const std::string& json, const ParachuteReport& parachute);
+
+// `json` with the member "Criterion": "velocity", "height" or "time", what
+// chose the fill.
+std::string WithCriterion(const std::string& json, Criterion criterion);
 
 // A measured trace held against the chosen model.
 struct TraceReport {

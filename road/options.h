@@ -13,6 +13,7 @@
 
 #include "model/extra_fields.h"
 #include "model/fields.h"
+#include "model/parachute.h"
 
 namespace df {
 
@@ -65,6 +66,18 @@ inline constexpr std::array<ModelOption, 4> kModelOptions = {{
 }};
 
 const ModelOption& OptionOf(ExtraField field);
+
+// The canopy's texts by their names, indexed by ParachuteField.
+struct ParachuteOption {
+    ParachuteField field;
+    const char* name;
+    const char* help; // German
+};
+inline constexpr std::array<ParachuteOption, 3> kParachuteOptions = {{
+    {ParachuteField::Diameter, "parachute-diameter", "Schirmdurchmesser in cm, 0: keiner"},
+    {ParachuteField::Cw, "parachute-cw", "Widerstandsbeiwert des Schirms"},
+    {ParachuteField::Opens, "parachute-opens", "apex: im Gipfel, sonst s nach Start"},
+}};
 
 // One varied input of a parameter study.
 struct Variation {

@@ -45,10 +45,18 @@ std::optional<InputField> OverflowingField(const InputTexts& texts) {
 // model flew: the model texts are read, the six texts not again.
 void FlyChosenModel(const InputTexts& texts, const TRocketParameters& params,
                     const ModelChoice& choice, StartOutcome& outcome) {
+    auto canopy = ReadParachute(choice.parachute);
+    if (auto* refusal = std::get_if<ParachuteRefusal>(&canopy)) {
+        outcome.texts.reset();
+        outcome.grounded = false;
+        outcome.refusedParachute = std::move(*refusal);
+        return;
+    }
+    const FlightPlan plan{choice.criterion, std::get<Parachute>(canopy), choice.contest};
     // The fuller model's Start shows its own result or error, whatever the basic model's.
-    auto flown =
-        FlyBothModels({texts, choice.texts}, params,
-                      choice.model == Model::Extended ? BasicErrors::Keep : BasicErrors::Raise);
+    auto flown = FlyBothModels(
+        {texts, choice.texts}, params,
+        choice.model == Model::Extended ? BasicErrors::Keep : BasicErrors::Raise, plan);
     if (const auto* refusal = std::get_if<RocketRefusal>(&flown)) {
         // The six texts are taken: a model field is refused.
         outcome.texts.reset();
@@ -59,16 +67,42 @@ void FlyChosenModel(const InputTexts& texts, const TRocketParameters& params,
     }
     ModelFlights& flights = std::get<ModelFlights>(flown);
     if (choice.model == Model::Extended) {
-        outcome.texts = ExtendedResultTexts(flights.extended.flight);
-        outcome.grounded = !flights.extended.flight.liftsOff;
+        const ExtendedFlight& flight = flights.extended.flight;
+        outcome.texts = flights.extendedChute ? ExtendedResultTexts(flight, *flights.extendedChute)
+                                              : ExtendedResultTexts(flight);
+        outcome.grounded = !flight.liftsOff;
     } else {
-        outcome.texts = ResultTexts(flights.basic);
+        outcome.texts = flights.basicChute ? ResultTexts(flights.basic, *flights.basicChute)
+                                           : ResultTexts(flights.basic);
         outcome.grounded = outcome.grounded || !(flights.basic.BurnoutVelocity > 0);
+    }
+    if (choice.contest) {
+        outcome.brokenLimits = BrokenLimits(kFlightTimeContest, flights.inputs.overpressure,
+                                            flights.inputs.volume, flights.options.fill);
     }
     outcome.flights = std::move(flights);
 }
 
 } // namespace
+
+bool ModelChoice::WindowModel() const {
+    const ParachuteTexts none;
+    return model == Model::Basic && !chosenFill && CriterionOf() == Criterion::Velocity &&
+           !contest && parachute.diameter == none.diameter && parachute.cw == none.cw &&
+           parachute.opens == none.opens;
+}
+
+Criterion ModelChoice::CriterionOf() const {
+    return criterion.value_or(model == Model::Extended ? Criterion::Height : Criterion::Velocity);
+}
+
+std::string RefusedParachuteMessage(const ParachuteRefusal& refusal, const ModelChoice& choice) {
+    const std::string_view texts[] = {choice.parachute.diameter, choice.parachute.cw,
+                                      choice.parachute.opens};
+    const auto index = static_cast<std::size_t>(refusal.field);
+    return "Ungültige Eingabe im Feld »" + std::string(kParachuteCaptions[index]) + "« (--" +
+           kParachuteOptions[index].name + "=" + Visible(texts[index]) + "): " + refusal.reason;
+}
 
 std::string RefusedModelFieldMessage(const Refusal& refusal, const ModelChoice& choice) {
     return RejectedFieldMessage(refusal.field, choice.texts[Index(refusal.field)], refusal.reason);

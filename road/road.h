@@ -9,13 +9,16 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "canvas/canvas.h"
 #include "charts/chart_kind.h"
 #include "charts/mapping.h"
 #include "model/comparison.h"
 #include "model/fields.h"
+#include "model/parachute.h"
 #include "model/records.h"
+#include "model/sweep_goal.h"
 #include "road/options.h"
 
 namespace df {
@@ -23,14 +26,21 @@ namespace df {
 using InputTexts = std::array<std::string, kInputFieldCount>;
 using ResultTextArray = std::array<std::string, kResultFieldCount>;
 
-// The model a Start computes: the window's (the basic model's best fill), or
-// the fuller model or a chosen fill, for which both models fly from the same
+// The model a Start computes: the window's (the basic model's best fill by
+// burnout velocity, no canopy), or the fuller model, a chosen fill, a canopy,
+// another criterion or the contest, for which both models fly from the same
 // texts as in the window "Modell und Messung".
 struct ModelChoice {
     Model model = Model::Basic;
     ExtraTexts texts = DefaultExtraTexts();
     bool chosenFill = false;
-    bool WindowModel() const { return model == Model::Basic && !chosenFill; }
+    ParachuteTexts parachute;           // read with the model fields; any other text than
+                                        // the defaults leaves the window's road
+    std::optional<Criterion> criterion; // empty: each model's own
+    bool contest = false;               // the sweep keeps to kFlightTimeContest's water
+    bool WindowModel() const;
+    // The criterion that chooses the fill of `model`.
+    Criterion CriterionOf() const;
 };
 
 // What the window keeps from one Start to the next: a Start in which no fill
@@ -70,7 +80,11 @@ struct StartOutcome {
     // reason (no texts then), or both models' flights, the texts those of the
     // chosen model and no chart drawn.
     std::optional<Refusal> refusedModelField;
+    std::optional<ParachuteRefusal> refusedParachute; // the same for a canopy text
     std::optional<ModelFlights> flights;
+    // With the contest: one German sentence for each limit the inputs break.
+    // The flight is computed all the same, as a class may want to see it.
+    std::vector<std::string> brokenLimits;
 };
 
 // What the tool and the module say of a rocket that does not lift off.
@@ -79,6 +93,8 @@ inline constexpr char kGroundedMessage[] =
 
 // The tool's message for a model field that the Start road of `choice` refused.
 std::string RefusedModelFieldMessage(const Refusal& refusal, const ModelChoice& choice);
+// The same for a refused canopy text.
+std::string RefusedParachuteMessage(const ParachuteRefusal& refusal, const ModelChoice& choice);
 
 // One Start on `window`: ReadParameters, Simulate, the result texts, the
 // flight chart, the optimisation chart; an error ends the road at its step.

@@ -34,10 +34,11 @@ Try FlightTime(InputTexts texts, const std::string& cw, const WindowState& start
     Try result{std::nullopt, RunStart(texts, window, noCharts)};
     if (result.outcome.texts && !result.outcome.error && !result.outcome.grounded) {
         const auto& flights = result.outcome.flights;
+        // With a canopy, its flight's landing.
         result.flightTime = !flights ? window.results.PhaseEndTime[3]
                             : started.choice.model == Model::Extended
-                                ? static_cast<float>(flights->extended.flight.landingTime)
-                                : flights->basic.PhaseEndTime[3];
+                                ? static_cast<float>(flights->ExtendedLanding())
+                                : static_cast<float>(flights->BasicLanding());
     }
     return result;
 }

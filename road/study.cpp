@@ -46,17 +46,31 @@ ResultCells CellsOf(const TFlightResults& r) {
             r.ImpactVelocity};
 }
 
-// The seven results of the chosen model; the fuller model's rounded to 32 bits.
+// The seven results of the chosen model; the fuller model's rounded to 32
+// bits; with a canopy its apex, times and landing speed.
 ResultCells CellsOf(const ModelFlights& flights, Model model) {
+    ResultCells cells;
+    const std::optional<ChuteFlight>& chute =
+        model == Model::Basic ? flights.basicChute : flights.extendedChute;
     if (model == Model::Basic) {
-        return CellsOf(flights.basic);
-    }
-    const ExtendedFlight& f = flights.extended.flight;
-    constexpr double kLitres = 1000; // per m^3
-    return {static_cast<float>(f.water * kLitres), static_cast<float>(f.maxHeight),
+        cells = CellsOf(flights.basic);
+    } else {
+        const ExtendedFlight& f = flights.extended.flight;
+        constexpr double kLitres = 1000; // per m^3
+        cells = {
+            static_cast<float>(f.water * kLitres), static_cast<float>(f.maxHeight),
             static_cast<float>(f.burnoutVelocity), static_cast<float>(f.landingTime),
             static_cast<float>(f.apexTime),        static_cast<float>(f.landingTime - f.apexTime),
             static_cast<float>(f.impactVelocity)};
+    }
+    if (chute) {
+        cells[1] = static_cast<float>(chute->maxHeight);
+        cells[3] = static_cast<float>(chute->landingTime);
+        cells[4] = static_cast<float>(chute->AscentTime());
+        cells[5] = static_cast<float>(chute->FallTime());
+        cells[6] = static_cast<float>(chute->impactVelocity);
+    }
+    return cells;
 }
 
 // A rocket that stays on the ground: its apex height and burnout velocity are
@@ -85,6 +99,8 @@ void RunRow(const std::vector<Variation>& variations, InputTexts texts, const Wi
     if (!outcome.texts) {
         row.error = outcome.refusedModelField
                         ? RefusedModelFieldMessage(*outcome.refusedModelField, started.choice)
+                    : outcome.refusedParachute
+                        ? RefusedParachuteMessage(*outcome.refusedParachute, started.choice)
                         : outcome.error.value_or("");
         return;
     }
@@ -134,6 +150,9 @@ std::optional<std::string> RejectedFixedInput(const std::vector<Variation>& vari
     const StartOutcome outcome = RunStart(texts, window, noCharts);
     if (outcome.refusedModelField) {
         return RefusedModelFieldMessage(*outcome.refusedModelField, window.choice);
+    }
+    if (outcome.refusedParachute) {
+        return RefusedParachuteMessage(*outcome.refusedParachute, window.choice);
     }
     if (!outcome.rejected) {
         return std::nullopt;

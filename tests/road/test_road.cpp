@@ -3,6 +3,8 @@
 // One Start on the road: the texts, the charts it hands on, where it stops.
 #include "road/road.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -158,7 +160,9 @@ TEST(Start, ChosenModelFliesAsTheComparisonDoes) {
     for (const Case& c : cases) {
         NoCharts none;
         WindowState window = StartedWindow(none);
-        window.choice = {c.model, c.extra, c.chosenFill};
+        window.choice.model = c.model;
+        window.choice.texts = c.extra;
+        window.choice.chosenFill = c.chosenFill;
         RecordedCharts charts;
         const StartOutcome outcome = RunStart(c.six, window, charts);
         ASSERT_TRUE(outcome.flights);
@@ -206,7 +210,9 @@ TEST(Start, BasicModelsErrorStopsOnlyTheBasicModel) {
         WindowState window = StartedWindow(none);
         ExtraTexts extra = DefaultExtraTexts();
         extra[Index(ExtraField::Fill)] = c.fill;
-        window.choice = {c.model, extra, c.model == Model::Basic};
+        window.choice.model = c.model;
+        window.choice.texts = extra;
+        window.choice.chosenFill = c.model == Model::Basic;
         const StartOutcome outcome = RunStart(c.six, window, none);
         EXPECT_EQ(outcome.error.has_value(), !c.flies)
             << c.name << ": " << outcome.error.value_or("no error");
@@ -239,6 +245,133 @@ TEST(Start, RefusedModelFieldHasNoTexts) {
     const StartOutcome first = RunStart(With(InputField::Volume, "x"), window, none);
     EXPECT_EQ(first.rejected, InputField::Volume);
     EXPECT_FALSE(first.refusedModelField);
+}
+
+// A canopy, a criterion or the contest leave the window's road: both models
+// fly the plan, and the texts are the chosen model's flight with the canopy.
+TEST(Start, FlightPlanChoicesFlyBothModelsUnderThePlan) {
+    const struct {
+        const char* name;
+        Model model;
+        ParachuteTexts canopy;
+        std::optional<Criterion> criterion;
+        bool contest;
+        FlightPlan plan; // what the texts above stand for
+    } cases[] = {
+        {"basic, 60 cm at the apex",
+         Model::Basic,
+         {"60", "0,8", "apex"},
+         {},
+         false,
+         {{}, {0.6, 0.8, {}}, false}},
+        {"fuller, 40 cm on a timer",
+         Model::Extended,
+         {"40", "1,2", "3,5"},
+         {},
+         false,
+         {{}, {0.4, 1.2, 3.5}, false}},
+        {"basic, by time in the contest",
+         Model::Basic,
+         {"60", "0,8", "apex"},
+         Criterion::FlightTime,
+         true,
+         {Criterion::FlightTime, {0.6, 0.8, {}}, true}},
+        {"fuller, by velocity, no canopy",
+         Model::Extended,
+         {},
+         Criterion::Velocity,
+         false,
+         {Criterion::Velocity, {}, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NoCharts none;
+        WindowState window = StartedWindow(none);
+        window.choice.model = c.model;
+        window.choice.parachute = c.canopy;
+        window.choice.criterion = c.criterion;
+        window.choice.contest = c.contest;
+        EXPECT_FALSE(window.choice.WindowModel());
+        RecordedCharts charts;
+        const StartOutcome outcome = RunStart(DefaultInputTexts(), window, charts);
+        ASSERT_TRUE(outcome.flights);
+        ASSERT_TRUE(outcome.texts);
+        EXPECT_TRUE(charts.kinds.empty());
+        const ModelFlights expected = std::get<ModelFlights>(
+            FlyBothModels({DefaultInputTexts(), DefaultExtraTexts()}, c.plan));
+        EXPECT_EQ(outcome.flights->plan, c.plan);
+        const bool chute = c.plan.parachute.Present();
+        ASSERT_EQ(expected.basicChute.has_value(), chute);
+        ResultTextArray texts;
+        if (c.model == Model::Basic) {
+            texts = chute ? ResultTexts(expected.basic, *expected.basicChute)
+                          : ResultTexts(expected.basic);
+        } else {
+            texts = chute ? ExtendedResultTexts(expected.extended.flight, *expected.extendedChute)
+                          : ExtendedResultTexts(expected.extended.flight);
+        }
+        EXPECT_EQ(*outcome.texts, texts);
+        // The default rocket's 6 bar break the contest's 5 bar, and only those.
+        EXPECT_EQ(outcome.brokenLimits.size(), c.contest ? 1u : 0u);
+    }
+}
+
+// The window's road stays when nothing of the plan is chosen: the basic
+// model's own criterion and the canopy's default texts.
+TEST(Start, TheWindowsOwnPlanKeepsTheWindowsRoad) {
+    ModelChoice choice;
+    EXPECT_TRUE(choice.WindowModel());
+    choice.criterion = Criterion::Velocity;
+    EXPECT_TRUE(choice.WindowModel());
+    for (const auto& change : std::vector<std::function<void(ModelChoice&)>>{
+             [](ModelChoice& c) { c.criterion = Criterion::Height; },
+             [](ModelChoice& c) { c.contest = true; },
+             [](ModelChoice& c) { c.parachute.diameter = "0,0"; },
+             [](ModelChoice& c) { c.parachute.cw = "1"; },
+             [](ModelChoice& c) { c.parachute.opens = "2"; }}) {
+        ModelChoice changed;
+        change(changed);
+        EXPECT_FALSE(changed.WindowModel());
+    }
+    // A canopy of 0 cm on the choice's road gives the window's texts.
+    NoCharts none;
+    WindowState window = StartedWindow(none);
+    window.choice.parachute.diameter = "0,0";
+    const StartOutcome outcome = RunStart(DefaultInputTexts(), window, none);
+    ASSERT_TRUE(outcome.texts && outcome.flights);
+    EXPECT_EQ(*outcome.texts, kDefaultTexts);
+    EXPECT_FALSE(outcome.flights->basicChute);
+}
+
+TEST(Start, RefusedCanopyTextHasNoTexts) {
+    const struct {
+        ParachuteTexts canopy;
+        const char* message;
+    } cases[] = {
+        {{"-5", "0,8", "apex"},
+         "Ungültige Eingabe im Feld »Schirmdurchmesser in cm« (--parachute-diameter=-5): "},
+        {{"60", "0", "apex"},
+         "Ungültige Eingabe im Feld »Widerstandsbeiwert des Schirms« (--parachute-cw=0): "},
+        {{"60", "0,8", "gipfel"},
+         "Ungültige Eingabe im Feld »Öffnung nach s« (--parachute-opens=gipfel): "},
+    };
+    for (const auto& c : cases) {
+        NoCharts none;
+        WindowState window = StartedWindow(none);
+        window.choice.parachute = c.canopy;
+        const StartOutcome outcome = RunStart(DefaultInputTexts(), window, none);
+        ASSERT_TRUE(outcome.refusedParachute) << c.message;
+        EXPECT_FALSE(outcome.texts);
+        EXPECT_FALSE(outcome.flights);
+        const std::string message =
+            RefusedParachuteMessage(*outcome.refusedParachute, window.choice);
+        EXPECT_EQ(message.substr(0, std::string(c.message).size()), c.message) << message;
+        EXPECT_GT(message.size(), std::string(c.message).size()) << "a reason follows";
+        // A refused input field comes first, as in the window.
+        const StartOutcome first = RunStart(With(InputField::Volume, "x"), window, none);
+        EXPECT_EQ(first.rejected, InputField::Volume);
+        EXPECT_FALSE(first.refusedParachute);
+    }
 }
 
 } // namespace
