@@ -5,7 +5,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <utility>
 
@@ -14,6 +13,7 @@
 #include "model/value_tables.h"
 #include "platform/checked.h"
 #include "platform/errors.h"
+#include "platform/json_string.h"
 
 namespace df {
 
@@ -39,23 +39,6 @@ std::string Number(double value) {
     return std::string(buffer, shortest.ptr);
 }
 
-std::string String(std::string_view text) {
-    std::string json = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\u%04x", c);
-            json += code;
-        } else {
-            json += c;
-        }
-    }
-    return json + '"';
-}
-
 template <typename Values> std::string Array(const Values& values) {
     std::string json = "[";
     for (const auto& value : values) {
@@ -77,7 +60,7 @@ using Members = std::vector<std::pair<const char*, std::string>>;
 std::string Object(Members members) {
     std::string json = "{";
     for (const auto& [name, value] : members) {
-        json += (json.size() > 1 ? "," : "") + String(name) + ':' + value;
+        json += (json.size() > 1 ? "," : "") + JsonString(name) + ':' + value;
     }
     return json + '}';
 }
@@ -106,16 +89,17 @@ namespace {
 std::string Texts(const ResultTextArray& texts) {
     std::vector<std::string> strings;
     for (const std::string& text : texts) {
-        strings.push_back(String(text));
+        strings.push_back(JsonString(text));
     }
     return Array(strings);
 }
 
 void AddFit(const CwFit* fit, Members& report) {
     if (fit) {
-        report.insert(report.end(),
-                      {{"cw", String(*fit->cw)},
-                       {"cwRange", Array(std::vector{String(fit->lowest), String(fit->highest)})}});
+        report.insert(
+            report.end(),
+            {{"cw", JsonString(*fit->cw)},
+             {"cwRange", Array(std::vector{JsonString(fit->lowest), JsonString(fit->highest)})}});
     }
 }
 
@@ -144,7 +128,7 @@ std::string BasicReport(const TRocketParameters& p, const TFlightResults& r,
                                        {"BurnoutVelocities", Array(Numbers(r.BurnoutVelocities))},
                                        {"SweepWater", Array(SweepWaterNumbers(p.Volume))}});
     }
-    Members report = {{"model", String("basic")},
+    Members report = {{"model", JsonString("basic")},
                       {"parameters", parameters},
                       {"results", Object(results)},
                       {"texts", Texts(texts)}};
@@ -189,7 +173,7 @@ std::string ExtendedJsonReport(const ModelFlights& flights, const ResultTextArra
     });
     std::vector<std::string> phases;
     for (const PhaseEnd& end : f.phases) {
-        phases.push_back(Object({{"Name", String(PhaseName(end.phase))},
+        phases.push_back(Object({{"Name", JsonString(PhaseName(end.phase))},
                                  {"EndTime", Number(end.time)},
                                  {"EndHeight", Number(end.height)},
                                  {"EndVelocity", Number(end.velocity)}}));
@@ -217,7 +201,7 @@ std::string ExtendedJsonReport(const ModelFlights& flights, const ResultTextArra
                                                       {"Exhaust", Number(e.exhaust)},
                                                       {"DragWork", Number(e.dragWork)},
                                                       {"LandingLoss", Number(e.landingLoss)}})}});
-    Members report = {{"model", String("extended")},
+    Members report = {{"model", JsonString("extended")},
                       {"parameters", parameters},
                       {"results", Object(results)},
                       {"texts", Texts(texts)}};

@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page's entry to the core: one Start of the window's road on six texts,
-// answered as JSON for the page's worker.
+// The page's entry to the core, answered as JSON for the page's worker: one
+// Start of the window's road on six texts, the crosshair's readout, and
+// "Modell und Messung" (both models, the comparison with a measured flight,
+// the stopwatch fits of cw, the kept rockets' curves).
 #include <emscripten/emscripten.h>
 
 #include <array>
@@ -9,15 +11,21 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
+#include "charts/comparison_chart.h"
+#include "model/comparison.h"
 #include "model/flight_laws.h"
 #include "model/input_reasons.h"
 #include "model/records.h"
 #include "model/value_tables.h"
 #include "platform/checked.h"
 #include "platform/errors.h"
+#include "platform/json_string.h"
 #include "platform/numtext.h"
 #include "road/road.h"
+#include "road/stopwatch.h"
 #include "web/draw_list.h"
 
 namespace {
@@ -220,4 +228,244 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* df_readout(int chart, int x, int /*y
            " l   H = " + df::FormatFixed(shown->results.ApexHeights[index], 0, 2) +
            " m   V = " + df::FormatFixed(shown->results.BurnoutVelocities[index], 0, 2) + " m/s";
     return text.c_str();
+}
+
+namespace {
+
+constexpr int kCurveSteps = 400; // time steps of each height curve
+// s, the uncertainty of a hand-held stopwatch, as the window takes it.
+constexpr long double kStopwatchUncertainty = 0.1L;
+constexpr df::Color kBasicColor = df::kBlue;
+constexpr df::Color kExtendedColor = df::kRed;
+// The kept rockets' colours, in the order in which they were kept.
+constexpr std::array<df::Color, 6> kKeptColors = {0x0080FF, 0x800080, 0x808000,
+                                                  0x004080, 0xFF00FF, 0x808080};
+// Separates the texts of one kept rocket (its name first) and the rockets.
+constexpr char kTextSeparator = '\x1f';
+constexpr char kRocketSeparator = '\x1e';
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    if (text.empty()) {
+        return parts;
+    }
+    std::size_t from = 0;
+    for (std::size_t at = text.find(separator); at != std::string_view::npos;
+         at = text.find(separator, from)) {
+        parts.emplace_back(text.substr(from, at - from));
+        from = at + 1;
+    }
+    parts.emplace_back(text.substr(from));
+    return parts;
+}
+
+// The six texts and the four model texts (tube length, tube diameter, μ,
+// fill), the measurement fields from `measurement` (times, base line,
+// elevation, eye height) when given.
+df::RocketTexts RocketOf(const std::vector<std::string>& ten,
+                         const std::vector<std::string>& measurement = {}) {
+    df::RocketTexts texts;
+    for (std::size_t i = 0; i < df::kInputFieldCount; ++i) {
+        texts.six[i] = ten[i];
+    }
+    for (std::size_t i = 0; i < df::kExtraFieldCount; ++i) {
+        const std::size_t at = df::kInputFieldCount + i;
+        texts.extra[i] = at < ten.size() ? ten[at]
+                         : i >= df::Index(df::ExtraField::Times) &&
+                                 i - df::Index(df::ExtraField::Times) < measurement.size()
+                             ? measurement[i - df::Index(df::ExtraField::Times)]
+                             : std::string();
+    }
+    return texts;
+}
+
+std::string JsonArray(const std::vector<std::string>& members) {
+    std::string json = "[";
+    for (const std::string& member : members) {
+        json += (json.size() > 1 ? "," : "") + member;
+    }
+    return json + ']';
+}
+
+std::string JsonStrings(const auto& texts) {
+    std::vector<std::string> members;
+    for (const auto& text : texts) {
+        members.push_back(df::JsonString(text));
+    }
+    return JsonArray(members);
+}
+
+// A model's value in the list of kept rockets: "basic / extended".
+std::string BothModels(const df::ComparisonTable& table, std::size_t row) {
+    return table[row][0] + " / " + table[row][1];
+}
+
+void AddCurves(std::vector<df::HeightCurve>& curves, const df::ModelFlights& flights,
+               df::Color basic, df::Color extended, const std::string& name) {
+    curves.push_back({df::BasicHeights(flights.basic, kCurveSteps), basic, true,
+                      name.empty() ? "Grundmodell" : name + " (Grundmodell)"});
+    curves.push_back({df::ExtendedHeights(flights.extended.flight, kCurveSteps), extended, false,
+                      name.empty() ? "Erweitertes Modell" : name + " (erweitert)"});
+}
+
+// One model's stopwatch fit as the tool's --measured-flight-time gives it:
+// {"cw", "lowest", "highest"} or {"message"} when no cw fits.
+std::string FitJson(df::WindowState started, df::Model model, const df::RocketTexts& texts,
+                    const df::MeasuredTime& measured) {
+    started.choice.model = model;
+    // The basic model reads the fill alone, as the tool takes no tube for it.
+    started.choice.texts = df::DefaultExtraTexts();
+    for (const df::ExtraField field : {df::ExtraField::TubeLength, df::ExtraField::TubeDiameter,
+                                       df::ExtraField::Discharge, df::ExtraField::Fill}) {
+        if (model == df::Model::Extended || field == df::ExtraField::Fill) {
+            started.choice.texts[df::Index(field)] = texts.extra[df::Index(field)];
+        }
+    }
+    started.choice.chosenFill = texts.extra[df::Index(df::ExtraField::Fill)] != df::kOptimalFill;
+    const df::CwFit fit = df::FitCw(texts.six, measured, started);
+    std::optional<std::string> message;
+    if (fit.failure) {
+        const df::StartOutcome& failure = *fit.failure;
+        message = failure.refusedModelField ? failure.refusedModelField->reason
+                  : failure.rejected ? df::NumberReason(texts.six[df::Index(*failure.rejected)])
+                                     : failure.error.value_or("");
+    } else if (fit.grounded) {
+        message = df::kGroundedMessage;
+    } else if (!fit.cw || fit.HardlyDepends()) {
+        message = df::NoFitMessage(fit, measured);
+    }
+    if (message) {
+        return "{\"message\":" + df::JsonString(*message) + "}";
+    }
+    return "{\"cw\":" + df::JsonString(*fit.cw) + ",\"lowest\":" + df::JsonString(fit.lowest) +
+           ",\"highest\":" + df::JsonString(fit.highest) + "}";
+}
+
+} // namespace
+
+// "Modell und Messung": `rocket` holds the six texts and the four model
+// texts (tube length in cm, tube diameter in cm, μ, fill in l or "optimal"),
+// `measurement` the stopwatch times, base line, elevation and eye height,
+// `kept` the kept rockets (each its name and ten texts as `rocket`); texts
+// separated by U+001F, rockets by U+001E. Answers {"refusedSix": the index
+// of a refused input or null, "refusedExtra": the index (df::ExtraField) of
+// a refused model or measurement text or null, "reason": why, "message": an
+// error's German message or null, "table": the comparison table's rows or
+// null, "meanTime": [mean s, number of times] or null, "sighted": the sighted
+// apex in m or null, "chart": the height chart's drawing commands or null,
+// "kept": for each kept rocket [apex, flight time] of both models or null
+// where it no longer flies}. Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* df_compare(const char* rocket, const char* measurement,
+                                                       const char* kept) {
+    static std::string answer;
+    df::ClearFpuFlags();
+    const df::RocketTexts texts =
+        RocketOf(Split(rocket, kTextSeparator), Split(measurement, kTextSeparator));
+    std::string refusedSix = "null";
+    std::string refusedExtra = "null";
+    std::optional<std::string> reason;
+    std::optional<std::string> message;
+    std::string table = "null";
+    std::string meanTime = "null";
+    std::string sighted = "null";
+    std::string chart = "null";
+    std::vector<std::string> keptNumbers;
+    df::MeasuredFlight measured;
+    try {
+        std::optional<df::ModelFlights> flights;
+        if (const auto refusal = df::ReadMeasuredFlight(texts.extra, measured)) {
+            refusedExtra = std::to_string(df::Index(refusal->field));
+            reason = refusal->reason;
+        } else {
+            auto flown = df::FlyBothModels(texts);
+            if (const auto* refused = std::get_if<df::RocketRefusal>(&flown)) {
+                if (const auto* six = std::get_if<df::InputField>(&refused->field)) {
+                    refusedSix = std::to_string(df::Index(*six));
+                } else {
+                    refusedExtra =
+                        std::to_string(df::Index(std::get<df::ExtraField>(refused->field)));
+                }
+                reason = refused->reason;
+            } else {
+                flights = std::get<df::ModelFlights>(std::move(flown));
+            }
+        }
+        if (measured.flightTime) {
+            meanTime = "[" + df::JsonString(df::FormatFixed(*measured.flightTime, 0, 2)) + "," +
+                       std::to_string(measured.times.size()) + "]";
+        }
+        if (measured.apexHeight) {
+            sighted = df::JsonString(df::FormatFixed(*measured.apexHeight, 0, 2));
+        }
+        if (flights) {
+            std::vector<std::string> rows;
+            for (const auto& row : df::CompareWithMeasurement(*flights, measured)) {
+                rows.push_back(JsonStrings(row));
+            }
+            table = JsonArray(rows);
+            std::vector<df::HeightCurve> curves;
+            std::size_t colour = 0;
+            for (const std::string& keptRocket : Split(kept, kRocketSeparator)) {
+                std::vector<std::string> parts = Split(keptRocket, kTextSeparator);
+                const std::string name = parts.empty() ? "" : parts.front();
+                std::optional<df::ModelFlights> keptFlights;
+                if (parts.size() == 1 + df::kInputFieldCount + 4) {
+                    parts.erase(parts.begin());
+                    try {
+                        auto keptFlown = df::FlyBothModels(RocketOf(parts));
+                        if (auto* flown = std::get_if<df::ModelFlights>(&keptFlown)) {
+                            keptFlights = std::move(*flown);
+                        }
+                    } catch (const df::Error&) {
+                    }
+                }
+                if (!keptFlights) {
+                    keptNumbers.push_back("null");
+                    continue;
+                }
+                df::ClearFpuFlags();
+                const df::ComparisonTable numbers = df::CompareWithMeasurement(*keptFlights, {});
+                keptNumbers.push_back(
+                    JsonStrings(std::array{BothModels(numbers, df::kMaxHeightRow),
+                                           BothModels(numbers, df::kTotalTimeRow)}));
+                const df::Color keptColor = kKeptColors[colour++ % kKeptColors.size()];
+                AddCurves(curves, *keptFlights, keptColor, keptColor, name);
+            }
+            AddCurves(curves, *flights, kBasicColor, kExtendedColor, "");
+            df::DrawList list(kChartSize, MeasureInPage);
+            df::ClearFpuFlags();
+            df::DrawComparisonChart(curves, {measured.flightTime, measured.apexHeight}, list);
+            chart = list.Json();
+        }
+    } catch (const df::Error& error) {
+        message = error.what();
+    }
+    answer = "{\"refusedSix\":" + refusedSix + ",\"refusedExtra\":" + refusedExtra +
+             ",\"reason\":" + JsonOrNull(reason) + ",\"message\":" + JsonOrNull(message) +
+             ",\"table\":" + table + ",\"meanTime\":" + meanTime + ",\"sighted\":" + sighted +
+             ",\"chart\":" + chart + ",\"kept\":" + JsonArray(keptNumbers) + "}";
+    return answer.c_str();
+}
+
+// The stopwatch fits of "Modell und Messung" for the texts of df_compare,
+// which accepted them with a measured flight time: each model's cw for the
+// mean time and the range of cw that fits within the stopwatch's ±0,1 s, as
+// the tool's --measured-flight-time with that model. Answers {"uncertainty":
+// "±0,1 s", "basic": fit, "extended": fit}, each fit {"cw", "lowest",
+// "highest"} or {"message"}. Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* df_fit(const char* rocket, const char* measurement) {
+    static std::string answer;
+    const df::RocketTexts texts =
+        RocketOf(Split(rocket, kTextSeparator), Split(measurement, kTextSeparator));
+    df::MeasuredFlight flight;
+    df::ClearFpuFlags();
+    if (df::ReadMeasuredFlight(texts.extra, flight) || !flight.flightTime) {
+        answer = "null";
+        return answer.c_str();
+    }
+    const df::MeasuredTime measured{*flight.flightTime, kStopwatchUncertainty};
+    answer = "{\"uncertainty\":" + df::JsonString(df::UncertaintyText(measured)) +
+             ",\"basic\":" + FitJson(Window(), df::Model::Basic, texts, measured) +
+             ",\"extended\":" + FitJson(Window(), df::Model::Extended, texts, measured) + "}";
+    return answer.c_str();
 }

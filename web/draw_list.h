@@ -17,9 +17,6 @@ namespace df {
 // font draws it.
 using TextMeasure = std::function<Size(std::string_view text)>;
 
-// `text` (UTF-8) as a JSON string, quotes included.
-std::string JsonString(std::string_view text);
-
 // Commands, each a JSON array led by its code; colours are $00BBGGRR
 // numbers, coordinates px from the top left:
 //   ["L", color, x0, y0, x1, y1, ...]   one-pixel polyline, end point excluded

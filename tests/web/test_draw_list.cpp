@@ -96,17 +96,5 @@ TEST(DrawList, MeasuresInThePageFontButNotTheEmptyText) {
     EXPECT_EQ(list.ImageSize(), (Size{100, 100}));
 }
 
-TEST(JsonString, EscapesQuotesBackslashesAndControlCharacters) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"", R"("")"},
-        {"Höhe-max 40,72 m", R"("Höhe-max 40,72 m")"},
-        {R"(»a"b\c«)", R"("»a\"b\\c«")"},
-        {"zwei\r\nZeilen\t\x1b", R"("zwei\u000d\u000aZeilen\u0009\u001b")"},
-    };
-    for (const auto& [text, json] : cases) {
-        EXPECT_EQ(JsonString(text), json) << text;
-    }
-}
-
 } // namespace
 } // namespace df

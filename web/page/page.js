@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page: the window's six inputs, Start, the seven results and the two
-// charts, computed by the core in a worker.
+// charts, and "Modell und Messung", computed by the core in a worker.
 import { chartSvg, css } from './svg.js';
 import { texts } from './texts.js';
 
@@ -16,6 +16,15 @@ const modelFieldIds = ['EdTubeLen', 'EdTubeDia', 'EdMu', 'EdFill'];
 // The fields that belong to the fuller model only.
 const extendedIds = ['EdTubeLen', 'EdTubeDia', 'EdMu'];
 const textFieldIds = [...inputIds, ...modelFieldIds];
+// The fields of "Modell und Messung" in the core's ExtraField order: the
+// model texts, then the measurement's.
+const compareModelIds = ['MwEdTubeLength', 'MwEdTubeDiameter', 'MwEdDischarge', 'MwEdFill'];
+const measurementIds = ['MwEdTimes', 'MwEdBaseLine', 'MwEdElevation', 'MwEdEyeHeight'];
+const compareFieldIds = [...compareModelIds, ...measurementIds];
+// The link's model options that prefill "Modell und Messung".
+const compareOptions = { MwEdFill: 'fill', MwEdTubeLength: 'launch-tube-length',
+                         MwEdTubeDiameter: 'launch-tube-diameter',
+                         MwEdDischarge: 'discharge-coefficient' };
 const resultIds = Object.keys(texts.results);
 const CHART_SIDE = 492; // px, the chart pages of the window
 
@@ -44,7 +53,11 @@ function fillTexts() {
   for (const option of modelSelect.options) {
     option.textContent = texts.models[option.value];
   }
-  for (const id of textFieldIds) {
+  for (const [id, caption] of Object.entries(texts.mm)) {
+    document.getElementById(id).labels[0].textContent = caption;
+  }
+  document.getElementById('EdKeptName').autocomplete = 'off';
+  for (const id of [...textFieldIds, ...compareFieldIds]) {
     const input = document.getElementById(id);
     input.labels[0].textContent ||= texts.inputs[id];
     input.inputMode = 'decimal';
@@ -60,12 +73,29 @@ function fillTexts() {
   for (const id of resultIds) {
     document.getElementById(`${id}-caption`).textContent = texts.results[id];
   }
+  const head = document.querySelector('#TblComparison thead tr');
+  for (const caption of texts.comparisonColumns) {
+    const th = document.createElement('th');
+    th.scope = 'col';
+    th.textContent = caption;
+    head.append(th);
+  }
+  const body = document.querySelector('#TblComparison tbody');
+  for (const caption of texts.comparisonRows) {
+    const row = body.insertRow();
+    const th = document.createElement('th');
+    th.scope = 'row';
+    th.textContent = caption;
+    row.append(th);
+    for (let i = 0; i < texts.comparisonColumns.length; i += 1) row.insertCell();
+  }
 }
 
 // Replays the core's drawing commands (web/draw_list.h) at the device pixel
 // ratio; one-pixel lines lie on pixel centres, as on the window's bitmap.
 function drawChart(canvas, commands, font) {
   const ratio = window.devicePixelRatio || 1;
+  // The core draws every chart at the window's size.
   canvas.width = Math.round(CHART_SIDE * ratio);
   canvas.height = Math.round(CHART_SIDE * ratio);
   const context = canvas.getContext('2d');
@@ -318,6 +348,11 @@ worker.onmessage = async ({ data }) => {
     showReadout(data.readout);
     return;
   }
+  if (data.compared) {
+    await fontLoaded;
+    if (data.id === newestCompare.id) showComparison(data.compared, data.font);
+    return;
+  }
   if (data.failed !== undefined) {
     message.textContent = texts.coreFailed;
     return;
@@ -374,6 +409,11 @@ function startFromLink() {
   const link = new URLSearchParams(window.location.search);
   const fields = [...inputIds.map((id, i) => [id, optionNames[i]]),
                   ...Object.entries(modelOptions)];
+  for (const [id, name] of Object.entries(compareOptions)) {
+    if (link.get(name)) {
+      document.getElementById(id).value = link.get(name);
+    }
+  }
   if (!fields.some(([, name]) => link.has(name))) {
     return;
   }
@@ -432,3 +472,214 @@ form.addEventListener('input', () => {
   status.textContent = texts.stale;
 });
 startFromLink();
+
+// "Modell und Messung": both models for the six inputs and the model fields
+// of this part, the measurement, the kept rockets (in the browser's storage).
+const compareForm = document.getElementById('compare');
+const compareMessage = document.getElementById('mm-message');
+const fitLine = document.getElementById('LblCwFit');
+const keptMessage = document.getElementById('kept-message');
+const KEPT_KEY = 'druckflieger.behaltene-raketen';
+const MAX_KEPT = 6;
+const TEXT_SEPARATOR = '\u001f';
+const ROCKET_SEPARATOR = '\u001e';
+// The newest comparison asked of the worker: its id and texts.
+let newestCompare = { id: 0 };
+// The worker of the stopwatch fits under way, if any.
+let fitWorker = null;
+// The texts of the last comparison shown: the rocket a "Behalten" keeps.
+let comparedRocket = null;
+
+const valueOf = (id) => document.getElementById(id).value;
+// The ten texts of a rocket: the six inputs, then tube length, tube diameter, μ, fill.
+const rocketTexts = () => [...inputIds, ...compareModelIds].map(valueOf);
+
+function keptRockets() {
+  try {
+    const kept = JSON.parse(localStorage.getItem(KEPT_KEY) ?? '[]');
+    return Array.isArray(kept) ? kept.filter((rocket) => typeof rocket?.name === 'string'
+      && Array.isArray(rocket.texts) && rocket.texts.length === 10) : [];
+  } catch {
+    return [];
+  }
+}
+function storeKept(kept) {
+  localStorage.setItem(KEPT_KEY, JSON.stringify(kept));
+}
+
+// The kept rockets' list: each its name, its numbers from the last
+// comparison (`numbers`, by position) and its buttons.
+let keptNumbers = [];
+function showKept() {
+  const list = document.getElementById('TblKept');
+  list.replaceChildren();
+  keptRockets().forEach((rocket, i) => {
+    const item = document.createElement('li');
+    const name = document.createElement('span');
+    name.className = 'kept-name';
+    name.textContent = rocket.name;
+    const numbers = document.createElement('span');
+    numbers.className = 'kept-numbers';
+    if (keptNumbers[i]) numbers.textContent = texts.keptNumbers(...keptNumbers[i]);
+    const button = (caption, label, action) => {
+      const element = document.createElement('button');
+      element.type = 'button';
+      element.textContent = caption;
+      element.setAttribute('aria-label', label);
+      element.addEventListener('click', action);
+      return element;
+    };
+    item.append(name, numbers,
+                button(texts.load, texts.loadNamed(rocket.name), () => loadKept(i)),
+                button(texts.remove, texts.removeNamed(rocket.name), () => removeKept(i)));
+    list.append(item);
+  });
+}
+
+function compare() {
+  // An older fit is of no use any more: its worker ends.
+  fitWorker?.terminate();
+  fitWorker = null;
+  compareMessage.textContent = '';
+  document.getElementById('BtnCompute').setAttribute('aria-busy', 'true');
+  const kept = keptRockets().map((rocket) => [rocket.name, ...rocket.texts].join(TEXT_SEPARATOR));
+  newestCompare = {
+    id: newestCompare.id + 1,
+    rocket: rocketTexts().join(TEXT_SEPARATOR),
+    measurement: measurementIds.map(valueOf).join(TEXT_SEPARATOR),
+    kept: kept.join(ROCKET_SEPARATOR),
+  };
+  worker.postMessage({ compare: newestCompare });
+}
+
+// The stopwatch fits of the newest comparison, in a worker of their own.
+function askFits() {
+  const { id, rocket, measurement } = newestCompare;
+  fitWorker = new Worker('worker.js');
+  fitWorker.onmessage = ({ data }) => {
+    if (data.failed !== undefined) {
+      compareMessage.textContent = texts.coreFailed;
+    } else if (data.id === newestCompare.id) {
+      showFits(data.fitted);
+    }
+  };
+  fitWorker.postMessage({ fit: { id, rocket, measurement } });
+}
+
+function clearCompareReasons() {
+  for (const id of [...inputIds, ...compareFieldIds]) {
+    document.getElementById(id).removeAttribute('aria-invalid');
+    document.getElementById(`${id}-reason`).textContent = '';
+  }
+}
+
+function showComparison(answer, font) {
+  document.getElementById('BtnCompute').removeAttribute('aria-busy');
+  clearCompareReasons();
+  const mean = answer.meanTime;
+  document.getElementById('LblMeanTime').textContent = mean ? texts.meanTime(...mean) : '';
+  document.getElementById('LblSightedHeight').textContent =
+    answer.sighted ? texts.sightedHeight(answer.sighted) : '';
+  if (answer.refusedSix !== null || answer.refusedExtra !== null) {
+    const id = answer.refusedSix !== null ? inputIds[answer.refusedSix]
+      : compareFieldIds[answer.refusedExtra];
+    const input = document.getElementById(id);
+    input.setAttribute('aria-invalid', 'true');
+    document.getElementById(`${id}-reason`).textContent = answer.reason;
+    compareMessage.textContent = texts.refusedField(input.labels[0].textContent, answer.reason);
+    input.focus();
+    return;
+  }
+  if (answer.message) {
+    compareMessage.textContent = answer.message;
+    return;
+  }
+  comparedRocket = rocketTexts();
+  const rows = document.querySelectorAll('#TblComparison tbody tr');
+  answer.table.forEach((cells, r) => cells.forEach((cell, c) => {
+    rows[r].cells[c + 1].textContent = cell;
+  }));
+  fitLine.textContent = mean ? `${texts.fitted}: ${texts.fitSearching}` : texts.fitHint;
+  if (mean) askFits();
+  drawChart(document.getElementById('ChartHeights'), answer.chart, font);
+  keptNumbers = answer.kept;
+  showKept();
+}
+
+function showFits(fits) {
+  if (!fits) return;
+  // One sentence: a message's own full stop gives way to the separator.
+  const line = (model) => {
+    const fit = fits[model];
+    return `${texts.fitModels[model]}: ${fit.message?.replace(/\.$/, '')
+      ?? texts.fit(fit.cw, fits.uncertainty, fit.lowest, fit.highest)}`;
+  };
+  fitLine.textContent = `${texts.fitted} – ${line('basic')}; ${line('extended')}.`;
+}
+
+function keepRocket() {
+  const kept = keptRockets();
+  if (!comparedRocket) {
+    keptMessage.textContent = texts.keepFirst;
+    return;
+  }
+  if (kept.length >= MAX_KEPT) {
+    keptMessage.textContent = texts.keptFull;
+    return;
+  }
+  const nameField = document.getElementById('EdKeptName');
+  let name = nameField.value.trim();
+  keptMessage.textContent = '';
+  if (name === '') {
+    // Counted on from the kept ones, past the names already taken.
+    let number = kept.length;
+    do {
+      number += 1;
+      name = texts.keptName(number);
+    } while (kept.some((rocket) => rocket.name === name));
+    keptMessage.textContent = texts.keptUnnamed(name);
+  }
+  kept.push({ name, texts: comparedRocket });
+  storeKept(kept);
+  nameField.value = '';
+  compare();
+}
+
+// Brings kept rocket `i` into the fields, the measurement left, and compares.
+function loadKept(i) {
+  const rocket = keptRockets()[i];
+  if (!rocket) return;
+  [...inputIds, ...compareModelIds].forEach((id, at) => {
+    document.getElementById(id).value = rocket.texts[at];
+  });
+  document.getElementById('EdKeptName').value = rocket.name;
+  setStale(true);
+  compare();
+}
+
+function removeKept(i) {
+  const kept = keptRockets();
+  kept.splice(i, 1);
+  keptNumbers.splice(i, 1);
+  storeKept(kept);
+  showKept();
+  if (comparedRocket) compare();
+}
+
+function setupComparison() {
+  compareForm.addEventListener('submit', (event) => {
+    event.preventDefault();
+    compare();
+  });
+  document.getElementById('BtnKeep').addEventListener('click', keepRocket);
+  // Enter in the name keeps the rocket, as "Behalten".
+  document.getElementById('EdKeptName').addEventListener('keydown', (event) => {
+    if (event.key === 'Enter') {
+      event.preventDefault();
+      keepRocket();
+    }
+  });
+}
+
+setupComparison();
+showKept();

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every Start runs here, off the page's thread. Starts that arrive while one
-// runs are not all computed: only the newest of them follows.
+// Every Start and every comparison of "Modell und Messung" runs here, off the
+// page's thread. Those that arrive while one runs are not all computed: only
+// the newest Start, then the newest comparison follows.
 'use strict';
 importScripts('druckflieger-web.js');
 
@@ -34,25 +35,56 @@ function measureText(text) {
 
 const core = createDruckflieger({ measureText });
 let newest = null;
+// The newest request of "Modell und Messung", after the Starts.
+let newestCompare = null;
 let running = false;
+
+function compare(module) {
+  const { id, rocket, measurement, kept } = newestCompare;
+  newestCompare = null;
+  const compared = JSON.parse(module.ccall('df_compare', 'string', ['string', 'string', 'string'],
+                                           [rocket, measurement, kept]));
+  self.postMessage({ compared, id, font: CHART_FONT });
+}
+
+// The stopwatch fits of a comparison, which take a Start for each try: asked
+// of a worker of their own, which the page ends when a newer comparison comes.
+async function fit({ id, rocket, measurement }) {
+  try {
+    const module = await core;
+    const fitted = JSON.parse(module.ccall('df_fit', 'string', ['string', 'string'],
+                                           [rocket, measurement]));
+    self.postMessage({ fitted, id });
+  } catch (error) {
+    self.postMessage({ failed: String(error) });
+  }
+}
+
+function start(module) {
+  const { id, texts } = newest;
+  newest = null;
+  const started = performance.now();
+  const answer = JSON.parse(
+    module.ccall('df_start', 'string', texts.map(() => 'string'), texts));
+  self.postMessage({ ...answer, id, font: CHART_FONT,
+                     milliseconds: performance.now() - started });
+}
 
 async function run() {
   try {
     const module = await core;
     await fontLoaded;
-    const { id, texts } = newest;
-    newest = null;
-    const started = performance.now();
-    const answer = JSON.parse(
-      module.ccall('df_start', 'string', texts.map(() => 'string'), texts));
-    self.postMessage({ ...answer, id, font: CHART_FONT,
-                       milliseconds: performance.now() - started });
+    if (newest) {
+      start(module);
+    } else {
+      compare(module);
+    }
   } catch (error) {
     self.postMessage({ failed: String(error) });
   } finally {
     running = false;
   }
-  if (newest) {
+  if (newest || newestCompare) {
     schedule();
   }
 }
@@ -76,7 +108,15 @@ self.onmessage = (event) => {
     readout(event.data.readout);
     return;
   }
-  newest = event.data;
+  if (event.data.fit) {
+    fit(event.data.fit);
+    return;
+  }
+  if (event.data.compare) {
+    newestCompare = event.data.compare;
+  } else {
+    newest = event.data;
+  }
   if (!running) {
     schedule();
   }

@@ -132,6 +132,55 @@ async function answerOf(page) {
   }), resultIds);
 }
 
+// Starts `rocket` on a fresh page, which the tool refuses at `option`: the
+// page shows the tool's reason under that field alone and focuses it.
+// Returns what the page shows.
+async function assertRefused(rocket, option) {
+  const tool = runTool(rocket);
+  assert.equal(tool.status, 2, tool.message);
+  const page = await openPage();
+  const shown = await start(page, rocket);
+  const focused = await page.evaluate(() => document.activeElement.id);
+  await page.close();
+  const field = fieldOf[option];
+  assert.deepEqual(Object.keys(shown.reasons), [field]);
+  assert.ok(tool.message.endsWith(`): ${shown.reasons[field]}`),
+            `page: ${shown.reasons[field]}, tool: ${tool.message}`);
+  assert.equal(focused, field);
+  return shown;
+}
+
+// The page's field of each tool option in "Modell und Messung", and of the measurement.
+const compareFieldOf = {
+  ...Object.fromEntries(options.map((option, i) => [option, inputIds[i]])),
+  fill: 'MwEdFill', 'launch-tube-length': 'MwEdTubeLength',
+  'launch-tube-diameter': 'MwEdTubeDiameter', 'discharge-coefficient': 'MwEdDischarge',
+  times: 'MwEdTimes', 'base-line': 'MwEdBaseLine', elevation: 'MwEdElevation',
+  'eye-height': 'MwEdEyeHeight',
+};
+
+// Enters `rocket` (by option name) into the fields, presses "Berechnen" and
+// waits for the comparison (the stopwatch fits may still be searched).
+async function compareOn(page, rocket) {
+  for (const [option, text] of Object.entries(rocket)) {
+    await setText(page, compareFieldOf[option], text);
+  }
+  await page.click('#BtnCompute');
+  await page.waitForFunction(() => !document.getElementById('BtnCompute').hasAttribute('aria-busy'));
+  return page.evaluate(() => ({
+    table: [...document.querySelectorAll('#TblComparison tbody tr')]
+      .map((row) => [...row.cells].slice(1).map((cell) => cell.textContent)),
+    fit: document.getElementById('LblCwFit').textContent,
+    mean: document.getElementById('LblMeanTime').textContent,
+    sighted: document.getElementById('LblSightedHeight').textContent,
+    message: document.getElementById('mm-message').textContent,
+    reasons: Object.fromEntries([...document.querySelectorAll('[role="alert"].reason')]
+      .filter((alert) => alert.textContent !== '')
+      .map((alert) => [alert.id.replace(/-reason$/, ''), alert.textContent])),
+    focused: document.activeElement.id,
+  }));
+}
+
 describe('the page gives the tool’s results', () => {
   // Changed texts (by the tool's option names) of rockets; {} is the default.
   const rockets = [
@@ -173,18 +222,7 @@ describe('a refused input shows the tool’s reason under its field', () => {
   ];
   for (const rocket of refused) {
     test(JSON.stringify(rocket), async () => {
-      const tool = runTool(rocket);
-      assert.equal(tool.status, 2, tool.message);
-      const [option] = Object.keys(rocket);
-      const page = await openPage();
-      const shown = await start(page, rocket);
-      const focused = await page.evaluate(() => document.activeElement.id);
-      await page.close();
-      const field = fieldOf[option];
-      assert.deepEqual(Object.keys(shown.reasons), [field]);
-      assert.ok(tool.message.endsWith(`): ${shown.reasons[field]}`),
-                `page: ${shown.reasons[field]}, tool: ${tool.message}`);
-      assert.equal(focused, field);
+      await assertRefused(rocket, Object.keys(rocket)[0]);
     });
   }
 });
@@ -226,17 +264,7 @@ describe('a refused model option shows the tool’s reason under its field', () 
   ];
   for (const [rocket, option] of refused) {
     test(JSON.stringify(rocket), async () => {
-      const tool = runTool(rocket);
-      assert.equal(tool.status, 2, tool.message);
-      const page = await openPage();
-      const shown = await start(page, rocket);
-      const focused = await page.evaluate(() => document.activeElement.id);
-      await page.close();
-      const field = fieldOf[option];
-      assert.deepEqual(Object.keys(shown.reasons), [field]);
-      assert.ok(tool.message.endsWith(`): ${shown.reasons[field]}`),
-                `page: ${shown.reasons[field]}, tool: ${tool.message}`);
-      assert.equal(focused, field);
+      const shown = await assertRefused(rocket, option);
       assert.deepEqual(shown.texts, Array(7).fill(''));
     });
   }
@@ -259,6 +287,13 @@ describe('at each size nothing overlaps, nothing is cut, every target takes a fi
       // The fuller model's fields enabled, results and a reason shown: the longest texts.
       await start(page, { model: 'extended' });
       await start(page, { fill: '5' });
+      // "Modell und Messung" with its table, sighted apex and a kept rocket.
+      await page.evaluate(() => localStorage.clear());
+      await compareOn(page, { fill: '0,5', 'base-line': '30', elevation: '55' });
+      await setText(page, 'EdKeptName', 'Rakete mit langem Startrohr');
+      await page.click('#BtnKeep');
+      await page.waitForFunction(() => document.querySelector('.kept-numbers')?.textContent);
+      await page.evaluate(() => localStorage.clear());
       const layout = await page.evaluate(() => {
         const visible = (element) => element.getClientRects().length > 0;
         const boxOf = (element) => {
@@ -486,6 +521,238 @@ describe('the crosshair readout', () => {
       await page.close();
     });
   }
+});
+
+describe('Modell und Messung', () => {
+  const measurementOptions = ['times', 'base-line', 'elevation', 'eye-height'];
+  const toolOptions = (rocket) => Object.fromEntries(Object.entries(rocket)
+    .filter(([option]) => !measurementOptions.includes(option)));
+  // The basic model takes no launch tube nor μ from the tool.
+  const basicOptions = (rocket) => Object.fromEntries(Object.entries(toolOptions(rocket))
+    .filter(([option]) => !['launch-tube-length', 'launch-tube-diameter',
+                            'discharge-coefficient'].includes(option)));
+  const comma = (number, decimals) => number.toFixed(decimals).replace('.', ',');
+
+  // Rockets with a measured flight: both models' columns are the tool's
+  // texts for that model, the fitted cw and its range the tool's
+  // --measured-flight-time, the deviations those of the measured values.
+  const rockets = [
+    { times: '6,5', 'base-line': '30', elevation: '55', 'eye-height': '1,6' },
+    { volume: '2,0', fill: '0,5', 'launch-tube-length': '20', 'launch-tube-diameter': '2,0',
+      'discharge-coefficient': '0,9', times: '7,1 7,3' },
+    { mass: '150', pressure: '4,5', 'base-line': '25', elevation: '60' },
+  ];
+  for (const rocket of rockets) {
+    test(JSON.stringify(rocket), async () => {
+      const tools = { basic: runTool({ ...basicOptions(rocket), model: 'basic' }),
+                      extended: runTool({ ...toolOptions(rocket), model: 'extended' }) };
+      const page = await openPage();
+      const shown = await compareOn(page, rocket);
+      await page.close();
+      assert.equal(shown.message, '');
+      ['basic', 'extended'].forEach((model, column) => {
+        assert.deepEqual(shown.table.slice(0, 7).map((row) => row[column]),
+                         tools[model].texts.map((text) => text.trim()), model);
+      });
+      // The phase ends: the basic model's water only, to the millisecond.
+      assert.match(shown.table[7][0], /^\d+,\d{3} s$/);
+      assert.equal(shown.table[8][0], '–');
+
+      // From the model's text of two decimals: off by half its last digit at most.
+      const deviation = (text, modelText, measured) => {
+        const percent = (numberOf(modelText) - measured) / measured * 100;
+        assert.match(text, /^[+-]\d+,\d %$/);
+        assert.ok(Math.abs(numberOf(text) - percent) <= 0.05 + 0.5 / measured + 1e-9,
+                  `${text}, ${percent}`);
+      };
+      const times = rocket.times?.split(' ').map((time) => numberOf(time));
+      if (times) {
+        const mean = times.reduce((a, b) => a + b) / times.length;
+        assert.equal(shown.table[3][2], `${comma(mean, 2)} s`);
+        assert.equal(shown.mean, `Mittelwert: ${comma(mean, 2)} s aus ${times.length} `
+                                 + `${times.length === 1 ? 'Zeit' : 'Zeiten'}`);
+        deviation(shown.table[3][3], tools.basic.texts[3], mean);
+        deviation(shown.table[3][4], tools.extended.texts[3], mean);
+        assert.equal(shown.fit, 'Widerstandsbeiwert cw, bei dem die Gesamtflugzeit der '
+                                + 'gemessenen entspricht: wird gesucht …');
+      } else {
+        assert.deepEqual(shown.table[3].slice(2), ['', '', '']);
+        assert.equal(shown.mean, '');
+        assert.match(shown.fit, /^Mit gemessenen Flugzeiten/);
+      }
+      if (rocket.elevation) {
+        const apex = numberOf(rocket['eye-height'] ?? '0') + numberOf(rocket['base-line'])
+          * Math.tan(numberOf(rocket.elevation) / 180 * Math.PI);
+        assert.equal(shown.table[1][2], `${comma(apex, 2)} m`);
+        assert.equal(shown.sighted, `Gipfelhöhe: ${comma(apex, 2)} m`);
+        deviation(shown.table[1][3], tools.basic.texts[1], apex);
+        deviation(shown.table[1][4], tools.extended.texts[1], apex);
+      }
+    });
+  }
+
+  // Each model's fit as the tool's --measured-flight-time with that model:
+  // the cw and its range, or the tool's message when no cw fits. A fit takes
+  // a Start for each of its tries: the rockets are those whose fit ends soon.
+  const fitted = [
+    // far longer than any cw gives: no cw fits, after the two ends' Starts
+    { times: '60' },
+    { fill: '0,5', 'launch-tube-length': '20', times: '6,2 6,4' },
+  ];
+  for (const rocket of fitted) {
+    test(`fits cw as the tool does for ${JSON.stringify(rocket)}`, { timeout: 600000 }, async () => {
+      const time = rocket.times.replaceAll(' ', ';');
+      const fits = ['basic', 'extended'].map((model) => {
+        const args = Object.entries(model === 'basic' ? basicOptions(rocket) : toolOptions(rocket))
+          .map(([option, text]) => `--${option}=${text}`);
+        const run = spawnSync(cli, [...args, `--model=${model}`, `--measured-flight-time=${time}`,
+                                    '--json'], { encoding: 'utf8' });
+        const name = model === 'basic' ? 'Grundmodell' : 'erweitertes Modell';
+        if (run.status !== 0) {
+          return `${name}: ${run.stderr.replace(/^druckflieger-cli: /, '').trimEnd()
+            .replace(/\.$/, '')}`;
+        }
+        const { cw, cwRange } = JSON.parse(run.stdout);
+        return `${name}: cw = ${cw} (cw-Bereich ±0,1 s: ${cwRange[0]} bis ${cwRange[1]})`;
+      });
+      const page = await openPage();
+      await compareOn(page, rocket);
+      // Asked again and again: a fit may take longer than one question to the browser may.
+      let shown;
+      do {
+        await new Promise((resolve) => { setTimeout(resolve, 500); });
+        shown = await page.$eval('#LblCwFit', (line) => line.textContent);
+      } while (shown.includes('wird gesucht'));
+      await page.close();
+      assert.equal(shown, 'Widerstandsbeiwert cw, bei dem die Gesamtflugzeit der gemessenen '
+                          + `entspricht – ${fits.join('; ')}.`);
+    });
+  }
+
+  test('draws both models\' heights, the measured marks and each kept rocket', async () => {
+    const page = await openPage();
+    const inkOf = () => page.$eval('#ChartHeights', (canvas) => {
+      const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const ink = { red: 0, blue: 0, green: 0, orange: 0, purple: 0 };
+      for (let i = 0; i < pixels.length; i += 4) {
+        const [r, g, b] = pixels.subarray(i, i + 3);
+        if (r > 200 && g < 60 && b < 60) ink.red += 1;
+        if (b > 200 && g < 60 && r < 60) ink.blue += 1;
+        if (g > 100 && r < 60 && b < 60) ink.green += 1;
+        // The kept rockets' thin curves, blended with the grey behind them.
+        if (r > 200 && g > 100 && g < 180 && b < 90) ink.orange += 1;
+        if (r > 110 && b > 110 && Math.abs(r - b) < 40 && g < 80) ink.purple += 1;
+      }
+      return ink;
+    });
+    await compareOn(page, {});
+    const plain = await inkOf();
+    await compareOn(page, { times: '6,5', 'base-line': '30', elevation: '55' });
+    const measured = await inkOf();
+    await page.evaluate(() => localStorage.clear());
+    // Two kept rockets, then a third one computed, whose curves lie on neither.
+    for (const [name, mass] of [['A', '150'], ['B', '300'], ['', '400']]) {
+      if (name) {
+        await setText(page, 'EdKeptName', name);
+        await page.click('#BtnKeep');
+      }
+      await compareOn(page, { mass, times: '' });
+    }
+    const kept = await inkOf();
+    await page.evaluate(() => localStorage.clear());
+    await page.close();
+    assert.ok(plain.red > 300 && plain.blue > 100 && plain.green === 0, JSON.stringify(plain));
+    assert.ok(measured.green > 100, JSON.stringify(measured));
+    // The kept rockets' colours: orange, then purple.
+    // (where the red and the blue curve cross, a few pixels blend to purple).
+    assert.ok(kept.orange > plain.orange + 100 && kept.purple > plain.purple + 100,
+              `${JSON.stringify(plain)}, kept: ${JSON.stringify(kept)}`);
+  });
+
+  // A refused text: its reason under its field as an alert, the field
+  // focused, the reason named in the part's message.
+  const refused = [
+    [{ times: '6,5 abc' }, 'times', /»abc«/],
+    [{ 'base-line': '30' }, 'elevation', /./],
+    [{ 'base-line': '30', elevation: '95' }, 'elevation', /./],
+    [{ fill: '5' }, 'fill', null],
+    [{ 'launch-tube-length': '20', 'launch-tube-diameter': '3' }, 'launch-tube-diameter', null],
+    [{ mass: 'abc' }, 'mass', null],
+  ];
+  for (const [rocket, option, reason] of refused) {
+    test(`refuses ${JSON.stringify(rocket)}`, async () => {
+      const page = await openPage();
+      const shown = await compareOn(page, rocket);
+      await page.close();
+      const field = compareFieldOf[option];
+      assert.deepEqual(Object.keys(shown.reasons), [field]);
+      assert.equal(shown.focused, field);
+      assert.ok(shown.message.startsWith('Ungültige Eingabe im Feld »')
+                && shown.message.endsWith(`«: ${shown.reasons[field]}`), shown.message);
+      if (reason) {
+        assert.match(shown.reasons[field], reason);
+      } else {
+        // The tool says the same of the same text.
+        const tool = runTool({ ...toolOptions(rocket), model: 'extended' });
+        assert.equal(tool.status, 2, tool.message);
+        assert.ok(tool.message.endsWith(`): ${shown.reasons[field]}`),
+                  `page: ${shown.reasons[field]}, tool: ${tool.message}`);
+      }
+    });
+  }
+
+  test('keeps rockets across a reload, loads one back into the fields and removes it', async () => {
+    const page = await openPage();
+    await page.evaluate(() => localStorage.clear());
+    const keptList = () => page.$$eval('#TblKept li', (items) => items.map((item) => ({
+      name: item.querySelector('.kept-name').textContent,
+      numbers: item.querySelector('.kept-numbers').textContent,
+    })));
+    // Nothing computed yet: nothing to keep.
+    await page.click('#BtnKeep');
+    assert.match(await page.$eval('#kept-message', (p) => p.textContent), /^Bitte erst/);
+    const first = { mass: '150', fill: '0,4', 'launch-tube-length': '20' };
+    await compareOn(page, first);
+    await setText(page, 'EdKeptName', 'Leichte');
+    await page.click('#BtnKeep');
+    await compareOn(page, { mass: '300', fill: 'optimal', 'launch-tube-length': '0' });
+    // Without a name: named after its place.
+    await page.click('#BtnKeep');
+    await page.waitForFunction(() => !document.getElementById('BtnCompute').hasAttribute('aria-busy')
+      && document.querySelectorAll('#TblKept li').length === 2);
+    assert.match(await page.$eval('#kept-message', (p) => p.textContent), /„Rakete 2“/);
+
+    await page.reload({ waitUntil: 'load' });
+    assert.deepEqual((await keptList()).map((rocket) => rocket.name), ['Leichte', 'Rakete 2']);
+    await page.click('#TblKept li:first-child button:first-of-type');
+    await page.waitForFunction(() => !document.getElementById('BtnCompute').hasAttribute('aria-busy')
+      && document.querySelector('.kept-numbers').textContent !== '');
+    const loaded = await page.evaluate((ids) => ids.map((id) => document.getElementById(id).value),
+                                       ['EdMass', 'MwEdFill', 'MwEdTubeLength', 'EdKeptName']);
+    assert.deepEqual(loaded, ['150', '0,4', '20', 'Leichte']);
+    // Its numbers: both models' apex and flight time, as the comparison shows them.
+    const table = (await compareOn(page, {})).table;
+    const [light] = await keptList();
+    assert.equal(light.numbers, `Höhe-max ${table[1][0]} / ${table[1][1]}, `
+                                + `Flugzeit ${table[3][0]} / ${table[3][1]} (Grundmodell / erweitert)`);
+
+    await page.click('#TblKept li:first-child button:last-of-type');
+    await page.reload({ waitUntil: 'load' });
+    const left = await keptList();
+    await page.evaluate(() => localStorage.clear());
+    await page.close();
+    assert.deepEqual(left.map((rocket) => rocket.name), ['Rakete 2']);
+  });
+
+  test('takes a link\'s model options into its fields', async () => {
+    const page = await openPage(undefined, '?model=extended&fill=0,5&launch-tube-length=20'
+                                           + '&launch-tube-diameter=1,8&discharge-coefficient=0,9');
+    const values = await page.evaluate(() => ['MwEdFill', 'MwEdTubeLength', 'MwEdTubeDiameter',
+                                              'MwEdDischarge'].map((id) => document.getElementById(id).value));
+    await answerOf(page);
+    await page.close();
+    assert.deepEqual(values, ['0,5', '20', '1,8', '0,9']);
+  });
 });
 
 describe('the page', () => {
