@@ -310,21 +310,21 @@ double Aloft(double t, double landing, const std::function<double(double)>& heig
     return t <= 0 || t >= landing ? 0.0 : height(t);
 }
 
-HeightCurve Curve(double landing, std::function<double(double)> height) {
+HeightLaw Curve(double landing, std::function<double(double)> height) {
     return {[landing, height = std::move(height)](double t) { return Aloft(t, landing, height); },
             landing};
 }
 
 } // namespace
 
-std::optional<HeightCurve> BasicCurve(const ModelFlights& flights) {
+std::optional<HeightLaw> BasicCurve(const ModelFlights& flights) {
     if (flights.basicError || !BasicLiftsOff(flights.basic)) {
         return std::nullopt;
     }
     return Curve(flights.BasicLanding(), [&flights](double t) { return flights.BasicHeightAt(t); });
 }
 
-std::optional<HeightCurve> ExtendedCurve(const ModelFlights& flights) {
+std::optional<HeightLaw> ExtendedCurve(const ModelFlights& flights) {
     if (!flights.extended.flight.liftsOff) {
         return std::nullopt;
     }
@@ -332,8 +332,8 @@ std::optional<HeightCurve> ExtendedCurve(const ModelFlights& flights) {
                  [&flights](double t) { return flights.ExtendedHeightAt(t); });
 }
 
-std::optional<HeightCurve> BasicCurveAtCw(const RocketTexts& texts, const ModelFlights& flights,
-                                          long double cw) {
+std::optional<HeightLaw> BasicCurveAtCw(const RocketTexts& texts, const ModelFlights& flights,
+                                        long double cw) {
     std::optional<BasicAtCw> flown = FlyBasicWithCw(texts, flights, cw);
     if (!flown || !(flown->results.BurnoutVelocity > 0)) {
         return std::nullopt;
@@ -351,7 +351,7 @@ std::optional<HeightCurve> BasicCurveAtCw(const RocketTexts& texts, const ModelF
     });
 }
 
-std::optional<HeightCurve> ExtendedCurveAtCw(const ModelFlights& flights, long double cw) {
+std::optional<HeightLaw> ExtendedCurveAtCw(const ModelFlights& flights, long double cw) {
     ExtendedInputs inputs = flights.inputs;
     inputs.cw = static_cast<double>(cw);
     std::optional<ExtendedFlight> flight = FlyExtendedAtCw(flights, cw);

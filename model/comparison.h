@@ -138,20 +138,20 @@ std::optional<ExtendedFlight> FlyExtendedAtCw(const ModelFlights& flights, long 
 
 // One model's flight as a law of time: its height in m at t in s (0 before
 // the launch and after the landing), with the plan's canopy.
-struct HeightCurve {
+struct HeightLaw {
     std::function<double(double)> height;
     double landing = 0; // s
 };
 // Each model's curve of `flights` (which must outlive it); nothing for a
 // model without a flight.
-std::optional<HeightCurve> BasicCurve(const ModelFlights& flights);
-std::optional<HeightCurve> ExtendedCurve(const ModelFlights& flights);
+std::optional<HeightLaw> BasicCurve(const ModelFlights& flights);
+std::optional<HeightLaw> ExtendedCurve(const ModelFlights& flights);
 // The curve of the same rocket, fill choice, plan and inputs flown with the
 // drag coefficient `cw`; nothing when the texts are refused, the run
 // overflows or the rocket does not lift off.
-std::optional<HeightCurve> BasicCurveAtCw(const RocketTexts& texts, const ModelFlights& flights,
-                                          long double cw);
-std::optional<HeightCurve> ExtendedCurveAtCw(const ModelFlights& flights, long double cw);
+std::optional<HeightLaw> BasicCurveAtCw(const RocketTexts& texts, const ModelFlights& flights,
+                                        long double cw);
+std::optional<HeightLaw> ExtendedCurveAtCw(const ModelFlights& flights, long double cw);
 
 // The cw for which each model's flight time equals `measured` (s), with the
 // same fill choice and inputs. Once `stop` is requested the search ends as failed.

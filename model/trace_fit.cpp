@@ -164,7 +164,7 @@ std::optional<TraceDeviation> DeviationFromTrace(const MeasuredTrace& trace, con
 TraceFit FitBasicToTrace(const RocketTexts& texts, const ModelFlights& flights,
                          const MeasuredTrace& trace, StopToken stop) {
     TraceFit fit;
-    if (const std::optional<HeightCurve> own = BasicCurve(flights)) {
+    if (const std::optional<HeightLaw> own = BasicCurve(flights)) {
         fit.deviation = DeviationFromTrace(trace, own->height, own->landing);
     }
     const double flightTime = ShapeOf(trace).flightTime;
@@ -172,7 +172,7 @@ TraceFit FitBasicToTrace(const RocketTexts& texts, const ModelFlights& flights,
         if (stop.stop_requested()) {
             return std::numeric_limits<double>::infinity();
         }
-        const std::optional<HeightCurve> curve = BasicCurveAtCw(texts, flights, cw);
+        const std::optional<HeightLaw> curve = BasicCurveAtCw(texts, flights, cw);
         if (!curve) {
             return std::numeric_limits<double>::infinity();
         }
@@ -191,7 +191,7 @@ TraceFit FitBasicToTrace(const RocketTexts& texts, const ModelFlights& flights,
 TraceFit FitExtendedToTrace(const ModelFlights& flights, const MeasuredTrace& trace,
                             StopToken stop) {
     TraceFit fit;
-    if (const std::optional<HeightCurve> own = ExtendedCurve(flights)) {
+    if (const std::optional<HeightLaw> own = ExtendedCurve(flights)) {
         fit.deviation = DeviationFromTrace(trace, own->height, own->landing);
     }
     const double flightTime = ShapeOf(trace).flightTime;
@@ -199,7 +199,7 @@ TraceFit FitExtendedToTrace(const ModelFlights& flights, const MeasuredTrace& tr
         if (stop.stop_requested()) {
             return std::numeric_limits<double>::infinity();
         }
-        const std::optional<HeightCurve> curve = ExtendedCurveAtCw(flights, cw);
+        const std::optional<HeightLaw> curve = ExtendedCurveAtCw(flights, cw);
         if (!curve) {
             return std::numeric_limits<double>::infinity();
         }

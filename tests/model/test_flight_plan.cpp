@@ -124,7 +124,7 @@ TEST(FlightPlan, TheTraceFitFliesTheCanopy) {
     const double entered = Number(Standard().six[Index(InputField::Cw)]);
     const struct {
         const char* model;
-        std::optional<HeightCurve> curve;
+        std::optional<HeightLaw> curve;
         bool extended;
     } rows[] = {{"basic", BasicCurve(truth), false}, {"extended", ExtendedCurve(truth), true}};
     for (const auto& row : rows) {
