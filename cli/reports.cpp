@@ -232,7 +232,7 @@ namespace {
 // `json` (one object and a line end) with `member` named `name` at its end.
 std::string Inserted(const std::string& json, const char* name, const std::string& member) {
     const std::size_t end = json.rfind('}');
-    return json.substr(0, end) + ',' + String(name) + ':' + member + json.substr(end);
+    return json.substr(0, end) + ',' + JsonString(name) + ':' + member + json.substr(end);
 }
 
 constexpr double kCentimetres = 100; // per m
@@ -276,7 +276,7 @@ std::string WithParachute(const std::string& json, const ParachuteReport& parach
 
 std::string WithCriterion(const std::string& json, Criterion criterion) {
     const char* names[] = {"velocity", "height", "time"};
-    return Inserted(json, "Criterion", String(names[static_cast<std::size_t>(criterion)]));
+    return Inserted(json, "Criterion", JsonString(names[static_cast<std::size_t>(criterion)]));
 }
 
 std::string WithTrace(const std::string& json, const TraceReport& trace) {
