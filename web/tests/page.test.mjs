@@ -835,8 +835,9 @@ describe('a measured trace in Modell und Messung', () => {
   writeFileSync(brokenFile, 'Zeit in s;Höhe in m\n0,00;0,0\n0,05;abc\n0,10;1,0\n');
 
   // The tool's trace lines with `model`: {caption: value}.
-  const toolTrace = (model, file) => {
-    const run = spawnSync(cli, [`--model=${model}`, `--measured-trace=${file}`],
+  const toolTrace = (model, file, fill) => {
+    const run = spawnSync(cli, [`--model=${model}`, `--measured-trace=${file}`,
+                                ...(fill ? [`--fill=${fill}`] : [])],
                           { encoding: 'utf8' });
     const lines = run.stdout.split('\n').filter((line) => line.includes('\t')).slice(7)
       .map((line) => line.split('\t'));
@@ -847,10 +848,13 @@ describe('a measured trace in Modell und Messung', () => {
     rows.map((row) => [row.querySelector('dt').textContent, row.querySelector('dd').textContent])));
 
   test('shows its shape, each model\'s deviations and fitted cw as the tool, and draws it', async () => {
-    const tools = { basic: toolTrace('basic', traceFile), extended: toolTrace('extended', traceFile) };
+    // A chosen fill: with the best fill every try of the basic model's fit
+    // sweeps the fills again, which takes a minute in the browser.
+    const tools = { basic: toolTrace('basic', traceFile, '0,5'),
+                    extended: toolTrace('extended', traceFile, '0,5') };
     assert.equal(tools.basic.status, 0, tools.basic.message);
     const page = await openPage();
-    await compareOn(page, {});
+    await compareOn(page, { fill: '0,5' });
     const greenOf = () => page.$eval('#ChartHeights', (canvas) => {
       const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
       let green = 0;
