@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "model/flight_laws.h"
 #include "model/input_reasons.h"
 #include "model/records.h"
+#include "model/trace.h"
+#include "model/trace_fit.h"
 #include "model/value_tables.h"
 #include "platform/checked.h"
 #include "platform/errors.h"
@@ -116,6 +119,36 @@ std::string SweepCsvJson(const df::StartOutcome& outcome, const df::WindowState&
     }
 }
 
+// The criterion of the tool's --optimise text; none for an empty or unknown text.
+std::optional<df::Criterion> CriterionOf(std::string_view text) {
+    constexpr std::array<std::pair<std::string_view, df::Criterion>, 3> kNames = {
+        {{"velocity", df::Criterion::Velocity},
+         {"height", df::Criterion::Height},
+         {"time", df::Criterion::FlightTime}}};
+    for (const auto& [name, criterion] : kNames) {
+        if (text == name) {
+            return criterion;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string JsonArray(const std::vector<std::string>& members) {
+    std::string json = "[";
+    for (const std::string& member : members) {
+        json += (json.size() > 1 ? "," : "") + member;
+    }
+    return json + ']';
+}
+
+std::string JsonStrings(const auto& texts) {
+    std::vector<std::string> members;
+    for (const auto& text : texts) {
+        members.push_back(df::JsonString(text));
+    }
+    return JsonArray(members);
+}
+
 } // namespace
 
 // One Start: {"texts": the seven result texts or null, "rejected": the index
@@ -124,13 +157,20 @@ std::string SweepCsvJson(const df::StartOutcome& outcome, const df::WindowState&
 // (df::ExtraField) of a refused model text or null, "modelReason": why,
 // "flight" and "optimum": the charts' drawing commands or null (the charts
 // draw the window's model only), "csv": the sweep as the tool's --csv or
-// null}. `model`: "basic" or "extended"; the tube texts and μ count for the
-// fuller model only; an empty `fill` is the best fill, as without --fill. The
-// answer stays valid until the next call.
+// null, "refusedParachute": the index (df::ParachuteField) of a refused canopy
+// text or null, "parachuteReason": why, "limits": the contest's broken limits,
+// each a German sentence}. `model`: "basic" or "extended"; the tube texts and
+// μ count for the fuller model only; an empty `fill` is the best fill, as
+// without --fill. The canopy's texts are the tool's --parachute-diameter,
+// --parachute-cw and --parachute-opens; `criterion` that of --optimise or
+// empty, `contest` "flugzeit" or empty. The answer stays valid until the
+// next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char*
 df_start(const char* volume, const char* mass, const char* pressure, const char* rocketDia,
          const char* nozzleDia, const char* cw, const char* model, const char* tubeLength,
-         const char* tubeDiameter, const char* discharge, const char* fill) {
+         const char* tubeDiameter, const char* discharge, const char* fill,
+         const char* parachuteDiameter, const char* parachuteCw, const char* parachuteOpens,
+         const char* criterion, const char* contest) {
     static std::string answer;
     const df::InputTexts texts{volume, mass, pressure, rocketDia, nozzleDia, cw};
     df::ModelChoice& choice = Window().choice;
@@ -145,6 +185,9 @@ df_start(const char* volume, const char* mass, const char* pressure, const char*
     if (choice.chosenFill) {
         choice.texts[df::Index(df::ExtraField::Fill)] = fill;
     }
+    choice.parachute = {parachuteDiameter, parachuteCw, parachuteOpens};
+    choice.criterion = CriterionOf(criterion);
+    choice.contest = std::string_view(contest) == "flugzeit";
     PageCharts charts;
     const df::StartOutcome outcome = df::RunStart(texts, Window(), charts);
     if (charts.Drawn(df::ChartKind::Flight) && charts.Drawn(df::ChartKind::Optimum)) {
@@ -185,7 +228,15 @@ df_start(const char* volume, const char* mass, const char* pressure, const char*
                        : std::nullopt) +
         ",\"flight\":" + charts.Json(df::ChartKind::Flight) +
         ",\"optimum\":" + charts.Json(df::ChartKind::Optimum) +
-        ",\"csv\":" + SweepCsvJson(outcome, Window()) + "}";
+        ",\"csv\":" + SweepCsvJson(outcome, Window()) + ",\"refusedParachute\":" +
+        (outcome.refusedParachute
+             ? std::to_string(static_cast<int>(outcome.refusedParachute->field))
+             : "null") +
+        ",\"parachuteReason\":" +
+        JsonOrNull(outcome.refusedParachute
+                       ? std::optional<std::string>(outcome.refusedParachute->reason)
+                       : std::nullopt) +
+        ",\"limits\":" + JsonStrings(outcome.brokenLimits) + "}";
     return answer.c_str();
 }
 
@@ -279,22 +330,6 @@ df::RocketTexts RocketOf(const std::vector<std::string>& ten,
     return texts;
 }
 
-std::string JsonArray(const std::vector<std::string>& members) {
-    std::string json = "[";
-    for (const std::string& member : members) {
-        json += (json.size() > 1 ? "," : "") + member;
-    }
-    return json + ']';
-}
-
-std::string JsonStrings(const auto& texts) {
-    std::vector<std::string> members;
-    for (const auto& text : texts) {
-        members.push_back(df::JsonString(text));
-    }
-    return JsonArray(members);
-}
-
 // A model's value in the list of kept rockets: "basic / extended".
 std::string BothModels(const df::ComparisonTable& table, std::size_t row) {
     return table[row][0] + " / " + table[row][1];
@@ -341,6 +376,35 @@ std::string FitJson(df::WindowState started, df::Model model, const df::RocketTe
            ",\"highest\":" + df::JsonString(fit.highest) + "}";
 }
 
+// The trace of a trace file's `text`, none for an empty text or a refused
+// one, whose German reason goes to `reason`.
+std::optional<df::MeasuredTrace> TraceOf(std::string_view text,
+                                         std::optional<std::string>& reason) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    auto read = df::ReadTrace(text);
+    if (auto* refusal = std::get_if<df::TraceRefusal>(&read)) {
+        reason = std::move(refusal->reason);
+        return std::nullopt;
+    }
+    return std::get<df::MeasuredTrace>(std::move(read));
+}
+
+// One model's trace fit as the tool's --measured-trace prints it: {"rmse",
+// "mae", "largest" (each "x,xx m" or "–"), "cw" (four decimals or "–")}.
+std::string TraceFitJson(const df::TraceFit& fit) {
+    constexpr std::string_view kNone = "–"; // the model gives no value
+    const auto metres = [&](double df::TraceDeviation::*member) {
+        return fit.deviation ? df::FormatFixed((*fit.deviation).*member, 0, 2) + " m"
+                             : std::string(kNone);
+    };
+    return "{\"rmse\":" + df::JsonString(metres(&df::TraceDeviation::rmse)) +
+           ",\"mae\":" + df::JsonString(metres(&df::TraceDeviation::mae)) +
+           ",\"largest\":" + df::JsonString(metres(&df::TraceDeviation::largest)) + ",\"cw\":" +
+           df::JsonString(fit.cw ? df::FormatFixed(*fit.cw, 0, 4) : std::string(kNone)) + "}";
+}
+
 } // namespace
 
 // "Modell und Messung": `rocket` holds the six texts and the four model
@@ -354,9 +418,13 @@ std::string FitJson(df::WindowState started, df::Model model, const df::RocketTe
 // null, "meanTime": [mean s, number of times] or null, "sighted": the sighted
 // apex in m or null, "chart": the height chart's drawing commands or null,
 // "kept": for each kept rocket [apex, flight time] of both models or null
-// where it no longer flies}. Valid until the next call.
+// where it no longer flies, "trace": the measured trace's [apex in m, apex
+// time in s, flight time in s] as the tool prints them or null, "traceReason":
+// why the trace was refused or null}. `trace`: the text of a trace file,
+// empty for none; its heights are drawn over the models'. Valid until the
+// next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* df_compare(const char* rocket, const char* measurement,
-                                                       const char* kept) {
+                                                       const char* kept, const char* trace) {
     static std::string answer;
     df::ClearFpuFlags();
     const df::RocketTexts texts =
@@ -371,7 +439,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* df_compare(const char* rocket, const
     std::string chart = "null";
     std::vector<std::string> keptNumbers;
     df::MeasuredFlight measured;
+    std::string shape = "null";
+    std::optional<std::string> traceReason;
     try {
+        const std::optional<df::MeasuredTrace> measuredTrace = TraceOf(trace, traceReason);
+        if (measuredTrace) {
+            const df::TraceShape traceShape = df::ShapeOf(*measuredTrace);
+            shape = JsonStrings(std::array{df::FormatFixed(traceShape.apex, 0, 2),
+                                           df::FormatFixed(traceShape.apexTime, 0, 2),
+                                           df::FormatFixed(traceShape.flightTime, 0, 2)});
+        }
         std::optional<df::ModelFlights> flights;
         if (const auto refusal = df::ReadMeasuredFlight(texts.extra, measured)) {
             refusedExtra = std::to_string(df::Index(refusal->field));
@@ -432,6 +509,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* df_compare(const char* rocket, const
                 AddCurves(curves, *keptFlights, keptColor, keptColor, name);
             }
             AddCurves(curves, *flights, kBasicColor, kExtendedColor, "");
+            if (measuredTrace) {
+                std::vector<df::HeightSample> samples;
+                for (const df::TracePoint& point : measuredTrace->points) {
+                    if (point.time >= 0) { // the chart's time axis starts at the launch
+                        samples.push_back({point.time, point.height});
+                    }
+                }
+                curves.push_back({std::move(samples), df::kMeasuredColor, false, "Messreihe"});
+            }
             df::DrawList list(kChartSize, MeasureInPage);
             df::ClearFpuFlags();
             df::DrawComparisonChart(curves, {measured.flightTime, measured.apexHeight}, list);
@@ -443,7 +529,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* df_compare(const char* rocket, const
     answer = "{\"refusedSix\":" + refusedSix + ",\"refusedExtra\":" + refusedExtra +
              ",\"reason\":" + JsonOrNull(reason) + ",\"message\":" + JsonOrNull(message) +
              ",\"table\":" + table + ",\"meanTime\":" + meanTime + ",\"sighted\":" + sighted +
-             ",\"chart\":" + chart + ",\"kept\":" + JsonArray(keptNumbers) + "}";
+             ",\"chart\":" + chart + ",\"kept\":" + JsonArray(keptNumbers) + ",\"trace\":" + shape +
+             ",\"traceReason\":" + JsonOrNull(traceReason) + "}";
     return answer.c_str();
 }
 
@@ -467,5 +554,33 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* df_fit(const char* rocket, const cha
     answer = "{\"uncertainty\":" + df::JsonString(df::UncertaintyText(measured)) +
              ",\"basic\":" + FitJson(Window(), df::Model::Basic, texts, measured) +
              ",\"extended\":" + FitJson(Window(), df::Model::Extended, texts, measured) + "}";
+    return answer.c_str();
+}
+
+// The trace fits of "Modell und Messung" for the texts of df_compare, which
+// accepted them and the trace: each model's deviations from the trace at the
+// rocket's cw and its cw fitted to the trace, as the tool's --measured-trace
+// with that model. Answers {"basic": fit, "extended": fit} (TraceFitJson),
+// or null. Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* df_trace_fit(const char* rocket, const char* trace) {
+    static std::string answer;
+    answer = "null";
+    df::ClearFpuFlags();
+    std::optional<std::string> reason;
+    const std::optional<df::MeasuredTrace> measuredTrace = TraceOf(trace, reason);
+    if (!measuredTrace) {
+        return answer.c_str();
+    }
+    try {
+        const df::RocketTexts texts = RocketOf(Split(rocket, kTextSeparator));
+        auto flown = df::FlyBothModels(texts);
+        if (const auto* flights = std::get_if<df::ModelFlights>(&flown)) {
+            answer =
+                "{\"basic\":" + TraceFitJson(df::FitBasicToTrace(texts, *flights, *measuredTrace)) +
+                ",\"extended\":" + TraceFitJson(df::FitExtendedToTrace(*flights, *measuredTrace)) +
+                "}";
+        }
+    } catch (const df::Error&) {
+    }
     return answer.c_str();
 }

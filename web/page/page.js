@@ -13,9 +13,15 @@ const optionNames = ['volume', 'mass', 'pressure', 'rocket-diameter', 'nozzle-di
 const modelOptions = { EdModel: 'model', EdFill: 'fill', EdTubeLen: 'launch-tube-length',
                        EdTubeDia: 'launch-tube-diameter', EdMu: 'discharge-coefficient' };
 const modelFieldIds = ['EdTubeLen', 'EdTubeDia', 'EdMu', 'EdFill'];
+// The canopy's fields in the core's ParachuteField order, and the other
+// fields of the flight plan, with their options.
+const parachuteIds = ['EdChuteDia', 'EdChuteCw', 'EdChuteOpens'];
+const planOptions = { EdChuteDia: 'parachute-diameter', EdChuteCw: 'parachute-cw',
+                      EdChuteOpens: 'parachute-opens', EdOptimise: 'optimise',
+                      EdContest: 'contest' };
 // The fields that belong to the fuller model only.
 const extendedIds = ['EdTubeLen', 'EdTubeDia', 'EdMu'];
-const textFieldIds = [...inputIds, ...modelFieldIds];
+const textFieldIds = [...inputIds, ...modelFieldIds, ...parachuteIds];
 // The fields of "Modell und Messung" in the core's ExtraField order: the
 // model texts, then the measurement's.
 const compareModelIds = ['MwEdTubeLength', 'MwEdTubeDiameter', 'MwEdDischarge', 'MwEdFill'];
@@ -32,6 +38,7 @@ const form = document.getElementById('rocket');
 const resultsPanel = document.getElementById('results');
 const status = document.getElementById('status');
 const message = document.getElementById('message');
+const limits = document.getElementById('limits');
 const modelSelect = document.getElementById('EdModel');
 const chartsNote = document.getElementById('charts-note');
 const csvButton = document.getElementById('BtnCsv');
@@ -53,6 +60,11 @@ function fillTexts() {
   for (const option of modelSelect.options) {
     option.textContent = texts.models[option.value];
   }
+  for (const [id, names] of [['EdOptimise', texts.criteria], ['EdContest', texts.contests]]) {
+    for (const option of document.getElementById(id).options) {
+      option.textContent = names[option.value];
+    }
+  }
   for (const [id, caption] of Object.entries(texts.mm)) {
     document.getElementById(id).labels[0].textContent = caption;
   }
@@ -70,6 +82,8 @@ function fillTexts() {
     input.after(reason);
     input.setAttribute('aria-describedby', reason.id);
   }
+  // The opening takes a word as well as seconds.
+  document.getElementById('EdChuteOpens').inputMode = 'text';
   for (const id of resultIds) {
     document.getElementById(`${id}-caption`).textContent = texts.results[id];
   }
@@ -216,6 +230,11 @@ function showAnswer(answer) {
     document.getElementById(`${id}-reason`).textContent = '';
   }
   message.textContent = answer.message ?? '';
+  limits.textContent = answer.limits.join('\n');
+  if (answer.refusedParachute !== null) {
+    refuse(parachuteIds[answer.refusedParachute], answer.parachuteReason);
+    return;
+  }
   if (answer.rejected !== null) {
     refuse(inputIds[answer.rejected], answer.reason);
     return;
@@ -367,12 +386,26 @@ worker.onerror = () => {
   message.textContent = texts.coreFailed;
 };
 
+// The opening's text as the core reads it: the field's word for the apex is
+// the core's, and a link's core word shows as the field's.
+const openingOfField = (text) => (text.trim().toLowerCase() === texts.apexOpening.toLowerCase()
+  ? 'apex' : text);
+const openingOfLink = (text) => (text === 'apex' ? texts.apexOpening : text);
+
+// The flight plan's texts in the order of df_start: the canopy's diameter,
+// c_P and opening, the criterion, the contest.
+function planTexts() {
+  const value = (id) => document.getElementById(id).value;
+  return [value('EdChuteDia'), value('EdChuteCw'), openingOfField(value('EdChuteOpens')),
+          value('EdOptimise'), value('EdContest')];
+}
+
 // The model texts of a Start in the order of df_start: model, tube length,
-// tube diameter, μ, fill ('' for the best fill).
+// tube diameter, μ, fill ('' for the best fill), then the flight plan's.
 function modelTexts() {
   const value = (id) => document.getElementById(id).value;
   return [modelSelect.value, value('EdTubeLen'), value('EdTubeDia'), value('EdMu'),
-          value('EdFill')];
+          value('EdFill'), ...planTexts()];
 }
 
 // The query of a link to the rocket of the fields: the six inputs, then the
@@ -388,6 +421,13 @@ function query() {
       pairs.push([modelOptions[id], input.value]);
     }
   }
+  for (const [id, name] of Object.entries(planOptions)) {
+    const field = document.getElementById(id);
+    const defaultValue = field.tagName === 'SELECT' ? '' : field.defaultValue;
+    if (field.value !== defaultValue) {
+      pairs.push([name, id === 'EdChuteOpens' ? openingOfField(field.value) : field.value]);
+    }
+  }
   return pairs.map(([name, value]) => `${name}=${encodeURIComponent(value)}`)
     .join('&').replaceAll('%2C', ',');
 }
@@ -398,7 +438,10 @@ function start() {
   status.textContent = texts.computing;
   const values = inputIds.map((id) => document.getElementById(id).value);
   const model = modelTexts();
-  newestWindowModel = model[0] === 'basic' && model[4] === '';
+  newestWindowModel = model[0] === 'basic' && model[4] === ''
+    && parachuteIds.every((id) => document.getElementById(id).value
+                          === document.getElementById(id).defaultValue)
+    && model[8] === '' && model[9] === '';
   // The address links to the rocket of the newest Start.
   history.replaceState(null, '', `?${query()}`);
   worker.postMessage({ id: newestStart, texts: [...values, ...model] });
@@ -408,7 +451,7 @@ function start() {
 function startFromLink() {
   const link = new URLSearchParams(window.location.search);
   const fields = [...inputIds.map((id, i) => [id, optionNames[i]]),
-                  ...Object.entries(modelOptions)];
+                  ...Object.entries(modelOptions), ...Object.entries(planOptions)];
   for (const [id, name] of Object.entries(compareOptions)) {
     if (link.get(name)) {
       document.getElementById(id).value = link.get(name);
@@ -422,9 +465,12 @@ function startFromLink() {
       document.getElementById(id).value = link.get(name);
     }
   }
-  // An unknown model is the tool's default.
-  if (modelSelect.selectedIndex < 0) {
-    modelSelect.value = 'basic';
+  const opening = document.getElementById('EdChuteOpens');
+  opening.value = openingOfLink(opening.value);
+  // An unknown model, criterion or contest is the tool's default.
+  for (const [select, fallback] of [[modelSelect, 'basic'], ['EdOptimise', ''], ['EdContest', '']]) {
+    const element = typeof select === 'string' ? document.getElementById(select) : select;
+    if (element.selectedIndex < 0) element.value = fallback;
   }
   showModel();
   start();
@@ -489,6 +535,11 @@ let newestCompare = { id: 0 };
 let fitWorker = null;
 // The texts of the last comparison shown: the rocket a "Behalten" keeps.
 let comparedRocket = null;
+// The measured trace read from a file in the browser (nothing is uploaded):
+// {name, text}, or null.
+let traceFile = null;
+const traceMessage = document.getElementById('trace-message');
+const traceList = document.getElementById('LblTrace');
 
 const valueOf = (id) => document.getElementById(id).value;
 // The ten texts of a rocket: the six inputs, then tube length, tube diameter, μ, fill.
@@ -548,22 +599,25 @@ function compare() {
     rocket: rocketTexts().join(TEXT_SEPARATOR),
     measurement: measurementIds.map(valueOf).join(TEXT_SEPARATOR),
     kept: kept.join(ROCKET_SEPARATOR),
+    trace: traceFile?.text ?? '',
   };
   worker.postMessage({ compare: newestCompare });
 }
 
 // The stopwatch fits of the newest comparison, in a worker of their own.
 function askFits() {
-  const { id, rocket, measurement } = newestCompare;
+  const { id, rocket, measurement, trace } = newestCompare;
   fitWorker = new Worker('worker.js');
   fitWorker.onmessage = ({ data }) => {
     if (data.failed !== undefined) {
       compareMessage.textContent = texts.coreFailed;
+    } else if (data.id === newestCompare.id && data.traceFitted !== undefined) {
+      showTraceFits(data.traceFitted);
     } else if (data.id === newestCompare.id) {
       showFits(data.fitted);
     }
   };
-  fitWorker.postMessage({ fit: { id, rocket, measurement } });
+  fitWorker.postMessage({ fit: { id, rocket, measurement, trace } });
 }
 
 function clearCompareReasons() {
@@ -594,6 +648,8 @@ function showComparison(answer, font) {
     compareMessage.textContent = answer.message;
     return;
   }
+  traceMessage.textContent = answer.traceReason
+    ? texts.traceRefused(traceFile.name, answer.traceReason) : '';
   // The texts as they were sent: a field may have changed since.
   comparedRocket = newestCompare.rocket.split(TEXT_SEPARATOR);
   const rows = document.querySelectorAll('#TblComparison tbody tr');
@@ -601,7 +657,8 @@ function showComparison(answer, font) {
     rows[r].cells[c + 1].textContent = cell;
   }));
   fitLine.textContent = mean ? `${texts.fitted}: ${texts.fitSearching}` : texts.fitHint;
-  if (mean) askFits();
+  showTrace(answer.trace);
+  if (mean || answer.trace) askFits();
   drawChart(document.getElementById('ChartHeights'), answer.chart, font);
   keptNumbers = answer.kept;
   showKept();
@@ -616,6 +673,55 @@ function showFits(fits) {
       ?? texts.fit(fit.cw, fits.uncertainty, fit.lowest, fit.highest)}`;
   };
   fitLine.textContent = `${texts.fitted} – ${line('basic')}; ${line('extended')}.`;
+}
+
+// The trace's lines: its apex, apex time and flight time, then each model's
+// deviations and fitted cw, searched until the fit worker answers.
+function showTrace(shape) {
+  traceList.replaceChildren();
+  if (!shape) return;
+  const line = (caption, value, id) => {
+    const row = document.createElement('div');
+    const term = document.createElement('dt');
+    term.textContent = caption;
+    const shown = document.createElement('dd');
+    shown.textContent = value;
+    if (id) shown.dataset.trace = id;
+    row.append(term, shown);
+    traceList.append(row);
+  };
+  const [apex, apexTime, flightTime] = shape;
+  line(texts.trace.apex, `${apex} m`);
+  line(texts.trace.apexTime, `${apexTime} s`);
+  line(texts.trace.flightTime, `${flightTime} s`);
+  for (const model of ['basic', 'extended']) {
+    for (const member of ['rmse', 'mae', 'largest', 'cw']) {
+      line(`${texts.trace[member]} (${texts.fitModels[model]})`, texts.fitSearching,
+           `${model}.${member}`);
+    }
+  }
+}
+
+function showTraceFits(fits) {
+  for (const value of traceList.querySelectorAll('[data-trace]')) {
+    const [model, member] = value.dataset.trace.split('.');
+    value.textContent = fits?.[model]?.[member] ?? '–';
+  }
+}
+
+// Reads `file` as text in the browser and compares with it.
+function loadTrace(file) {
+  if (!file) return;
+  const reader = new FileReader();
+  reader.onload = () => {
+    traceFile = { name: file.name, text: String(reader.result) };
+    compare();
+  };
+  reader.onerror = () => {
+    traceFile = null;
+    traceMessage.textContent = texts.traceUnreadable(file.name);
+  };
+  reader.readAsText(file);
 }
 
 function keepRocket() {
@@ -673,6 +779,14 @@ function setupComparison() {
     compare();
   });
   document.getElementById('BtnKeep').addEventListener('click', keepRocket);
+  const picker = document.getElementById('EdTraceFile');
+  picker.addEventListener('change', () => loadTrace(picker.files[0]));
+  // A file dropped anywhere on "Modell und Messung" is its trace.
+  compareForm.addEventListener('dragover', (event) => event.preventDefault());
+  compareForm.addEventListener('drop', (event) => {
+    event.preventDefault();
+    loadTrace(event.dataTransfer.files[0]);
+  });
   // Enter in the name keeps the rocket, as "Behalten".
   document.getElementById('EdKeptName').addEventListener('keydown', (event) => {
     if (event.key === 'Enter') {

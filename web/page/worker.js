@@ -40,21 +40,28 @@ let newestCompare = null;
 let running = false;
 
 function compare(module) {
-  const { id, rocket, measurement, kept } = newestCompare;
+  const { id, rocket, measurement, kept, trace } = newestCompare;
   newestCompare = null;
-  const compared = JSON.parse(module.ccall('df_compare', 'string', ['string', 'string', 'string'],
-                                           [rocket, measurement, kept]));
+  const compared = JSON.parse(module.ccall('df_compare', 'string',
+                                           ['string', 'string', 'string', 'string'],
+                                           [rocket, measurement, kept, trace]));
   self.postMessage({ compared, id, font: CHART_FONT });
 }
 
-// The stopwatch fits of a comparison, which take a Start for each try: asked
-// of a worker of their own, which the page ends when a newer comparison comes.
-async function fit({ id, rocket, measurement }) {
+// The stopwatch fits and the trace fits of a comparison, which take a flight
+// for each try: asked of a worker of their own, which the page ends when a
+// newer comparison comes.
+async function fit({ id, rocket, measurement, trace }) {
   try {
     const module = await core;
     const fitted = JSON.parse(module.ccall('df_fit', 'string', ['string', 'string'],
                                            [rocket, measurement]));
     self.postMessage({ fitted, id });
+    if (trace) {
+      const traceFitted = JSON.parse(module.ccall('df_trace_fit', 'string', ['string', 'string'],
+                                                  [rocket, trace]));
+      self.postMessage({ traceFitted, id });
+    }
   } catch (error) {
     self.postMessage({ failed: String(error) });
   }

@@ -4,7 +4,8 @@
 // the same seven texts, the same German reasons, charts drawn, no page error.
 // DF_WEB_PAGE: the built page's folder; DF_CLI: the tool; DF_CHROMIUM: the browser.
 import { spawn, spawnSync } from 'node:child_process';
-import { existsSync, readdirSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
@@ -22,6 +23,8 @@ const fieldOf = {
   ...Object.fromEntries(options.map((option, i) => [option, inputIds[i]])),
   model: 'EdModel', fill: 'EdFill', 'launch-tube-length': 'EdTubeLen',
   'launch-tube-diameter': 'EdTubeDia', 'discharge-coefficient': 'EdMu',
+  'parachute-diameter': 'EdChuteDia', 'parachute-cw': 'EdChuteCw',
+  'parachute-opens': 'EdChuteOpens', optimise: 'EdOptimise', contest: 'EdContest',
 };
 
 // The tool on the texts that differ from the defaults (by option name).
@@ -254,6 +257,54 @@ describe('a link’s model options give the tool’s results for that model', ()
   }
 });
 
+describe('a link’s canopy, criterion and contest give the tool’s seven results', () => {
+  // Tool options of rockets; the contest's broken limits stand on the tool's
+  // standard error, one line each, and beside the page's results.
+  const rockets = [
+    { 'parachute-diameter': '60' },
+    { 'parachute-diameter': '60', 'parachute-opens': '2', model: 'extended' },
+    { 'parachute-diameter': '45', 'parachute-cw': '1,2', optimise: 'time' },
+    { 'parachute-diameter': '60', 'parachute-opens': 'apex', fill: '0,4' },
+    { optimise: 'height', model: 'extended' },
+    { contest: 'flugzeit', 'parachute-diameter': '60', optimise: 'time' },
+    { contest: 'flugzeit', pressure: '5,0', volume: '1,5', model: 'extended' },
+  ];
+  for (const rocket of rockets) {
+    test(JSON.stringify(rocket), async () => {
+      const tool = runTool(rocket);
+      assert.equal(tool.status, 0, tool.message);
+      const page = await openPage(undefined, `?${new URLSearchParams(rocket)}`);
+      const shown = await answerOf(page);
+      const limits = await page.$eval('#limits', (p) => p.textContent);
+      const note = await page.$eval('#charts-note', (p) => !p.hidden);
+      await page.close();
+      // The tool's lines after the seven are the canopy's.
+      assert.deepEqual(shown.texts, tool.texts.slice(0, 7));
+      assert.equal(limits, tool.message);
+      assert.equal(shown.message, '');
+      assert.deepEqual(shown.reasons, {});
+      assert.ok(note, 'the charts of the window’s model stand beside a canopy');
+    });
+  }
+
+  test('a canopy opening at the apex reads “Gipfel” in its field and “apex” in the link', async () => {
+    const page = await openPage(undefined, '?parachute-diameter=60&parachute-opens=apex');
+    await answerOf(page);
+    const opening = await page.$eval('#EdChuteOpens', (input) => input.value);
+    await start(page, { 'parachute-opens': '3', contest: 'flugzeit' });
+    const link = new URLSearchParams(await page.evaluate(() => window.location.search));
+    await start(page, { 'parachute-opens': 'gipfel' });
+    const apexLink = new URLSearchParams(await page.evaluate(() => window.location.search));
+    await page.close();
+    assert.equal(opening, 'Gipfel');
+    assert.equal(link.get('parachute-diameter'), '60');
+    assert.equal(link.get('parachute-opens'), '3');
+    assert.equal(link.get('contest'), 'flugzeit');
+    assert.equal(link.has('optimise'), false);
+    assert.equal(apexLink.get('parachute-opens'), 'apex');
+  });
+});
+
 describe('a refused model option shows the tool’s reason under its field', () => {
   const refused = [
     [{ model: 'extended', 'discharge-coefficient': '1,5' }, 'discharge-coefficient'],
@@ -261,6 +312,10 @@ describe('a refused model option shows the tool’s reason under its field', () 
     [{ model: 'extended', 'launch-tube-length': '20', 'launch-tube-diameter': '3' },
      'launch-tube-diameter'],
     [{ model: 'extended', 'launch-tube-length': '-1' }, 'launch-tube-length'],
+    [{ 'parachute-diameter': '-5' }, 'parachute-diameter'],
+    [{ 'parachute-diameter': '60', 'parachute-cw': '0' }, 'parachute-cw'],
+    [{ 'parachute-diameter': '60', 'parachute-opens': 'bald', model: 'extended' },
+     'parachute-opens'],
   ];
   for (const [rocket, option] of refused) {
     test(JSON.stringify(rocket), async () => {
@@ -269,6 +324,20 @@ describe('a refused model option shows the tool’s reason under its field', () 
     });
   }
 });
+
+// A phyphox-like export (semicolons, decimal commas, quoted header) of a
+// flight at 20 Hz: a second on the ground, a throw at 30 m/s without air,
+// the landing; a small fixed ripple stands for the sensor's noise.
+const ripple = (i) => 0.04 * Math.sin(i * 1.7);
+const rows = [];
+for (let i = 0; i <= 180; i += 1) {
+  const t = i / 20 - 1;
+  const h = t <= 0 ? 0 : Math.max(0, 30 * t - 4.905 * t * t);
+  rows.push(`${t.toFixed(2)};${(h + ripple(i)).toFixed(3)}`.replaceAll('.', ','));
+}
+const folder = mkdtempSync(join(tmpdir(), 'df-trace-'));
+const traceFile = join(folder, 'flug.csv');
+writeFileSync(traceFile, `"Time (s)";"Height (m)"\n${rows.join('\n')}\n`);
 
 describe('at each size nothing overlaps, nothing is cut, every target takes a finger', () => {
   const sizes = [
@@ -294,6 +363,12 @@ describe('at each size nothing overlaps, nothing is cut, every target takes a fi
       await page.click('#BtnKeep');
       await page.waitForFunction(() => document.querySelector('.kept-numbers')?.textContent);
       await page.evaluate(() => localStorage.clear());
+      // A measured trace's lines, fitted, and the contest's broken limits.
+      await (await page.$('#EdTraceFile')).uploadFile(traceFile);
+      await page.waitForFunction(() => document.querySelectorAll('#LblTrace dd').length > 0
+        && [...document.querySelectorAll('#LblTrace dd')]
+          .every((value) => value.textContent !== 'wird gesucht …'), { timeout: 20000 });
+      await start(page, { fill: '', contest: 'flugzeit', 'parachute-diameter': '60' });
       const layout = await page.evaluate(() => {
         const visible = (element) => element.getClientRects().length > 0;
         const boxOf = (element) => {
@@ -752,6 +827,88 @@ describe('Modell und Messung', () => {
     await answerOf(page);
     await page.close();
     assert.deepEqual(values, ['0,5', '20', '1,8', '0,9']);
+  });
+});
+
+describe('a measured trace in Modell und Messung', () => {
+  const brokenFile = join(folder, 'kaputt.csv');
+  writeFileSync(brokenFile, 'Zeit in s;Höhe in m\n0,00;0,0\n0,05;abc\n0,10;1,0\n');
+
+  // The tool's trace lines with `model`: {caption: value}.
+  const toolTrace = (model, file, fill) => {
+    const run = spawnSync(cli, [`--model=${model}`, `--measured-trace=${file}`,
+                                ...(fill ? [`--fill=${fill}`] : [])],
+                          { encoding: 'utf8' });
+    const lines = run.stdout.split('\n').filter((line) => line.includes('\t')).slice(7)
+      .map((line) => line.split('\t'));
+    return { status: run.status, lines: Object.fromEntries(lines),
+             message: run.stderr.replace(/^druckflieger-cli: /, '').trimEnd() };
+  };
+  const shownTrace = (page) => page.$$eval('#LblTrace > div', (rows) => Object.fromEntries(
+    rows.map((row) => [row.querySelector('dt').textContent, row.querySelector('dd').textContent])));
+
+  test('shows its shape, each model\'s deviations and fitted cw as the tool, and draws it', async () => {
+    // A chosen fill: with the best fill every try of the basic model's fit
+    // sweeps the fills again, which takes a minute in the browser.
+    const tools = { basic: toolTrace('basic', traceFile, '0,5'),
+                    extended: toolTrace('extended', traceFile, '0,5') };
+    assert.equal(tools.basic.status, 0, tools.basic.message);
+    const page = await openPage();
+    await compareOn(page, { fill: '0,5' });
+    const greenOf = () => page.$eval('#ChartHeights', (canvas) => {
+      const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let green = 0;
+      for (let i = 0; i < pixels.length; i += 4) {
+        if (pixels[i + 1] > 100 && pixels[i] < 60 && pixels[i + 2] < 60) green += 1;
+      }
+      return green;
+    });
+    const before = await greenOf();
+    const picker = await page.$('#EdTraceFile');
+    await picker.uploadFile(traceFile);
+    await page.waitForFunction(() => document.querySelectorAll('#LblTrace dd').length > 0
+      && [...document.querySelectorAll('#LblTrace dd')]
+        .every((value) => value.textContent !== 'wird gesucht …'), { timeout: 20000 });
+    const shown = await shownTrace(page);
+    const after_ = await greenOf();
+    const alert = await page.$eval('#trace-message', (p) => p.textContent);
+    await page.close();
+    assert.equal(alert, '');
+    assert.ok(before === 0 && after_ > 100, `green pixels: ${before}, then ${after_}`);
+    for (const caption of ['Messreihe: Gipfelhöhe', 'Messreihe: Gipfelzeit', 'Messreihe: Flugzeit']) {
+      assert.equal(shown[caption], tools.basic.lines[caption], caption);
+    }
+    for (const [model, name] of [['basic', 'Grundmodell'], ['extended', 'erweitertes Modell']]) {
+      for (const caption of ['Abweichung (RMSE)', 'Mittlere absolute Abweichung',
+                             'Größte Abweichung', 'cw aus Messreihe']) {
+        assert.equal(shown[`${caption} (${name})`], tools[model].lines[caption],
+                     `${caption}, ${model}`);
+      }
+    }
+    // A flight of 30 m/s without air: some cw fits it.
+    assert.match(tools.basic.lines['cw aus Messreihe'], /^\d,\d{4}$/);
+  });
+
+  test('a dropped file that cannot be read shows the tool\'s reason with its line', async () => {
+    const tool = toolTrace('basic', brokenFile);
+    assert.equal(tool.status, 2, tool.message);
+    const page = await openPage();
+    await page.evaluate(() => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File(['Zeit in s;Höhe in m\n0,00;0,0\n0,05;abc\n0,10;1,0\n'],
+                                  'kaputt.csv'));
+      document.getElementById('compare').dispatchEvent(
+        new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    });
+    await page.waitForFunction(() => document.getElementById('trace-message').textContent);
+    const alert = await page.$eval('#trace-message', (p) => [p.textContent, p.getAttribute('role')]);
+    const lines = await shownTrace(page);
+    await page.close();
+    assert.equal(alert[1], 'alert');
+    assert.equal(alert[0].replace(/^Messreihe »kaputt\.csv«: /, ''),
+                 tool.message.replace(/^Messreihe »[^«]*«: /, ''));
+    assert.match(alert[0], /Zeile 3/);
+    assert.deepEqual(lines, {});
   });
 });
 
