@@ -299,4 +299,12 @@ void DrawEnergyChart(const std::vector<EnergyGroup>& groups,
     DrawLegend(canvas, legend);
 }
 
+void AddModelCurves(std::vector<HeightCurve>& curves, const ModelFlights& flights, Color basic,
+                    Color extended, const std::string& name) {
+    curves.push_back({BasicHeights(flights, kHeightCurveSteps), basic, true,
+                      name.empty() ? "Grundmodell" : name + " (Grundmodell)"});
+    curves.push_back({ExtendedHeights(flights, kHeightCurveSteps), extended, false,
+                      name.empty() ? "Erweitertes Modell" : name + " (erweitert)"});
+}
+
 } // namespace df

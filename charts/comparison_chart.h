@@ -5,6 +5,7 @@
 // and the energy budget of the thrust as grouped bars. Any canvas size.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,12 +15,25 @@
 
 namespace df {
 
+// Time steps of each height curve, and its colours: each model's for the
+// rocket of the inputs, one per kept rocket in the order they were kept.
+inline constexpr int kHeightCurveSteps = 400;
+inline constexpr Color kBasicModelColor = kBlue;
+inline constexpr Color kExtendedModelColor = kRed;
+inline constexpr std::array<Color, 6> kKeptRocketColors = {0x0080FF, 0x800080, 0x808000,
+                                                           0x004080, 0xFF00FF, 0x808080};
+
 struct HeightCurve {
     std::vector<HeightSample> samples; // time ascending
     Color color = kBlack;
     bool dotted = false; // the basic model's curves, told apart from the fuller model's
     std::string label;   // the legend's text; empty: not listed
 };
+
+// Appends both models' curves of one rocket, in its colours: the rocket of
+// the inputs has no `name`, a kept one is named in the legend.
+void AddModelCurves(std::vector<HeightCurve>& curves, const ModelFlights& flights, Color basic,
+                    Color extended, const std::string& name);
 
 // The measured flight, each mark drawn only when given.
 struct MeasuredMarks {

@@ -10,6 +10,8 @@
 namespace df {
 
 // The plausible range of cw (no unit); the flight time falls as cw grows.
+// s, the uncertainty of a hand-held stopwatch, unless the user gives another.
+inline constexpr long double kHandStopwatchUncertainty = 0.1L;
 inline constexpr long double kFitLeastCw = 0.05L;
 inline constexpr long double kFitMostCw = 2.0L;
 // cw is searched and given to four decimals.

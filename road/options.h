@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/cw_fit.h"
 #include "model/extra_fields.h"
 #include "model/fields.h"
 #include "model/parachute.h"
@@ -87,8 +88,8 @@ struct Variation {
 
 // A flight time taken with a stopwatch.
 struct MeasuredTime {
-    long double seconds = 0;        // s, > 0
-    long double uncertainty = 0.1L; // s, >= 0: a hand-held stopwatch's
+    long double seconds = 0;                             // s, > 0
+    long double uncertainty = kHandStopwatchUncertainty; // s, >= 0
 };
 
 // Reads "SECONDS" or "SECONDS:UNCERTAINTY" (the UTF-8 of its characters) as

@@ -35,18 +35,13 @@ namespace df {
 
 namespace {
 
-constexpr int kCurveSteps = 400;        // time steps of each curve in the chart
 constexpr int kEditWidth = 110;         // px, every field
 constexpr int kInputsWidth = 360;       // px, the column of the inputs
 constexpr int kKeptListHeight = 110;    // px, the list of kept rockets at the most
 constexpr QSize kWindowSize(1200, 820); // px, the window when it opens at 100 %
 // s, the uncertainty of a hand-held stopwatch, as the tool takes it unless told.
-constexpr double kStopwatchUncertainty = 0.1;
-constexpr Color kBasicColor = kBlue;
-constexpr Color kExtendedColor = kRed;
-// The kept rockets' colours, in the order in which they were kept.
-constexpr std::array<Color, kMaxKeptRockets> kKeptColors = {0x0080FF, 0x800080, 0x808000,
-                                                            0x004080, 0xFF00FF, 0x808080};
+constexpr auto kStopwatchUncertainty = static_cast<double>(kHandStopwatchUncertainty);
+static_assert(kKeptRocketColors.size() == kMaxKeptRockets);
 
 // Object names of the six fields (indexed by InputField) and of the others
 // (indexed by ExtraField).
@@ -639,8 +634,8 @@ DrawFunction ModelWindow::ChartDrawing(Chart chart) const {
                 groups.push_back({std::string(row.name), {row.basic, row.extended}});
             }
         }
-        const std::vector<EnergySeries> series = {{"Grundmodell", kBasicColor},
-                                                  {"Erweitertes Modell", kExtendedColor}};
+        const std::vector<EnergySeries> series = {{"Grundmodell", kBasicModelColor},
+                                                  {"Erweitertes Modell", kExtendedModelColor}};
         return [groups, series](Canvas& canvas) {
             ClearFpuFlags();
             DrawEnergyChart(groups, series, canvas);
@@ -649,18 +644,11 @@ DrawFunction ModelWindow::ChartDrawing(Chart chart) const {
     std::vector<HeightCurve> curves;
     MeasuredMarks marks;
     for (std::size_t i = 0; i < kept_.size(); ++i) {
-        const ModelFlights& flights = kept_[i].flights;
-        const std::string name = kept_[i].rocket.name.toStdString();
-        curves.push_back(
-            {BasicHeights(flights, kCurveSteps), kKeptColors[i], true, name + " (Grundmodell)"});
-        curves.push_back(
-            {ExtendedHeights(flights, kCurveSteps), kKeptColors[i], false, name + " (erweitert)"});
+        AddModelCurves(curves, kept_[i].flights, kKeptRocketColors[i], kKeptRocketColors[i],
+                       kept_[i].rocket.name.toStdString());
     }
     if (shown_) {
-        curves.push_back(
-            {BasicHeights(shown_->flights, kCurveSteps), kBasicColor, true, "Grundmodell"});
-        curves.push_back({ExtendedHeights(shown_->flights, kCurveSteps), kExtendedColor, false,
-                          "Erweitertes Modell"});
+        AddModelCurves(curves, shown_->flights, kBasicModelColor, kExtendedModelColor, "");
         marks = {shown_->measured.flightTime, shown_->measured.apexHeight};
     }
     marks.trace = TraceSamples();

@@ -34,8 +34,6 @@ namespace {
 // A trace of 100 000 rows takes a few MB; a file far larger is no trace.
 constexpr qint64 kMaxTraceBytes = 64 << 20;
 constexpr int kResidualsHeight = 130; // px at 100 %, the residual chart at the least
-constexpr Color kBasicColor = kBlue;  // as the models' curves in the height chart
-constexpr Color kExtendedColor = kRed;
 
 // The rows the trace adds below the table: the trace's own in the column
 // "Messung", then each model's deviations in its column.
@@ -292,8 +290,8 @@ DrawFunction ModelWindow::ResidualDrawing() const {
             }
             curves.push_back(std::move(curve));
         };
-        add(BasicCurve(shown_->flights), kBasicColor, true);
-        add(ExtendedCurve(shown_->flights), kExtendedColor, false);
+        add(BasicCurve(shown_->flights), kBasicModelColor, true);
+        add(ExtendedCurve(shown_->flights), kExtendedModelColor, false);
     }
     return [curves](Canvas& canvas) {
         ClearFpuFlags();

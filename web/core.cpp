@@ -283,14 +283,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* df_readout(int chart, int x, int /*y
 
 namespace {
 
-constexpr int kCurveSteps = 400; // time steps of each height curve
-// s, the uncertainty of a hand-held stopwatch, as the window takes it.
-constexpr long double kStopwatchUncertainty = 0.1L;
-constexpr df::Color kBasicColor = df::kBlue;
-constexpr df::Color kExtendedColor = df::kRed;
-// The kept rockets' colours, in the order in which they were kept.
-constexpr std::array<df::Color, 6> kKeptColors = {0x0080FF, 0x800080, 0x808000,
-                                                  0x004080, 0xFF00FF, 0x808080};
 // Separates the texts of one kept rocket (its name first) and the rockets.
 constexpr char kTextSeparator = '\x1f';
 constexpr char kRocketSeparator = '\x1e';
@@ -333,14 +325,6 @@ df::RocketTexts RocketOf(const std::vector<std::string>& ten,
 // A model's value in the list of kept rockets: "basic / extended".
 std::string BothModels(const df::ComparisonTable& table, std::size_t row) {
     return table[row][0] + " / " + table[row][1];
-}
-
-void AddCurves(std::vector<df::HeightCurve>& curves, const df::ModelFlights& flights,
-               df::Color basic, df::Color extended, const std::string& name) {
-    curves.push_back({df::BasicHeights(flights.basic, kCurveSteps), basic, true,
-                      name.empty() ? "Grundmodell" : name + " (Grundmodell)"});
-    curves.push_back({df::ExtendedHeights(flights.extended.flight, kCurveSteps), extended, false,
-                      name.empty() ? "Erweitertes Modell" : name + " (erweitert)"});
 }
 
 // One model's stopwatch fit as the tool's --measured-flight-time gives it:
@@ -505,10 +489,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* df_compare(const char* rocket, const
                 keptNumbers.push_back(
                     JsonStrings(std::array{BothModels(numbers, df::kMaxHeightRow),
                                            BothModels(numbers, df::kTotalTimeRow)}));
-                const df::Color keptColor = kKeptColors[colour++ % kKeptColors.size()];
-                AddCurves(curves, *keptFlights, keptColor, keptColor, name);
+                const df::Color keptColor =
+                    df::kKeptRocketColors[colour++ % df::kKeptRocketColors.size()];
+                df::AddModelCurves(curves, *keptFlights, keptColor, keptColor, name);
             }
-            AddCurves(curves, *flights, kBasicColor, kExtendedColor, "");
+            df::AddModelCurves(curves, *flights, df::kBasicModelColor, df::kExtendedModelColor, "");
             if (measuredTrace) {
                 std::vector<df::HeightSample> samples;
                 for (const df::TracePoint& point : measuredTrace->points) {
@@ -550,7 +535,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* df_fit(const char* rocket, const cha
         answer = "null";
         return answer.c_str();
     }
-    const df::MeasuredTime measured{*flight.flightTime, kStopwatchUncertainty};
+    const df::MeasuredTime measured{*flight.flightTime, df::kHandStopwatchUncertainty};
     answer = "{\"uncertainty\":" + df::JsonString(df::UncertaintyText(measured)) +
              ",\"basic\":" + FitJson(Window(), df::Model::Basic, texts, measured) +
              ",\"extended\":" + FitJson(Window(), df::Model::Extended, texts, measured) + "}";
