@@ -127,7 +127,7 @@ Examples
 )";
 
 inline constexpr const char* kStudyDoc =
-    R"(study(vary, *, model="basic", fill=None, launch_tube_length=0.0, launch_tube_diameter=2.0, discharge_coefficient=1.0, **fixed)
+    R"(study(vary, *, model="basic", fill=None, launch_tube_length=0.0, launch_tube_diameter=2.0, discharge_coefficient=1.0, parachute_diameter=0, parachute_cw=0.8, parachute_opens="apex", optimise=None, contest=None, **fixed)
 --
 
 A parameter study: the full optimisation of ``simulate`` for every value of
@@ -143,6 +143,8 @@ vary : dict
     10 000 runs in all.
 model, fill, launch_tube_length, launch_tube_diameter, discharge_coefficient
     As in ``simulate``, for every run (the tool's ``--model`` and ``--fill``).
+parachute_diameter, parachute_cw, parachute_opens, optimise, contest
+    As in ``simulate``: every run flies the canopy and the criterion.
 **fixed
     The other inputs of ``simulate``, as there (default: the window's).
 
@@ -180,7 +182,7 @@ array([18.279743, 31.141909, 40.72306 , 48.296726], dtype=float32)
 )";
 
 inline constexpr const char* kFitCwDoc =
-    R"(fit_cw(measured_flight_time, uncertainty=0.1, *, model="basic", fill=None, launch_tube_length=0.0, launch_tube_diameter=2.0, discharge_coefficient=1.0, **inputs)
+    R"(fit_cw(measured_flight_time, uncertainty=0.1, *, model="basic", fill=None, launch_tube_length=0.0, launch_tube_diameter=2.0, discharge_coefficient=1.0, parachute_diameter=0, parachute_cw=0.8, parachute_opens="apex", optimise=None, contest=None, **inputs)
 --
 
 The stopwatch: the drag coefficient cw whose computed total flight time
@@ -198,6 +200,8 @@ uncertainty : float or str, default 0.1
     Uncertainty of the measured time in s, >= 0 (a hand-held stopwatch's).
 model, fill, launch_tube_length, launch_tube_diameter, discharge_coefficient
     As in ``simulate``: the model whose flight time is fitted.
+parachute_diameter, parachute_cw, parachute_opens, optimise, contest
+    As in ``simulate``: each cw flies the canopy, for a flight timed under one.
 **inputs
     The other inputs of ``simulate`` (not ``cw``).
 
@@ -242,7 +246,7 @@ result : Result
 )";
 
 inline constexpr const char* kFitTraceDoc =
-    R"(fit_trace(path_or_arrays, columns=None, *, model="basic", fill=None, launch_tube_length=0.0, launch_tube_diameter=2.0, discharge_coefficient=1.0, **inputs)
+    R"(fit_trace(path_or_arrays, columns=None, *, model="basic", fill=None, launch_tube_length=0.0, launch_tube_diameter=2.0, discharge_coefficient=1.0, parachute_diameter=0, parachute_cw=0.8, parachute_opens="apex", optimise=None, contest=None, **inputs)
 --
 
 A measured flight held against the model, as the tool's
@@ -268,6 +272,8 @@ columns : (str or int, str or int), optional
     counted from 1; by default they are guessed. Only with a file.
 model, fill, launch_tube_length, launch_tube_diameter, discharge_coefficient
     As in ``simulate``: the model held against the trace and fitted.
+parachute_diameter, parachute_cw, parachute_opens, optimise, contest
+    As in ``simulate``: the model flies the canopy, for a trace recorded under one.
 **inputs
     The inputs of ``simulate``; ``cw`` is the one the deviations are of.
 

@@ -632,7 +632,9 @@ StudyTable TableOf(const std::vector<Variation>& variations,
 }
 
 StudyTable Study(py::handle vary, py::handle model, py::handle fill, py::handle tubeLength,
-                 py::handle tubeDiameter, py::handle discharge, const py::kwargs& fixed) {
+                 py::handle tubeDiameter, py::handle discharge, py::handle parachuteDiameter,
+                 py::handle parachuteCw, py::handle parachuteOpens, py::handle optimise,
+                 py::handle contest, const py::kwargs& fixed) {
     if (!py::isinstance<py::dict>(vary)) {
         throw py::type_error("vary: dict erwartet, z. B. {\"pressure\": [2, 4, 6]}");
     }
@@ -671,6 +673,7 @@ StudyTable Study(py::handle vary, py::handle model, py::handle fill, py::handle 
     const InputTexts texts = TextsOf(fixed, keywords);
     WindowState started = Started();
     started.choice = ChoiceOf({model, fill, tubeLength, tubeDiameter, discharge});
+    ApplyPlan({parachuteDiameter, parachuteCw, parachuteOpens, optimise, contest}, started.choice);
 
     // A fixed input the window refuses stops the study before its first run
     // (the varied inputs at their defaults), as in the tool.
@@ -767,11 +770,13 @@ MeasuredTime MeasuredTimeOf(py::handle seconds, py::handle uncertainty) {
 
 CwFitResult FitCwOf(py::handle seconds, py::handle uncertainty, py::handle model, py::handle fill,
                     py::handle tubeLength, py::handle tubeDiameter, py::handle discharge,
-                    const py::kwargs& inputs) {
+                    py::handle parachuteDiameter, py::handle parachuteCw, py::handle parachuteOpens,
+                    py::handle optimise, py::handle contest, const py::kwargs& inputs) {
     const MeasuredTime measured = MeasuredTimeOf(seconds, uncertainty);
     InputTexts texts = TextsOf(inputs, {KeywordOf(InputField::Cw)});
     WindowState started = Started();
     started.choice = ChoiceOf({model, fill, tubeLength, tubeDiameter, discharge});
+    ApplyPlan({parachuteDiameter, parachuteCw, parachuteOpens, optimise, contest}, started.choice);
     CwFit fit;
     {
         py::gil_scoped_release release;
@@ -895,16 +900,21 @@ MeasuredTrace TraceOf(py::handle pathOrArrays, py::handle columns) {
 
 TraceFitResult FitTrace(py::handle pathOrArrays, py::handle columns, py::handle model,
                         py::handle fill, py::handle tubeLength, py::handle tubeDiameter,
-                        py::handle discharge, const py::kwargs& inputs) {
-    const ModelChoice choice = ChoiceOf({model, fill, tubeLength, tubeDiameter, discharge});
+                        py::handle discharge, py::handle parachuteDiameter, py::handle parachuteCw,
+                        py::handle parachuteOpens, py::handle optimise, py::handle contest,
+                        const py::kwargs& inputs) {
+    ModelChoice choice = ChoiceOf({model, fill, tubeLength, tubeDiameter, discharge});
+    ApplyPlan({parachuteDiameter, parachuteCw, parachuteOpens, optimise, contest}, choice);
     const InputTexts texts = TextsOf(inputs);
     const MeasuredTrace trace = TraceOf(pathOrArrays, columns);
     // The rocket as the tool holds it against the trace: refused, failing or
     // grounded as simulate() says.
-    (void)ResultOf(RunRoad(texts, choice), texts);
+    const RoadRun run = RunRoad(texts, choice);
+    const FlightPlan plan = run.outcome.flights ? run.outcome.flights->plan : FlightPlan{};
+    (void)ResultOf(run, texts);
     const RocketTexts rocket{texts, choice.texts};
     const auto [fit, flown] = Interruptible([&](StopToken stop) {
-        const auto both = FlyBothModels(rocket);
+        const auto both = FlyBothModels(rocket, plan);
         const auto* flights = std::get_if<ModelFlights>(&both);
         if (!flights) {
             return std::pair{TraceFit{}, false};
@@ -1133,7 +1143,10 @@ PYBIND11_MODULE(druckflieger, m) {
     const auto define = [&m](const char* name, auto function, const char* doc, auto... leading) {
         m.def(name, function, doc, leading..., py::kw_only(), py::arg("model") = "basic",
               py::arg("fill") = py::none(), py::arg("launch_tube_length") = 0.0,
-              py::arg("launch_tube_diameter") = 2.0, py::arg("discharge_coefficient") = 1.0);
+              py::arg("launch_tube_diameter") = 2.0, py::arg("discharge_coefficient") = 1.0,
+              py::arg("parachute_diameter") = 0, py::arg("parachute_cw") = 0.8,
+              py::arg("parachute_opens") = "apex", py::arg("optimise") = py::none(),
+              py::arg("contest") = py::none());
     };
     m.def("simulate", &Simulate, kSimulateDoc, py::arg("volume") = 1.5, py::arg("mass") = 214,
           py::arg("pressure") = 6.0, py::arg("rocket_diameter") = 9.0,

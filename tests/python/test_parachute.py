@@ -1,11 +1,13 @@
 # SPDX-FileCopyrightText: 2026 Die Autoren von Druckflieger
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The canopy, the criterion and the contest: the module gives the tool's JSON."""
+import json
 import pickle
 
 import pytest
 
 from conftest import assert_same, run_tool, tool_json
+from test_trace import arduino, flown
 
 # Keys of the module's parachute dict -> of the tool's "Parachute" object.
 PARACHUTE_KEYS = {"diameter": "Diameter", "cw": "Cw", "open_time": "OpenTime",
@@ -86,3 +88,43 @@ def test_pickle_flies_the_canopy_again(druckflieger):
     assert again.parachute == result.parachute
     assert again.criterion == result.criterion == "time"
     assert list(again.broken_limits) == list(result.broken_limits)
+
+
+PLAN = {"parachute_diameter": 60, "parachute_opens": "apex", "optimise": "time"}
+PLAN_OPTIONS = ["--parachute-diameter=60", "--parachute-opens=apex", "--optimise=time"]
+
+
+def test_the_stopwatch_fit_flies_the_canopy_as_the_tool(druckflieger):
+    # 13 s is a canopy's flight time: the bare rocket has no cw for it.
+    status, report, message = tool_json({}, "--measured-flight-time=13", *PLAN_OPTIONS)
+    assert status == 0, message
+    fit = druckflieger.fit_cw(13, **PLAN)
+    assert fit.cw_text == report["cw"]
+    assert list(fit.cw_range_texts) == report["cwRange"]
+
+
+def test_a_study_flies_the_canopy_as_the_tool(druckflieger):
+    status, out, err = run_tool(*PLAN_OPTIONS, "--vary=cw:0,3:0,9:0,3")
+    assert status == 0, err
+    rows = [line.split(";") for line in out.lstrip("\ufeff").splitlines()[1:]]
+    table = druckflieger.study(vary={"cw": ["0,3", "0,6", "0,9"]}, **PLAN)
+    bare = druckflieger.study(vary={"cw": ["0,3", "0,6", "0,9"]})
+    for n, row in enumerate(rows):
+        flight_time = float(row[4].replace(",", "."))
+        assert table["flight_time"][n] == pytest.approx(flight_time, abs=0.005), row
+        assert table["flight_time"][n] > 2 * bare["flight_time"][n]
+
+
+def test_a_trace_fit_flies_the_canopy_as_the_tool(druckflieger, tmp_path):
+    # A bare flight's trace held against the rocket under a canopy: the
+    # module's fit is the tool's with the same options, not the bare one's.
+    path = tmp_path / "flug.csv"
+    path.write_text(arduino(*flown(druckflieger, "basic", 0.05, 0.1, 1)), encoding="utf-8")
+    fit = druckflieger.fit_trace(path, cw=0.3, **PLAN)
+    status, out, err = run_tool(f"--measured-trace={path}", "--cw=0,3", "--json", *PLAN_OPTIONS)
+    assert status == 0, err
+    expected = json.loads(out)["Trace"]
+    for name, key in [("rmse", "Rmse"), ("max_deviation", "MaxDeviation"), ("fitted_cw", "FittedCw")]:
+        assert_same(getattr(fit, name), expected[key], key)
+    bare = druckflieger.fit_trace(path, cw=0.3)
+    assert fit.rmse != bare.rmse
