@@ -712,7 +712,8 @@ describe('Modell und Messung', () => {
       for (let i = 0; i < pixels.length; i += 4) {
         const [r, g, b] = pixels.subarray(i, i + 3);
         if (r > 200 && g < 60 && b < 60) ink.red += 1;
-        if (b > 200 && g < 60 && r < 60) ink.blue += 1;
+        // The basic model's dotted curve, drawn smooth: its dots blend at their edges.
+        if (b > 200 && g < 110 && r < 110) ink.blue += 1;
         if (g > 100 && r < 60 && b < 60) ink.green += 1;
         // The kept rockets' thin curves, blended with the grey behind them.
         if (r > 200 && g > 100 && g < 180 && b < 90) ink.orange += 1;
